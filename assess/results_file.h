@@ -1,0 +1,65 @@
+#pragma once
+// Results record files (the scratch file "<short>.SCR" and the totals file
+// "<short>.TOT"): records of 184 bytes, record r at bytes 184*(r-1)..184*r-1.
+//
+// A results record is 46 fields of 4 bytes, field c holding commodity c, each
+// a 4-byte real in the Microsoft Binary Format, least significant byte first:
+//   byte 0: mantissa bits 7-0, byte 1: bits 15-8,
+//   byte 2: bit 7 sign, bits 6-0 mantissa bits 22-16,
+//   byte 3: exponent E biased by 129 (E <= 2 reads as 0).
+// Record 1 of the totals file is the header: bytes 0-1 the 16-bit deposit
+// tally (two's complement, little-endian), bytes 2-183 unused and kept.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "common/tables.h"
+
+namespace assess {
+
+using RecordBytes = std::array<std::uint8_t, common::kRecordLength>;
+/// One record as 46 reals; index c - 1 holds commodity c.
+using Amounts = std::array<float, common::kCommodities>;
+
+/// Encodes one float as MBF bytes. false (overflow) when |value| >= 2^127,
+/// infinite or NaN; zero, denormals and -0 give four zero bytes.
+bool EncodeMbf(float value, std::uint8_t out[4]);
+float DecodeMbf(const std::uint8_t in[4]);
+
+/// Packs 46 amounts into a record; false on overflow (then `out` is unspecified).
+bool PackRecord(const Amounts& amounts, RecordBytes& out);
+Amounts UnpackRecord(const RecordBytes& in);
+
+std::int16_t GetTally(const RecordBytes& header);
+void PutTally(RecordBytes& header, std::int16_t tally);
+
+/// A results file opened for record access (read and write, created if absent).
+class ResultsFile {
+ public:
+  ResultsFile() = default;
+  ~ResultsFile();
+  ResultsFile(const ResultsFile&) = delete;
+  ResultsFile& operator=(const ResultsFile&) = delete;
+
+  /// Opens `path` for reading and writing, creating it empty when absent.
+  bool Open(const std::string& path);
+  /// Opens an existing file read-only; false when it does not exist.
+  bool OpenExisting(const std::string& path);
+  /// Reads record `r` (from 1); false when the file does not hold it whole.
+  bool Read(long r, RecordBytes& out);
+  /// Writes record `r` (the file grows as needed); false on a write failure.
+  bool Write(long r, const RecordBytes& in);
+  /// File length in bytes (-1 on failure).
+  long Length();
+  /// Flushes; false when buffered data could not be written.
+  bool Flush();
+  bool Close();
+  bool is_open() const { return file_ != nullptr; }
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace assess

@@ -1,0 +1,12 @@
+#pragma once
+// Menu option 2: run a model (dialogue, load, simulation loop, printout).
+
+#include "assess/state.h"
+
+namespace assess {
+
+/// Runs one model against the open area. A run that cannot go on shows its one
+/// line and "Press any key to continue." and returns with the state unchanged.
+void RunModel(Program& program, Env& env);
+
+}  // namespace assess

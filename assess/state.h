@@ -1,0 +1,63 @@
+#pragma once
+// Program-wide state of kestonb: plain data owned by main and passed by
+// reference, so tests can build several independent programs.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/clock.h"
+#include "common/console.h"
+#include "common/normal_table.h"
+
+namespace assess {
+
+inline constexpr int kMaxIterations = 4999;
+inline constexpr int kCounts = 500;  // deposit counts 0 to 499
+
+struct AreaState {
+  std::string short_name;
+  std::string requester;
+  std::string full_name;
+  std::string request_date;  ///< "MM-DD-YYYY"
+  std::int16_t iterations = 0;
+  bool started = false;
+};
+
+struct RunSettings {
+  std::int16_t model_number = 0;  ///< of the last completed run; 0 before any
+  std::int16_t num_quantiles = 0;
+  std::array<std::int16_t, 9> quantiles{};
+  float p0 = -1.0f;  ///< probability of zero deposits; -1 = not fixed
+  std::int16_t last_quantile() const {
+    return num_quantiles > 0 ? quantiles[num_quantiles - 1] : std::int16_t{0};
+  }
+};
+
+struct CountTables {
+  std::array<float, kCounts> model_prob{};         ///< P[N] of the latest run
+  std::array<std::int16_t, kCounts> model_freq{};  ///< iterations that drew N
+  std::array<std::int16_t, kCounts> area_freq{};
+  std::array<float, kCounts> area_prob{};
+  float total_deposits = 0.0f;  ///< deposits drawn over the latest run
+};
+
+struct Program {
+  common::NormalTable normal;
+  AreaState area;
+  RunSettings run;
+  CountTables counts;
+  std::int32_t generator = 0;  ///< 0 = not yet seeded
+  bool run_to_add = false;     ///< a completed run waits for option 4
+};
+
+/// What the program talks to: console, clock, the working folder and the
+/// printer command (KESTON_PRINTER; empty = use lp when on the PATH).
+struct Env {
+  common::Console& console;
+  const common::Clock& clock;
+  std::string dir = ".";
+  std::string printer;
+};
+
+}  // namespace assess

@@ -1,0 +1,49 @@
+#pragma once
+// The clock: date and time of day come from here, real in the programs and
+// fixed in tests.
+
+#include <string>
+
+namespace common {
+
+struct Date {
+  int year = 1970, month = 1, day = 1;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual Date Today() const = 0;
+  /// Time of day in hundredths of a second since midnight.
+  virtual long HundredthsSinceMidnight() const = 0;
+};
+
+/// The system clock (local time).
+class SystemClock : public Clock {
+ public:
+  Date Today() const override;
+  long HundredthsSinceMidnight() const override;
+};
+
+/// A clock that returns what a test sets.
+class FixedClock : public Clock {
+ public:
+  FixedClock(Date date, long hundredths) : date_(date), hundredths_(hundredths) {}
+  Date Today() const override { return date_; }
+  long HundredthsSinceMidnight() const override { return hundredths_; }
+  void Set(Date date, long hundredths) {
+    date_ = date;
+    hundredths_ = hundredths;
+  }
+
+ private:
+  Date date_;
+  long hundredths_;
+};
+
+/// "MM-DD-YYYY".
+std::string FormatDate(const Date& date);
+/// "hh:mm:ss", rounded to the nearest second.
+std::string FormatTimeOfDay(long hundredths);
+
+}  // namespace common

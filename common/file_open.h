@@ -1,0 +1,30 @@
+#pragma once
+// Opening the files the programs read, by their exact name first and, when no
+// such file exists, without regard to ASCII case within the name's folder
+// (files prepared on systems whose names ignore case must still be found).
+// Created files always get the exact name.
+
+#include <string>
+#include <string_view>
+
+namespace common {
+
+enum class OpenStatus { kOk, kNotFound, kAmbiguous, kUnreadable };
+
+/// Finds the file for `name` (relative to `dir` unless absolute): the exact
+/// name, else the one entry of its folder equal to its last component without
+/// regard to ASCII case. `path` receives the path to open.
+OpenStatus FindFile(const std::string& dir, const std::string& name, std::string& path);
+
+/// Reads the whole file for `name`. On failure `error` holds the one line:
+/// "<name>: FILE NOT FOUND", "<name>: SEVERAL FILES MATCH WITHOUT REGARD TO CASE"
+/// or "<name>: CANNOT BE READ".
+OpenStatus ReadWholeFile(const std::string& dir, const std::string& name, std::string& contents,
+                         std::string& error);
+
+/// Writes `contents` to `path` under a temporary name in the same folder,
+/// flushes, fsyncs, renames over `path` and fsyncs the folder. false with
+/// `error` ("<name>: CANNOT BE WRITTEN") on failure, the old file unchanged.
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error);
+
+}  // namespace common
