@@ -1,0 +1,91 @@
+#include "common/number_text.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+namespace common {
+namespace {
+
+TEST(NumberGrammar, PrefixLengths) {
+  struct Case {
+    const char* text;
+    std::size_t len;
+  } cases[] = {
+      {"5", 1},        {"+5", 2},        {"-5", 2},       {"1.5D2", 5},   {"1.5d2", 5},
+      {".5", 2},       {"-.25E1", 6},    {"1E39", 4},     {"1.", 2},      {"1.e3", 4},
+      {"12X", 2},      {"1E", 1},        {"1E+", 1},      {"1e-5x", 4},   {"nan", 0},
+      {"inf", 0},      {"0x1A", 1},      {".", 0},        {"+", 0},       {"-.", 0},
+      {"", 0},         {" 5", 0},        {"E5", 0},       {"1,2", 1},     {"3 ", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.len, NumberPrefixLength(c.text)) << c.text;
+  }
+  EXPECT_TRUE(IsNumber("-.25E1"));
+  EXPECT_FALSE(IsNumber("12X"));
+  EXPECT_FALSE(IsNumber(""));
+  EXPECT_FALSE(IsNumber("infinity"));
+}
+
+TEST(NumberGrammar, ToFloatRoundsOnce) {
+  EXPECT_EQ(5.0f, NumberToFloat("+5").value);
+  EXPECT_EQ(150.0f, NumberToFloat("1.5D2").value);
+  EXPECT_EQ(150.0f, NumberToFloat("1.5d2").value);
+  EXPECT_EQ(0.5f, NumberToFloat(".5").value);
+  EXPECT_EQ(-2.5f, NumberToFloat("-.25E1").value);
+  EXPECT_EQ(0.1f, NumberToFloat("0.1").value);
+  // Just above the midpoint of 1 and 1 + 2^-23: through a double it would tie
+  // and round to 1.
+  EXPECT_EQ(1.0f + 0x1p-23f, NumberToFloat("1.000000059604644775390625000001").value);
+  EXPECT_EQ(1.00000012f, NumberToFloat("1.00000006").value);
+  EXPECT_TRUE(NumberToFloat("1E39").overflow);
+  EXPECT_TRUE(NumberToFloat("-1E39").overflow);
+  EXPECT_TRUE(NumberToFloat("1E400").overflow);
+  EXPECT_FALSE(NumberToFloat("3.4028234E38").overflow);
+  EXPECT_FALSE(NumberToFloat("1E-60").overflow);
+  EXPECT_EQ(0.0f, NumberToFloat("1E-60").value);
+  EXPECT_EQ(0.0f, NumberToFloat("1E-400").value);
+}
+
+TEST(NumberGrammar, WholeNumbersRoundFromExactText) {
+  struct Case {
+    const char* text;
+    std::int64_t value;
+  } cases[] = {
+      {"2.5", 2},   {"3.5", 4},         {"-2.5", -2},     {"-3.5", -4},  {"2.5000001", 3},
+      {"0.5", 0},   {"1.5", 2},         {"7.5", 8},       {"6.5", 6},    {"1E3", 1000},
+      {"1.5D1", 15}, {"+5", 5},         {".49999999", 0}, {"0", 0},      {"-0", 0},
+      {"32767.4", 32767},               {"4.9999999999999999999999", 5},
+  };
+  for (const Case& c : cases) {
+    const auto v = NumberToWhole(c.text, -32768, 32767);
+    ASSERT_TRUE(v.has_value()) << c.text;
+    EXPECT_EQ(c.value, *v) << c.text;
+  }
+  EXPECT_FALSE(NumberToWhole("32767.5", -32768, 32767));
+  EXPECT_FALSE(NumberToWhole("40000", -32768, 32767));
+  EXPECT_FALSE(NumberToWhole("-32768.6", -32768, 32767));
+  EXPECT_TRUE(NumberToWhole("-32768.5", -32768, 32767));
+  EXPECT_FALSE(NumberToWhole("1E30", -32768, 32767));
+  EXPECT_EQ(2147483646, *NumberToWhole("2147483646", INT32_MIN, INT32_MAX));
+  EXPECT_FALSE(NumberToWhole("2147483648", INT32_MIN, INT32_MAX));
+}
+
+TEST(NumberGrammar, NumericValueOfText) {
+  EXPECT_EQ(0.25f, NumericValueOfText("  0.25").value);
+  EXPECT_EQ(0.0f, NumericValueOfText("ABC").value);
+  EXPECT_EQ(12.0f, NumericValueOfText("12X").value);
+  EXPECT_EQ(-1.0f, NumericValueOfText("-1.0").value);
+  EXPECT_TRUE(NumericValueOfText("9E99").overflow);
+}
+
+TEST(NumberGrammar, RealToIntegerHalvesToEven) {
+  EXPECT_EQ(2, RoundHalfEven(2.5));
+  EXPECT_EQ(4, RoundHalfEven(3.5));
+  EXPECT_EQ(-2, RoundHalfEven(-2.5));
+  EXPECT_EQ(3, RoundHalfEven(2.5000001));
+}
+
+}  // namespace
+}  // namespace common
