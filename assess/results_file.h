@@ -62,4 +62,10 @@ class ResultsFile {
   std::FILE* file_ = nullptr;
 };
 
+/// Creates the totals file of a new area in place: record 1 a header with
+/// tally 0 (all 184 bytes zero), records 2 to `iterations` + 1 all zero. An
+/// existing file is overwritten from its start and not shortened. false when
+/// the file cannot be opened or written.
+bool CreateTotalsFile(const std::string& path, int iterations);
+
 }  // namespace assess
