@@ -1,0 +1,67 @@
+#include "common/model_def.h"
+
+#include <gtest/gtest.h>
+
+namespace common {
+namespace {
+
+TEST(ModelDefinitionName, NumberWithoutBlanks) {
+  EXPECT_EQ("7.DEF", ModelDefinitionName(7));
+  EXPECT_EQ("12.DEF", ModelDefinitionName(12));
+  EXPECT_EQ("-3.DEF", ModelDefinitionName(-3));
+}
+
+TEST(ParseModelDefinition, FieldsInOrderWithQuotedTitle) {
+  ModelDefinition def;
+  std::string error;
+  ASSERT_TRUE(ParseModelDefinition(
+      "77.DEF", "GT77.DAT\r\nMOD77.PAR\r\n\"PORPHYRY CU-AU, TEST\"\r\n2\r\n19,2,4\r\n", def, error))
+      << error;
+  EXPECT_EQ("GT77.DAT", def.data_file);
+  EXPECT_EQ("MOD77.PAR", def.parameter_file);
+  EXPECT_EQ("PORPHYRY CU-AU, TEST", def.title);
+  EXPECT_EQ(2, def.nmet);
+  EXPECT_EQ(3, def.nvar());
+  EXPECT_EQ((std::vector<int>{19, 2, 4}), def.codes);
+}
+
+TEST(ParseModelDefinition, UnquotedTitleKeepsInnerBlanksAndCodesMaySpanLines) {
+  ModelDefinition def;
+  std::string error;
+  ASSERT_TRUE(ParseModelDefinition("7.DEF", "a.dat\nb.par\n  Porphyry  copper model  \n1\n19\n2\n",
+                                   def, error));
+  EXPECT_EQ("Porphyry  copper model", def.title);
+  EXPECT_EQ((std::vector<int>{19, 2}), def.codes);
+}
+
+TEST(ParseModelDefinition, Refusals) {
+  struct Case {
+    const char* contents;
+    const char* error;
+  } cases[] = {
+      {"a\nb\nt\n10\n", "9.DEF: NUMBER OF METALS 10 IS OUTSIDE 0 TO 9"},
+      {"a\nb\nt\n-1\n", "9.DEF: NUMBER OF METALS -1 IS OUTSIDE 0 TO 9"},
+      {"a\nb\nt\n2\n19,2\n", "9.DEF: ENDS EARLY"},
+      {"a\nb\n", "9.DEF: ENDS EARLY"},
+      {"", "9.DEF: ENDS EARLY"},
+  };
+  for (const Case& c : cases) {
+    ModelDefinition def;
+    std::string error;
+    EXPECT_FALSE(ParseModelDefinition("9.DEF", c.contents, def, error)) << c.contents;
+    EXPECT_EQ(c.error, error) << c.contents;
+  }
+}
+
+TEST(CheckCommodityCodes, FirstCodeOutsideTheTableFromTheGivenIndex) {
+  ModelDefinition def;
+  def.nmet = 3;
+  def.codes = {0, 2, 47, 4};
+  EXPECT_EQ("5.DEF: COMMODITY CODE 0 IS OUTSIDE 1 TO 46", CheckCommodityCodes("5.DEF", def, 0));
+  EXPECT_EQ("5.DEF: COMMODITY CODE 47 IS OUTSIDE 1 TO 46", CheckCommodityCodes("5.DEF", def, 1));
+  def.codes = {99, 1, 46, 19};
+  EXPECT_EQ("", CheckCommodityCodes("5.DEF", def, 1));
+}
+
+}  // namespace
+}  // namespace common
