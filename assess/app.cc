@@ -1,0 +1,130 @@
+#include "assess/app.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+
+#include "assess/area.h"
+#include "assess/menu.h"
+#include "common/console_curses.h"
+#include "common/console_plain.h"
+#include "common/failure.h"
+#include "common/normal_table.h"
+
+namespace assess {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: kestonb [SHORT-NAME]\n"
+    "\n"
+    "KESTON assessment program: start assessment areas, run deposit models,\n"
+    "add their results to the area totals and print the results.\n"
+    "Run it in the folder that holds TNTABLE.DAT, KESTON.HLP and the models.\n"
+    "SHORT-NAME (1 to 8 letters, digits, _ or -) is shown on the menu.\n"
+    "When standard input is not a terminal, every answer and every key wait\n"
+    "takes one line of it.\n"
+    "\n"
+    "Environment: KESTON_PRINTER, a command that receives printed text on its\n"
+    "standard input (default: lp, when on the PATH).\n";
+
+constexpr const char* kVersion = "kestonb 1.0.0\n";
+
+// The session on a console that the caller owns; its message is written only
+// after the console is gone.
+int Finish(const Outcome& outcome) {
+  std::fflush(stdout);
+  std::cout.flush();
+  if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
+  return outcome.status;
+}
+
+}  // namespace
+
+std::string CommandLineTail(const std::vector<std::string>& args) {
+  std::string tail;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += args[i];
+  }
+  return tail;
+}
+
+std::string ShortNameFromTail(const std::string& tail) {
+  std::string name = tail;
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  const std::size_t last = name.find_last_not_of(' ');
+  return name.substr(first, last - first + 1);
+}
+
+Outcome RunSession(Program& program, Env& env) {
+  try {
+    ShowDisclaimer(env);
+    MenuLoop(program, env);
+    return {};
+  } catch (const common::ProgramEnd& end) {
+    return {end.status, end.what()};
+  }
+}
+
+int Run(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << kVersion;
+    return 0;
+  }
+
+  // Nothing is read, shown or deleted before the command line is known good.
+  const std::string short_name = ShortNameFromTail(CommandLineTail(args));
+  if (!short_name.empty() && !IsValidShortName(short_name, ".")) {
+    std::cerr << "INVALID SHORT NAME ON THE COMMAND LINE: " << short_name << '\n';
+    return 2;
+  }
+
+  auto program = std::make_unique<Program>();
+  std::string error;
+  if (!common::LoadNormalTable(".", program->normal, error)) {
+    std::cerr << error << '\n';
+    return 1;
+  }
+  program->area.short_name = short_name;
+
+  const common::SystemClock clock;
+  const char* printer = std::getenv("KESTON_PRINTER");
+  const std::string printer_command = printer == nullptr ? "" : printer;
+
+  if (!isatty(STDIN_FILENO)) {
+    common::PlainConsole console(std::cin, std::cout);
+    Env env{console, clock, ".", printer_command};
+    const Outcome outcome = RunSession(*program, env);
+    console.Flush();
+    return Finish(outcome);
+  }
+
+  Outcome outcome;
+  try {
+    common::CursesConsole console;
+    Env env{console, clock, ".", printer_command};
+    try {
+      outcome = RunSession(*program, env);
+    } catch (const std::exception& e) {
+      outcome = {1, e.what()};
+    }
+    console.End();
+  } catch (const common::ProgramEnd& end) {  // the terminal was too small
+    outcome = {end.status, end.what()};
+  }
+  return Finish(outcome);
+}
+
+}  // namespace assess

@@ -1,0 +1,37 @@
+#pragma once
+// The kestonb program: command line, start-up checks, console choice, the
+// disclaimer and the menu, and the one place where program ends are caught.
+
+#include <string>
+#include <vector>
+
+#include "assess/state.h"
+
+namespace assess {
+
+/// The command-line tail: the arguments joined by single blanks.
+std::string CommandLineTail(const std::vector<std::string>& args);
+
+/// The short name set from the tail: a-z upper-cased, leading and trailing
+/// blanks removed.
+std::string ShortNameFromTail(const std::string& tail);
+
+/// How a session ended: the exit status and the line for standard error
+/// (empty for none).
+struct Outcome {
+  int status = 0;
+  std::string message;
+};
+
+/// Shows the disclaimer and runs the menu until the exit. A program end
+/// (ProgramEnd) becomes the outcome; nothing else is caught.
+Outcome RunSession(Program& program, Env& env);
+
+/// The whole program on the real process: checks the command line and
+/// TNTABLE.DAT in the current folder before anything is shown, picks the
+/// terminal console (the plain stream when standard input is not a terminal),
+/// runs the session and restores the terminal before any message is written
+/// to standard error. Returns the exit status.
+int Run(int argc, char** argv);
+
+}  // namespace assess

@@ -1,0 +1,184 @@
+#include "assess/area.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "assess/results_file.h"
+#include "common/failure.h"
+#include "common/file_open.h"
+#include "common/format.h"
+#include "common/number_text.h"
+#include "common/prompt.h"
+
+namespace assess {
+namespace {
+
+namespace fs = std::filesystem;
+using common::Console;
+
+constexpr int kEntryWidth = 18;
+constexpr int kLineWidth = 80;
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool EndsWithTotIgnoringCase(const std::string& name) {
+  if (name.size() < 5) return false;
+  const std::string ext = name.substr(name.size() - 4);
+  return ext[0] == '.' && (ext[1] == 'T' || ext[1] == 't') && (ext[2] == 'O' || ext[2] == 'o') &&
+         (ext[3] == 'T' || ext[3] == 't');
+}
+
+// "AREA.TOT" -> "AREA    .TOT      ": the base in 8 columns, the point and the
+// extension in 4, then 6 blanks.
+std::string ListingEntry(const std::string& file) {
+  const std::size_t dot = file.rfind('.');
+  std::string base = file.substr(0, dot);
+  std::string ext = file.substr(dot);
+  if (base.size() < 8) base.resize(8, ' ');
+  if (ext.size() < 4) ext.resize(4, ' ');
+  return base + ext + std::string(6, ' ');
+}
+
+// The iteration count from the typed answer: the numeric value of the text,
+// rounded halves to even; values beyond any range are clamped like the rest.
+int IterationsFromAnswer(Console& con, const std::string& answer) {
+  if (answer.empty()) return kMaxIterations;
+  const common::RealResult real = common::NumericValueOfText(answer);
+  long long value;
+  if (real.overflow) {
+    const std::size_t first = answer.find_first_not_of(" \t");
+    value = answer[first] == '-' ? -1 : kMaxIterations + 1;
+  } else {
+    value = common::RoundHalfEven(static_cast<double>(real.value));
+  }
+  if (value <= 0) {
+    con.WriteLine("NUMBER OF ITERATIONS WILL BE SET TO 1");
+    return 1;
+  }
+  if (value > kMaxIterations) {
+    con.WriteLine("NUMBER OF ITERATIONS WILL BE SET TO 4999");
+    return kMaxIterations;
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+std::string PathIn(const std::string& dir, std::string_view name) {
+  if (dir.empty() || dir == ".") return std::string(name);
+  if (dir.back() == '/') return dir + std::string(name);
+  return dir + "/" + std::string(name);
+}
+
+bool IsValidShortName(const std::string& name, const std::string& dir) {
+  if (name.empty() || name.size() > 8 || name[0] == '-') return false;
+  for (char c : name) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return !IsDirectory(PathIn(dir, name)) && !IsDirectory(PathIn(dir, name + ".TOT"));
+}
+
+std::vector<std::string> TotalsListing(const std::string& dir) {
+  std::vector<std::string> lines;
+  std::error_code ec;
+  const fs::path folder = fs::absolute(dir.empty() ? "." : dir, ec).lexically_normal();
+  std::string shown = folder.string();
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  lines.push_back(shown);
+
+  std::vector<std::string> names;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return lines;
+  for (const fs::directory_entry& entry : it) {
+    const std::string name = entry.path().filename().string();
+    std::error_code type_ec;
+    if (EndsWithTotIgnoringCase(name) && !entry.is_directory(type_ec)) names.push_back(name);
+  }
+  if (names.empty()) return lines;
+  std::sort(names.begin(), names.end());
+
+  std::string line;
+  for (const std::string& name : names) {
+    const std::string entry = ListingEntry(name);
+    if (!line.empty() && line.size() + entry.size() > static_cast<std::size_t>(kLineWidth)) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += entry;
+  }
+  lines.push_back(line);
+
+  const fs::space_info space = fs::space(folder, ec);
+  if (ec) return lines;
+  lines.push_back(common::PlainInt(static_cast<std::int64_t>(space.available)) + "Bytes free");
+  return lines;
+}
+
+void StartArea(Program& program, Env& env) {
+  Console& con = env.console;
+  // 1. The existing totals files.
+  con.Clear();
+  for (const std::string& line : TotalsListing(env.dir)) con.WriteLine(line);
+
+  // 2. The short name, asked again until it can name files.
+  std::string short_name;
+  for (;;) {
+    con.Locate(25, 1);
+    con.Write("PLEASE ENTER A SHORT NAME FOR THE AREA: ");
+    short_name = common::PromptText(con, "", {.question_mark = true, .stay_on_line = true});
+    if (IsValidShortName(short_name, env.dir)) break;
+    con.NewLine();
+    con.WriteLine(kInvalidShortName);
+  }
+  program.area.short_name = short_name;
+
+  // 3-5. The number of iterations, clamped to 1..4999.
+  con.WriteLine("ENTER NUMBER OF ITERATIONS ( < 5000 ), OR RETURN FOR DEFAULT 4999");
+  const std::string answer = common::PromptText(con, "", {.question_mark = true});
+  const int iterations = IterationsFromAnswer(con, answer);
+  program.area.iterations = static_cast<std::int16_t>(iterations);
+
+  // 6-7. The totals file of N + 1 zero records, written in place.
+  con.WriteLine("CREATING TOTALS FILE FOR ASSESSMENT AREA");
+  const std::string totals_name = short_name + ".TOT";
+  errno = 0;
+  if (!CreateTotalsFile(PathIn(env.dir, totals_name), iterations)) {
+    const bool full = errno == ENOSPC || errno == EFBIG;
+    common::Fail(totals_name + ": " + (full ? common::kDiskFull : common::kPathNotFound));
+  }
+
+  // 8-9. The header texts.
+  con.WriteLine("PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE");
+  program.area.requester = common::PromptText(con, "REQUESTED BY: ");
+  program.area.full_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
+
+  // 10-11. The request date and the area main file.
+  program.area.request_date = common::FormatDate(env.clock.Today());
+  const std::string main_file = program.area.requester + "\r\n" + program.area.full_name +
+                                "\r\n" + program.area.request_date + "\r\n";
+  std::string error;
+  if (!common::WriteFileAtomically(PathIn(env.dir, short_name), main_file, error)) {
+    common::Fail(short_name + ": " + common::kDiskFull);
+  }
+
+  // 12. The in-memory area totals start from no deposits in every iteration.
+  program.counts.area_prob.fill(0.0f);
+  program.counts.area_prob[0] = 1.0f;
+  program.counts.area_freq.fill(0);
+  program.counts.area_freq[0] = static_cast<std::int16_t>(iterations);
+  program.counts.model_freq.fill(0);
+
+  // 13. The next model run asks for a seed; no run waits to be added.
+  program.generator = 0;
+  program.run_to_add = false;
+}
+
+}  // namespace assess

@@ -1,0 +1,38 @@
+#pragma once
+// Menu option 1: start an assessment area, and the checks of its short name.
+//
+// Files of an area, in the working folder (<short> is the name as typed):
+//   <short>.TOT totals file, <short>.SCR scratch file, <short>.PRT totals
+//   printout, <short>.<model> model results printout, <short> area main file
+//   (requester, full area name, request date "MM-DD-YYYY", CR LF lines).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assess/state.h"
+
+namespace assess {
+
+inline constexpr const char* kInvalidShortName =
+    "INVALID SHORT NAME - USE 1 TO 8 LETTERS, DIGITS, _ OR -";
+
+/// Path of `name` in the folder `dir` ("." gives the bare name).
+std::string PathIn(const std::string& dir, std::string_view name);
+
+/// True when `name` can name an area's files: 1 to 8 characters from A-Z, a-z,
+/// 0-9, '_' and '-', not starting with '-', and neither `name` nor
+/// `name`.TOT an existing directory in `dir`.
+bool IsValidShortName(const std::string& name, const std::string& dir);
+
+/// The listing of existing totals files shown before the short name is asked:
+/// the folder line, the "*.TOT" names in 18-column entries side by side, then
+/// the free space ("<plain integer>Bytes free"). Stops after the folder line
+/// when nothing matches or the folder cannot be read.
+std::vector<std::string> TotalsListing(const std::string& dir);
+
+/// Runs the whole start-an-area dialogue and sets up the area (option 1). The
+/// menu sets the area-started flag when this returns.
+void StartArea(Program& program, Env& env);
+
+}  // namespace assess

@@ -1,0 +1,34 @@
+#include "assess/command_shell.h"
+
+#include "assess/shell_process.h"
+#include "common/failure.h"
+#include "common/prompt.h"
+
+namespace assess {
+
+void CommandShell(Env& env) {
+  common::Console& con = env.console;
+  for (;;) {
+    con.Clear();
+    con.WriteLine("ENTER DOS COMMAND FOLLOWED BY A RETURN(RETURN ONLY TO EXIT)");
+    const std::string command = common::PromptText(con, "", {.question_mark = true});
+    if (command.empty()) return;
+    // Our output comes before the command's; the screen is handed back after
+    // the key wait, so the command's output can be read.
+    con.Flush();
+    con.Suspend();
+    {
+      IgnoreInterrupts ignore;
+      ChildProcess child;
+      if (StartShell(command, con.IsPlain() ? ChildInput::kNull : ChildInput::kInherit, child)) {
+        WaitShell(child);
+      }
+    }
+    con.WriteLine("HIT ANY KEY TO CONTINUE");
+    const bool key = con.WaitKey();
+    con.Resume();
+    if (!key) throw common::ProgramEnd(1, "END OF INPUT");
+  }
+}
+
+}  // namespace assess

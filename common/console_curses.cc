@@ -1,0 +1,337 @@
+#include "common/console_curses.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/failure.h"
+
+namespace common {
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kCols = 80;
+constexpr int kLongestAnswer = 255;
+constexpr auto kProgressEvery = std::chrono::milliseconds(5);
+
+// Set while curses owns the terminal, so that a signal can give it back.
+volatile std::sig_atomic_t g_curses_active = 0;
+
+extern "C" void RestoreAndReraise(int sig) {
+  if (g_curses_active) {
+    g_curses_active = 0;
+    endwin();
+  }
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+bool BigEnough() { return LINES >= kRows && COLS >= kCols; }
+
+// PC palette (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown,
+// 7 grey, 8-15 their bright forms) to curses colour numbers.
+short CursesColor(int pc) {
+  static const short kBase[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  return kBase[pc & 7];
+}
+
+}  // namespace
+
+struct CursesConsole::Screen {
+  WINDOW* pad = nullptr;
+  bool utf8 = false;
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+};
+
+CursesConsole::CursesConsole() : screen_(std::make_unique<Screen>()) {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  screen_->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  // Our handlers first: curses then leaves these signals alone.
+  std::signal(SIGINT, RestoreAndReraise);
+  std::signal(SIGTERM, RestoreAndReraise);
+  std::signal(SIGHUP, RestoreAndReraise);
+  initscr();
+  g_curses_active = 1;
+  cbreak();
+  noecho();
+  nonl();
+  if (has_colors()) {
+    start_color();
+  }
+  screen_->pad = newpad(kRows, kCols);
+  keypad(screen_->pad, TRUE);
+  scrollok(screen_->pad, TRUE);
+  WaitForSize();
+}
+
+CursesConsole::~CursesConsole() { End(); }
+
+void CursesConsole::End() {
+  if (ended_) return;
+  ended_ = true;
+  if (screen_->pad != nullptr) {
+    delwin(screen_->pad);
+    screen_->pad = nullptr;
+  }
+  if (!suspended_) {
+    g_curses_active = 0;
+    endwin();
+  }
+  std::fflush(stdout);
+}
+
+void CursesConsole::WaitForSize() {
+  while (!BigEnough()) {
+    erase();
+    mvaddnstr(0, 0, "PLEASE ENLARGE THE WINDOW TO 80 COLUMNS BY 25 ROWS (Q TO QUIT)", COLS);
+    refresh();
+    const int ch = getch();
+    if (ch == 'q' || ch == 'Q') {
+      End();
+      throw ProgramEnd(1, "TERMINAL SMALLER THAN 80 COLUMNS BY 25 ROWS");
+    }
+  }
+  erase();
+  refresh();
+}
+
+void CursesConsole::Show() {
+  if (suspended_ || ended_ || !BigEnough()) return;
+  wmove(screen_->pad, row_ - 1, col_ > kCols ? kCols - 1 : col_ - 1);
+  prefresh(screen_->pad, 0, 0, 0, 0, kRows - 1, kCols - 1);
+}
+
+int CursesConsole::GetKey(int timeout_ms) {
+  for (;;) {
+    Show();
+    wtimeout(screen_->pad, timeout_ms);
+    const int ch = wgetch(screen_->pad);
+    if (ch != KEY_RESIZE) return ch;
+    if (!BigEnough()) WaitForSize();
+    clearok(curscr, TRUE);
+  }
+}
+
+void CursesConsole::Clear() {
+  if (suspended_) return;
+  wbkgdset(screen_->pad, static_cast<chtype>(' ') | COLOR_PAIR(screen_->pair) | screen_->attrs);
+  werase(screen_->pad);
+  row_ = 1;
+  col_ = 1;
+}
+
+void CursesConsole::Locate(int row, int col) {
+  row_ = row < 1 ? 1 : row > kRows ? kRows : row;
+  col_ = col < 1 ? 1 : col > kCols ? kCols : col;
+}
+
+void CursesConsole::LineFeed() {
+  if (row_ == kRows) {
+    wscrl(screen_->pad, 1);
+  } else {
+    ++row_;
+  }
+  col_ = 1;
+}
+
+void CursesConsole::Put(char c) {
+  if (col_ > kCols) LineFeed();
+  mvwaddch(screen_->pad, row_ - 1, col_ - 1, static_cast<unsigned char>(c));
+  ++col_;
+}
+
+void CursesConsole::Write(std::string_view text) {
+  if (suspended_) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return;
+  }
+  // A screen item that does not fit in the rest of the line starts a new one.
+  const int len = static_cast<int>(text.size());
+  if (col_ > 1 && len <= kCols && col_ + len - 1 > kCols) LineFeed();
+  for (char c : text) Put(c);
+}
+
+void CursesConsole::NewLine() {
+  if (suspended_) {
+    std::fputc('\n', stdout);
+    return;
+  }
+  LineFeed();
+}
+
+void CursesConsole::Bell() {
+  if (suspended_) {
+    std::fputc('\a', stdout);
+    return;
+  }
+  beep();
+}
+
+bool CursesConsole::SetColors(int foreground, int background) {
+  const bool default_pair = (foreground == 7 && background == 0);
+  if (!has_colors()) {
+    // Grey on black is the terminal's own look; any other pair is refused.
+    screen_->pair = 0;
+    screen_->attrs = A_NORMAL;
+    return default_pair;
+  }
+  short fg = CursesColor(foreground);
+  attr_t attrs = A_NORMAL;
+  if (foreground >= 8) {
+    if (COLORS >= 16) {
+      fg = static_cast<short>(fg + 8);
+    } else {
+      attrs = A_BOLD;
+    }
+  }
+  if (init_pair(1, fg, CursesColor(background)) == ERR) return default_pair;
+  screen_->pair = 1;
+  screen_->attrs = attrs;
+  wattrset(screen_->pad, COLOR_PAIR(1) | attrs);
+  return true;
+}
+
+void CursesConsole::PutFrame(int row, int col, FrameChar c) {
+  if (suspended_) return;
+  Locate(row, col);
+  if (screen_->utf8) {
+    wchar_t wc = L' ';
+    switch (c) {
+      case FrameChar::kTopLeft: wc = L'\u2554'; break;
+      case FrameChar::kTopRight: wc = L'\u2557'; break;
+      case FrameChar::kBottomLeft: wc = L'\u255A'; break;
+      case FrameChar::kBottomRight: wc = L'\u255D'; break;
+      case FrameChar::kVertical: wc = L'\u2551'; break;
+      case FrameChar::kHorizontal: wc = L'\u2550'; break;
+    }
+    const wchar_t text[2] = {wc, L'\0'};
+    cchar_t cell;
+    setcchar(&cell, text, screen_->attrs, screen_->pair, nullptr);
+    mvwadd_wch(screen_->pad, row_ - 1, col_ - 1, &cell);
+  } else {
+    chtype ch = ' ';
+    switch (c) {
+      case FrameChar::kTopLeft: ch = ACS_ULCORNER; break;
+      case FrameChar::kTopRight: ch = ACS_URCORNER; break;
+      case FrameChar::kBottomLeft: ch = ACS_LLCORNER; break;
+      case FrameChar::kBottomRight: ch = ACS_LRCORNER; break;
+      case FrameChar::kVertical: ch = ACS_VLINE; break;
+      case FrameChar::kHorizontal: ch = ACS_HLINE; break;
+    }
+    mvwaddch(screen_->pad, row_ - 1, col_ - 1, ch);
+  }
+  ++col_;
+}
+
+std::optional<std::string> CursesConsole::ReadLine() {
+  std::string line;
+  for (;;) {
+    const int ch = GetKey(-1);
+    if (ch == '\r' || ch == '\n' || ch == KEY_ENTER) return line;
+    if (ch == KEY_BACKSPACE || ch == 127 || ch == 8) {
+      if (line.empty()) continue;
+      line.pop_back();
+      if (col_ > 1) {
+        --col_;
+      } else if (row_ > 1) {
+        --row_;
+        col_ = kCols;
+      }
+      mvwaddch(screen_->pad, row_ - 1, col_ - 1, ' ');
+      continue;
+    }
+    if (ch >= 32 && ch < 127 && static_cast<int>(line.size()) < kLongestAnswer) {
+      line.push_back(static_cast<char>(ch));
+      Put(static_cast<char>(ch));
+    }
+  }
+}
+
+bool CursesConsole::WaitKey() {
+  if (suspended_) {
+    // The command's output stays on the terminal: read one key raw.
+    std::fflush(stdout);
+    termios saved{};
+    const bool tty = tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (tty) {
+      termios raw = saved;
+      raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    char c;
+    const ssize_t got = read(STDIN_FILENO, &c, 1);
+    if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return got == 1;
+  }
+  GetKey(-1);
+  return true;
+}
+
+void CursesConsole::Pause(int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) break;
+    if (GetKey(static_cast<int>(left)) != ERR) break;  // a key ends it; the key is dropped
+  }
+  wtimeout(screen_->pad, -1);
+}
+
+void CursesConsole::Progress(int row, int col, std::string_view text, bool last) {
+  if (suspended_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!last && now - last_progress_ < kProgressEvery) return;
+  last_progress_ = now;
+  for (int i = 0; i < static_cast<int>(text.size()) && col + i <= kCols; ++i) {
+    mvwaddch(screen_->pad, row - 1, col - 1 + i, static_cast<unsigned char>(text[i]));
+  }
+  Show();
+}
+
+void CursesConsole::Flush() {
+  if (suspended_) {
+    std::fflush(stdout);
+  } else {
+    Show();
+  }
+}
+
+void CursesConsole::Suspend() {
+  if (suspended_ || ended_) return;
+  Show();
+  def_prog_mode();
+  endwin();
+  g_curses_active = 0;
+  suspended_ = true;
+  std::fflush(stdout);
+}
+
+void CursesConsole::Resume() {
+  if (!suspended_ || ended_) return;
+  std::fflush(stdout);
+  suspended_ = false;
+  reset_prog_mode();
+  g_curses_active = 1;
+  clearok(curscr, TRUE);
+  if (!BigEnough()) WaitForSize();
+  Show();
+}
+
+}  // namespace common

@@ -1,0 +1,62 @@
+#pragma once
+// The terminal console on ncursesw: the only place that talks curses.
+//
+// The program's 80x25 screen is kept in a pad drawn at the top-left of the
+// terminal, so its content survives a terminal that shrinks for a while. A
+// terminal smaller than 80x25 shows one line asking for a larger window until
+// it is resized (Q quits). The frame uses the Unicode box characters in a UTF-8
+// locale and the curses line-drawing set otherwise. The terminal is restored
+// by End() (also called by the destructor) and on SIGINT, SIGTERM and SIGHUP.
+// While suspended for a shell command, text goes straight to the terminal and
+// a key wait reads one key in non-canonical mode.
+
+#include <chrono>
+#include <memory>
+
+#include "common/console.h"
+
+namespace common {
+
+class CursesConsole : public Console {
+ public:
+  /// Sets the locale, starts curses and waits until the terminal is 80x25 or
+  /// larger. Throws ProgramEnd (status 1) when the user quits at that wait.
+  CursesConsole();
+  ~CursesConsole() override;
+  CursesConsole(const CursesConsole&) = delete;
+  CursesConsole& operator=(const CursesConsole&) = delete;
+
+  /// Restores the terminal; safe to call more than once.
+  void End();
+
+  void Clear() override;
+  void Locate(int row, int col) override;
+  void Write(std::string_view text) override;
+  void NewLine() override;
+  void Bell() override;
+  bool SetColors(int foreground, int background) override;
+  void PutFrame(int row, int col, FrameChar c) override;
+  std::optional<std::string> ReadLine() override;
+  bool WaitKey() override;
+  void Pause(int seconds) override;
+  void Progress(int row, int col, std::string_view text, bool last) override;
+  void Flush() override;
+  void Suspend() override;
+  void Resume() override;
+
+ private:
+  struct Screen;
+  void Put(char c);
+  void LineFeed();
+  void Show();
+  int GetKey(int timeout_ms);
+  void WaitForSize();
+
+  std::unique_ptr<Screen> screen_;
+  int row_ = 1, col_ = 1;  // col_ == 81: the next character wraps
+  bool ended_ = false;
+  bool suspended_ = false;
+  std::chrono::steady_clock::time_point last_progress_{};
+};
+
+}  // namespace common

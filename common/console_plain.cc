@@ -1,0 +1,58 @@
+#include "common/console_plain.h"
+
+#include <algorithm>
+
+namespace common {
+
+namespace {
+constexpr int kRows = 25;
+}
+
+void PlainConsole::MoveToRow(int row) {
+  if (row != row_ && line_has_text_) {
+    out_ << '\n';
+    line_has_text_ = false;
+  }
+  row_ = std::clamp(row, 1, kRows);
+}
+
+void PlainConsole::Clear() { MoveToRow(1); }
+
+void PlainConsole::Locate(int row, int) { MoveToRow(row); }
+
+void PlainConsole::Write(std::string_view text) {
+  if (text.empty()) return;
+  out_ << text;
+  line_has_text_ = true;
+}
+
+void PlainConsole::NewLine() {
+  out_ << '\n';
+  line_has_text_ = false;
+  row_ = std::min(row_ + 1, kRows);
+}
+
+void PlainConsole::Bell() { out_ << '\a'; }
+
+std::optional<std::string> PlainConsole::ReadLine() {
+  // Whatever the program wrote so far belongs before the wait for input.
+  out_.flush();
+  std::string line;
+  bool any = false;
+  for (;;) {
+    const int c = in_.get();
+    if (c == std::char_traits<char>::eof()) break;
+    any = true;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return line;
+    }
+    line.push_back(static_cast<char>(c));
+  }
+  if (!any) return std::nullopt;
+  return line;  // a last line without LF
+}
+
+bool PlainConsole::WaitKey() { return ReadLine().has_value(); }
+
+}  // namespace common

@@ -1,0 +1,47 @@
+#pragma once
+// The plain-stream console, used whenever standard input is not a terminal, so
+// that a session file fully determines a run.
+//
+// Input: every answer and every key wait takes exactly one line (LF ends a
+// line, a CR before the LF is dropped, a last line without LF still counts).
+// Pauses take nothing. Output: plain text, LF line ends, no escape sequences.
+// Answers are not echoed; clear screen, colours, the frame and progress write
+// nothing; the bell writes character 7. A cursor move (a Locate, or the move
+// to row 1 of a clear) to another row ends the current line when anything
+// stands on it; columns are not reproduced and nothing wraps.
+
+#include <istream>
+#include <ostream>
+
+#include "common/console.h"
+
+namespace common {
+
+class PlainConsole : public Console {
+ public:
+  PlainConsole(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+
+  void Clear() override;
+  void Locate(int row, int col) override;
+  void Write(std::string_view text) override;
+  void NewLine() override;
+  void Bell() override;
+  bool SetColors(int, int) override { return true; }
+  void PutFrame(int, int, FrameChar) override {}
+  std::optional<std::string> ReadLine() override;
+  bool WaitKey() override;
+  void Pause(int) override {}
+  void Progress(int, int, std::string_view, bool) override {}
+  bool IsPlain() const override { return true; }
+  void Flush() override { out_.flush(); }
+
+ private:
+  void MoveToRow(int row);
+
+  std::istream& in_;
+  std::ostream& out_;
+  int row_ = 1;
+  bool line_has_text_ = false;
+};
+
+}  // namespace common
