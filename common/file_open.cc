@@ -12,13 +12,6 @@
 namespace common {
 namespace {
 
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (!name.empty() && name.front() == '/') return name;
-  if (dir.empty() || dir == ".") return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
 // Splits "a/b/c" into folder "a/b" and last component "c"; the folder of a
 // bare name is ".".
 void SplitPath(const std::string& path, std::string& folder, std::string& base) {
@@ -72,8 +65,24 @@ mode_t NewFileMode(const std::string& path) {
 
 }  // namespace
 
+std::string PathIn(const std::string& dir, const std::string& name) {
+  if (!name.empty() && name.front() == '/') return name;
+  if (dir.empty() || dir == ".") return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+bool CanCreate(const std::string& path) {
+  std::string folder, base;
+  SplitPath(path, folder, base);
+  if (base.empty() || base == "." || base == "..") return false;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+  return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 OpenStatus FindFile(const std::string& dir, const std::string& name, std::string& path) {
-  const std::string exact = JoinPath(dir, name);
+  const std::string exact = PathIn(dir, name);
   if (name.empty()) return OpenStatus::kNotFound;
   if (Exists(exact)) {
     path = exact;
@@ -93,7 +102,7 @@ OpenStatus FindFile(const std::string& dir, const std::string& name, std::string
   if (matches.empty()) return OpenStatus::kNotFound;
   if (matches.size() > 1) return OpenStatus::kAmbiguous;
   path = folder == "." && exact.find('/') == std::string::npos ? matches.front()
-                                                               : JoinPath(folder, matches.front());
+                                                               : PathIn(folder, matches.front());
   return OpenStatus::kOk;
 }
 

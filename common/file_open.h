@@ -11,6 +11,14 @@ namespace common {
 
 enum class OpenStatus { kOk, kNotFound, kAmbiguous, kUnreadable };
 
+/// The path of `name` relative to `dir` ("." or empty: the name itself);
+/// an absolute name is returned unchanged.
+std::string PathIn(const std::string& dir, const std::string& name);
+
+/// True when a file named `path` could be created now: the name is not empty,
+/// its folder exists and is writable, and it is not a folder itself.
+bool CanCreate(const std::string& path);
+
 /// Finds the file for `name` (relative to `dir` unless absolute): the exact
 /// name, else the one entry of its folder equal to its last component without
 /// regard to ASCII case. `path` receives the path to open.

@@ -1,0 +1,57 @@
+#include "prep/args.h"
+
+#include "common/number_text.h"
+
+namespace prep {
+namespace {
+
+bool IsDelimiter(char c) { return c == ' ' || c == ','; }
+
+}  // namespace
+
+std::string CommandTail(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += arguments[i];
+  }
+  std::size_t start = 0;
+  while (start < tail.size() && tail[start] == ' ') ++start;
+  tail.erase(0, start);
+  for (char& c : tail) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return tail;
+}
+
+std::vector<std::string> SplitTokens(std::string_view tail, int slots) {
+  std::vector<std::string> tokens(static_cast<std::size_t>(slots));
+  std::string_view rest = tail;
+  for (int slot = 0; slot < slots; ++slot) {
+    std::size_t start = 0;
+    while (start < rest.size() && IsDelimiter(rest[start])) ++start;
+    if (start == rest.size()) break;  // empty token: the later slots stay empty
+    std::size_t end = start;
+    while (end < rest.size() && !IsDelimiter(rest[end])) ++end;
+    tokens[static_cast<std::size_t>(slot)].assign(rest.substr(start, end - start));
+    rest = rest.substr(end);
+  }
+  return tokens;
+}
+
+bool ParseTail(std::string_view tail, TailAnswers& answers) {
+  const std::vector<std::string> tokens = SplitTokens(tail, 2);
+  const std::string_view first = tokens[0];
+  const std::size_t len = common::NumberPrefixLength(first);
+  int model = 0;
+  if (len > 0) {
+    const auto whole = common::NumberToWhole(first.substr(0, len), -32768, 32767);
+    if (!whole) return false;
+    model = static_cast<int>(*whole);
+  }
+  answers.model_number = model;
+  answers.report_name = tokens[1];
+  return true;
+}
+
+}  // namespace prep

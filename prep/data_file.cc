@@ -1,0 +1,56 @@
+#include "prep/data_file.h"
+
+#include "common/field_reader.h"
+
+namespace prep {
+
+int PresenceMask(const std::array<float, kMaxVars>& value) {
+  int mask = 0;
+  for (int v = 0; v < kMaxVars; ++v) {
+    if (value[v] > 0.0f) mask += 1 << v;
+  }
+  return mask;
+}
+
+bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
+                   std::vector<Deposit>& kept, std::string& error) {
+  using Status = common::FieldReader::Status;
+  const std::string file(name);
+  common::FieldReader reader(contents);
+  std::vector<Deposit> rows;
+  while (!reader.AtEnd()) {
+    std::string deposit_name;
+    if (reader.ReadText(deposit_name) != Status::kOk) {
+      error = file + ": ENDS EARLY";
+      return false;
+    }
+    Deposit row;
+    for (int v = 0; v < nvar; ++v) {
+      const Status status = reader.ReadReal(row.value[v]);
+      if (status == Status::kPastEnd) {
+        error = file + ": ENDS EARLY";
+        return false;
+      }
+      if (status == Status::kOverflow) {
+        error = file + ": VALUE " + std::string(reader.last_field()) + " IS TOO LARGE";
+        return false;
+      }
+    }
+    row.mask = PresenceMask(row.value);
+    if (row.value[0] >= 1.0f && row.mask > 1) {
+      if (static_cast<int>(rows.size()) == kMaxDeposits) {
+        error = file + ": MORE THAN 500 DEPOSITS KEPT";
+        return false;
+      }
+      rows.push_back(row);
+    }
+  }
+  if (rows.empty()) {
+    error = file + ": NO DEPOSIT KEPT";
+    return false;
+  }
+  kept = std::move(rows);
+  return true;
+}
+
+}  // namespace prep

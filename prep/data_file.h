@@ -1,0 +1,30 @@
+#pragma once
+// The grade-tonnage data file: one record per known deposit, read field by
+// field (a record may span lines):
+//   deposit name (text, not used), tonnage, then NMET grades in percent.
+// A value of 0 or less means the commodity is absent. There is no header and
+// no count; records are read to the end of the file.
+//
+// Keep rule: tonnage at least 1.0 and presence mask above 1 (some grade
+// above 0). The mask is the sum of 2^v over the slots v whose value is above 0.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "prep/prep_state.h"
+
+namespace prep {
+
+/// Presence mask of a value row (bit v for slot v, over all 10 slots).
+int PresenceMask(const std::array<float, kMaxVars>& value);
+
+/// Reads the records of the data file `name` with `nvar` values each and
+/// keeps the usable ones, in file order. false with `error` for an early end
+/// ("<name>: ENDS EARLY"), a number beyond the 4-byte range, a 501st kept
+/// deposit ("<name>: MORE THAN 500 DEPOSITS KEPT") or none kept
+/// ("<name>: NO DEPOSIT KEPT").
+bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
+                   std::vector<Deposit>& kept, std::string& error);
+
+}  // namespace prep

@@ -1,0 +1,128 @@
+#include "prep/gtprep.h"
+
+#include "common/failure.h"
+#include "common/file_open.h"
+#include "common/prompt.h"
+#include "prep/args.h"
+#include "prep/correlations.h"
+#include "prep/data_file.h"
+#include "prep/empdist.h"
+#include "prep/param_file.h"
+#include "prep/prep_state.h"
+#include "prep/suites.h"
+
+namespace prep {
+namespace {
+
+// A refusal: the one line is shown and the run ends with status 1.
+[[noreturn]] void Refuse(const std::string& line) { throw common::ProgramEnd(1, line); }
+
+void CheckCreatable(const std::string& dir, const std::string& name) {
+  if (!common::CanCreate(common::PathIn(dir, name))) {
+    Refuse((name.empty() ? std::string("\"\"") : name) + ": CANNOT BE WRITTEN");
+  }
+}
+
+std::string ReadInput(const std::string& dir, const std::string& name) {
+  std::string contents, error;
+  if (common::ReadWholeFile(dir, name, contents, error) != common::OpenStatus::kOk) Refuse(error);
+  return contents;
+}
+
+void GetAnswers(const RunSettings& settings, common::Console& console, PrepState& state) {
+  const std::string tail = CommandTail(settings.arguments);
+  if (!tail.empty()) {
+    TailAnswers answers;
+    if (!ParseTail(tail, answers)) common::Fail(common::kOverflow);
+    state.model_number = answers.model_number;
+    state.report_name = answers.report_name;
+    return;
+  }
+  console.Clear();
+  state.model_number = common::PromptInt16(console, "ENTER MODEL NUMBER: ");
+  state.report_name = common::PromptText(console, "ENTER FILENAME FOR PRINTED OUTPUT: ");
+}
+
+void ReadDefinition(const std::string& dir, PrepState& state) {
+  state.definition_name = common::ModelDefinitionName(state.model_number);
+  const std::string contents = ReadInput(dir, state.definition_name);
+  std::string error;
+  if (!common::ParseModelDefinition(state.definition_name, contents, state.def, error)) {
+    Refuse(error);
+  }
+  error = common::CheckCommodityCodes(state.definition_name, state.def, 0);
+  if (!error.empty()) Refuse(error);
+}
+
+void ReadDataAndSuites(const std::string& dir, PrepState& state) {
+  const std::string& name = state.def.data_file;
+  const std::string contents = ReadInput(dir, name);
+  std::string error;
+  if (!ParseDataFile(name, contents, state.nvar(), state.deposits, error)) Refuse(error);
+  OrderDeposits(state.deposits);
+  if (!FormSuites(name, state.deposits, state.suites, error)) Refuse(error);
+  state.mean_products.clear();
+  for (const Suite& suite : state.suites) {
+    state.mean_products.push_back(MeanProducts(state.deposits, suite));
+  }
+}
+
+void WriteOrRefuse(const std::string& dir, const std::string& name, const std::string& text) {
+  std::string error;
+  if (!common::WriteFileAtomically(common::PathIn(dir, name), text, error)) {
+    Refuse(name + ": CANNOT BE WRITTEN");
+  }
+}
+
+int RunSteps(const RunSettings& settings, common::Console& console, const common::Clock& clock) {
+  PrepState state;
+  std::string error;
+  if (!common::LoadNormalTable(settings.dir, state.normal, error)) Refuse(error);
+  GetAnswers(settings, console, state);
+  CheckCreatable(settings.dir, state.report_name);
+
+  const common::Date today = clock.Today();
+  const long started = clock.HundredthsSinceMidnight();
+  console.WriteLine("STARTED AT " + common::FormatTimeOfDay(clock.HundredthsSinceMidnight()));
+  state.start_time = SecondsOfDay(clock.HundredthsSinceMidnight());
+
+  ReadDefinition(settings.dir, state);
+  CheckCreatable(settings.dir, state.def.parameter_file);
+  std::vector<std::string> report = ReportHeader(state, today, started);
+
+  ReadDataAndSuites(settings.dir, state);
+  RunEmpdist(state);
+  CorrelateSuites(state, [&console](const std::string& line) { console.WriteLine(line); });
+
+  error = CheckTonnageFields(state);
+  if (!error.empty()) Refuse(error);
+  const std::vector<std::string> parameters = ParameterFileLines(state);
+  report.insert(report.end(), state.messages.begin(), state.messages.end());
+  report.insert(report.end(), parameters.begin(), parameters.end());
+
+  WriteOrRefuse(settings.dir, state.def.parameter_file, JoinLines(parameters));
+  const long finished = clock.HundredthsSinceMidnight();
+  const float elapsed =
+      static_cast<float>(static_cast<double>(SecondsOfDay(finished)) - state.start_time);
+  report.push_back(FinishedLine(finished));
+  report.push_back(ElapsedLine(elapsed));
+  WriteOrRefuse(settings.dir, state.report_name, JoinLines(report));
+
+  console.WriteLine(FinishedLine(clock.HundredthsSinceMidnight()));
+  console.WriteLine(ElapsedLine(elapsed));
+  return 0;
+}
+
+}  // namespace
+
+int Run(const RunSettings& settings, common::Console& console, const common::Clock& clock) {
+  try {
+    return RunSteps(settings, console, clock);
+  } catch (const common::ProgramEnd& end) {
+    if (end.what()[0] != '\0') console.WriteLine(end.what());
+    console.Flush();
+    return end.status;
+  }
+}
+
+}  // namespace prep

@@ -1,0 +1,56 @@
+#pragma once
+// Normal-score correlations: the table lookups and the conversion of an
+// observed mean product into the correlation of a standard normal pair.
+//
+// Forward lookup z -> p: 0.001 at or below Z(1), 0.999 at or above Z(100),
+//   else linear between the rows around the first row with Z(k) > z.
+// Inverse lookup p -> z: one table step below row 1 when p < P(1), one step
+//   above row 100 when no row has P(k) > p, else linear as above.
+// Quantile lookup p -> value of a 26-point table on the grid 0, 0.04, ..., 1:
+//   linear between the points around the first grid value at least p.
+// Conversion(t, A, B): 16 bisection steps on the angle theta in
+//   [-0.7853975, 0.7853975]; each step integrates the product of A and B over
+//   a 100 x 100 grid of normal-score pairs with correlation sin(2 theta) and
+//   compares it with t; the result is the candidate sin(2 theta) with the
+//   smallest relative error, or none when no step reached an error below
+//   9999.9 (the caller then keeps the previous conversion's value).
+// Only rows 1 to 100 of the normal table are used.
+
+#include <array>
+#include <optional>
+
+#include "common/normal_table.h"
+#include "prep/prep_state.h"
+
+namespace prep {
+
+inline constexpr int kScores = 100;
+using NormalScores = std::array<float, kScores>;
+
+float ForwardLookup(const common::NormalTable& table, float z);
+float InverseLookup(const common::NormalTable& table, float p);
+float QuantileLookup(const QuantileTable& t, float p);
+
+/// u(i) = inverse lookup of 0.005, 0.015, ... (each formed by adding 0.01).
+NormalScores ComputeNormalScores(const common::NormalTable& table);
+
+/// The conversion as the rules state it, evaluation by evaluation (the
+/// reference for the fast version).
+std::optional<float> ConvertReference(const common::NormalTable& table, float t,
+                                      const QuantileTable& a, const QuantileTable& b);
+
+/// The same results, faster: one forward lookup per grid pair and iteration
+/// (Y(i, k) is X(k, i) exactly) and table searches that start near the row.
+class Converter {
+ public:
+  explicit Converter(const common::NormalTable& table);
+  std::optional<float> Convert(float t, const QuantileTable& a, const QuantileTable& b) const;
+
+ private:
+  const common::NormalTable& table_;
+  NormalScores u_;
+  double z_origin_ = 0.0;
+  double z_scale_ = 0.0;
+};
+
+}  // namespace prep

@@ -1,0 +1,58 @@
+#include "prep/suites.h"
+
+#include <utility>
+
+namespace prep {
+
+void OrderDeposits(std::vector<Deposit>& rows) {
+  int n = static_cast<int>(rows.size());
+  bool exchanged = true;
+  while (exchanged && n >= 2) {
+    exchanged = false;
+    for (int i = 1; i < n; ++i) {
+      if (rows[i - 1].mask < rows[i].mask) {
+        std::swap(rows[i - 1], rows[i]);
+        exchanged = true;
+      }
+    }
+    --n;
+  }
+}
+
+bool FormSuites(std::string_view name, const std::vector<Deposit>& rows,
+                std::vector<Suite>& suites, std::string& error) {
+  std::vector<Suite> formed;
+  formed.push_back(Suite{0, 0, rows.empty() ? 0 : rows[0].mask, 0.0f});
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+    if (rows[i].mask > rows[i + 1].mask) {
+      if (static_cast<int>(formed.size()) == kMaxSuites) {
+        error = std::string(name) + ": MORE THAN 19 SUITES";
+        return false;
+      }
+      formed.push_back(Suite{static_cast<int>(i + 1), 0, rows[i + 1].mask, 0.0f});
+    }
+    formed.back().last = static_cast<int>(i + 1);
+  }
+  const double nd = static_cast<double>(rows.size());
+  for (Suite& s : formed) s.proportion = static_cast<float>(s.size() / nd);
+  suites = std::move(formed);
+  return true;
+}
+
+Matrix MeanProducts(const std::vector<Deposit>& rows, const Suite& suite) {
+  Matrix m{};
+  const double n = static_cast<double>(suite.size());
+  for (int j = 0; j < kMaxVars; ++j) {
+    for (int k = 0; k < kMaxVars; ++k) {
+      // The sum is one expression, carried in double and rounded once.
+      double sum = 0.0;
+      for (int d = suite.first; d <= suite.last; ++d) {
+        sum += static_cast<double>(rows[d].value[k]) * static_cast<double>(rows[d].value[j]);
+      }
+      m[j][k] = static_cast<float>(sum / n);
+    }
+  }
+  return m;
+}
+
+}  // namespace prep
