@@ -33,20 +33,10 @@ void MemoryConsole::Script(std::initializer_list<std::string_view> lines) {
   for (std::string_view line : lines) script_.emplace_back(line);
 }
 
-std::string MemoryConsole::Row(int r) const {
-  std::string out;
-  if (r < 1 || r > kRows) return out;
-  for (const std::string& cell : cells_[r - 1]) out += cell;
-  return out;
-}
+std::string MemoryConsole::Row(int r) const { return CellsText(cells_, r, 1, kCols); }
 
 std::string MemoryConsole::TextAt(int row, int col, int len) const {
-  std::string out;
-  if (row < 1 || row > kRows) return out;
-  for (int c = col; c < col + len && c <= kCols; ++c) {
-    if (c >= 1) out += cells_[row - 1][c - 1];
-  }
-  return out;
+  return CellsText(cells_, row, col, len);
 }
 
 bool MemoryConsole::Contains(std::string_view text) const {
@@ -134,7 +124,29 @@ void MemoryConsole::PutFrame(int row, int col, common::FrameChar c) {
   PutCell(FrameText(c));
 }
 
+std::string MemoryConsole::CellsText(const std::vector<std::vector<std::string>>& cells, int row,
+                                     int col, int len) {
+  std::string out;
+  if (row < 1 || row > kRows) return out;
+  for (int c = col; c < col + len && c <= kCols; ++c) {
+    if (c >= 1) out += cells[row - 1][c - 1];
+  }
+  return out;
+}
+
+std::string MemoryConsole::SnapshotRow(int i, int r) const { return SnapshotText(i, r, 1, kCols); }
+
+std::string MemoryConsole::SnapshotText(int i, int row, int col, int len) const {
+  if (i < 0) i = static_cast<int>(snapshots_.size()) - 1;
+  if (i < 0 || i >= static_cast<int>(snapshots_.size())) {
+    ADD_FAILURE() << "MemoryConsole: no snapshot " << i;
+    return "";
+  }
+  return CellsText(snapshots_[i], row, col, len);
+}
+
 std::optional<std::string> MemoryConsole::Next(const char* what) {
+  snapshots_.push_back(cells_);
   if (script_.empty()) {
     if (!end_when_dry_) {
       ADD_FAILURE() << "MemoryConsole: script ran dry at a " << what

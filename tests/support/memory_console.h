@@ -57,6 +57,13 @@ class MemoryConsole : public common::Console {
   int suspends() const { return suspends_; }
   int resumes() const { return resumes_; }
   const std::string& last_progress() const { return last_progress_; }
+  /// The screen is kept as it stood at each ReadLine / WaitKey, in order, so a
+  /// test can look at a screen the program has since cleared.
+  std::size_t snapshots() const { return snapshots_.size(); }
+  /// Row `r` of snapshot `i` (the last one for i = -1), as Row().
+  std::string SnapshotRow(int i, int r) const;
+  /// `len` cells from (`row`, `col`) of snapshot `i`, as TextAt().
+  std::string SnapshotText(int i, int row, int col, int len) const;
 
   // --- common::Console ---
   void Clear() override;
@@ -77,6 +84,8 @@ class MemoryConsole : public common::Console {
   void PutCell(std::string cell);
   void Scroll();
   std::optional<std::string> Next(const char* what);
+  static std::string CellsText(const std::vector<std::vector<std::string>>& cells, int row,
+                               int col, int len);
 
   std::vector<std::vector<std::string>> cells_;  // [row-1][col-1], one UTF-8 character each
   int row_ = 1, col_ = 1;  // col_ may be kCols + 1: the next character wraps
@@ -86,6 +95,7 @@ class MemoryConsole : public common::Console {
   std::string transcript_;
   std::string last_progress_;
   std::deque<std::string> script_;
+  std::vector<std::vector<std::vector<std::string>>> snapshots_;
   bool end_when_dry_ = false;
   std::vector<std::pair<int, int>> refused_;
 };

@@ -1,0 +1,79 @@
+#include "common/console_plain.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/prompt.h"
+
+namespace common {
+namespace {
+
+TEST(PlainConsoleTest, OneLinePerAnswerAndKey) {
+  std::istringstream in("one\r\ntwo\n\nk\nlast");
+  std::ostringstream out;
+  PlainConsole con(in, out);
+  EXPECT_EQ("one", con.ReadLine());
+  EXPECT_EQ("two", con.ReadLine());
+  EXPECT_EQ("", con.ReadLine());
+  EXPECT_TRUE(con.WaitKey());
+  EXPECT_EQ("last", con.ReadLine());  // a last line without LF counts
+  EXPECT_EQ(std::nullopt, con.ReadLine());
+  EXPECT_FALSE(con.WaitKey());
+  EXPECT_EQ("", out.str());  // nothing is echoed
+}
+
+TEST(PlainConsoleTest, OnlyTheCrBeforeTheLfIsDropped) {
+  std::istringstream in("a\rb\r\r\n");
+  std::ostringstream out;
+  PlainConsole con(in, out);
+  EXPECT_EQ("a\rb\r", con.ReadLine());
+}
+
+TEST(PlainConsoleTest, LongAndNulAnswersAreRedone) {
+  std::istringstream in(std::string(300, '7') + "\n" + std::string("1\0", 2) + "\n5\n");
+  std::ostringstream out;
+  PlainConsole con(in, out);
+  EXPECT_EQ(5, PromptInt16(con, "N: "));
+  EXPECT_EQ("N: \n\nRedo from start\nN: \n\nRedo from start\nN: \n", out.str());
+}
+
+TEST(PlainConsoleTest, PositionsBecomeLineEnds) {
+  std::istringstream in;
+  std::ostringstream out;
+  PlainConsole con(in, out);
+  EXPECT_TRUE(con.SetColors(15, 1));
+  con.Clear();
+  con.PutFrame(2, 5, FrameChar::kTopLeft);
+  con.Locate(3, 40);
+  con.Write("");       // an empty text writes nothing
+  con.Locate(4, 40);   // nothing stands on the line: no line end
+  con.Write("NAME");
+  con.Locate(4, 60);   // the same row: the text continues
+  con.Write("MORE");
+  con.Locate(7, 10);   // another row ends the line
+  con.WriteLine("K");
+  con.Locate(8, 1);    // already at the start of row 8
+  con.Write("X");
+  con.Bell();
+  con.Progress(25, 1, "  17", false);
+  con.Pause(2);
+  con.Clear();         // the move to row 1 ends the line too
+  con.Write("Y");
+  EXPECT_EQ("NAMEMORE\nK\nX\a\nY", out.str());
+}
+
+TEST(PlainConsoleTest, PromptsEndTheirLineUnlessStaying) {
+  std::istringstream in("DEMO\n60\n");
+  std::ostringstream out;
+  PlainConsole con(in, out);
+  con.Write("NAME: ");
+  EXPECT_EQ("DEMO", PromptText(con, "", {.question_mark = true, .stay_on_line = true}));
+  con.WriteLine("NEXT");
+  EXPECT_EQ(60, PromptInt16(con, "", {.question_mark = true}));
+  con.Write("AFTER");
+  EXPECT_EQ("NAME: ? NEXT\n? \nAFTER", out.str());
+}
+
+}  // namespace
+}  // namespace common
