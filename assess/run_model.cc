@@ -1,12 +1,111 @@
 #include "assess/run_model.h"
 
-namespace assess {
+#include <string>
+#include <vector>
 
-// Placeholder until the model run lands.
-void RunModel(Program&, Env& env) {
-  env.console.Clear();
-  env.console.WriteLine("RUN A MODEL IS NOT AVAILABLE YET");
-  env.console.Pause(2);
+#include "assess/area.h"
+#include "assess/deposit_count.h"
+#include "assess/model_params.h"
+#include "assess/model_printout.h"
+#include "assess/results_file.h"
+#include "assess/run_dialogue.h"
+#include "assess/sampling.h"
+#include "assess/simulation.h"
+#include "common/file_open.h"
+#include "common/prompt.h"
+
+namespace assess {
+namespace {
+
+constexpr const char* kInconsistent = " DIST. OF DEPOSIT NUMBER INCONSISTENTLY SPECIFIED.";
+
+// A run that cannot go on: its lines, then the key wait, then back to the menu.
+void Refuse(common::Console& con, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) con.WriteLine(line);
+  con.Locate(24, 1);
+  con.Write("Press any key to continue.");
+  common::WaitKeyOrEnd(con);
+}
+
+}  // namespace
+
+void RunModel(Program& program, Env& env) {
+  common::Console& con = env.console;
+  const RunAnswers answers = AskRunSettings(con, program.generator == 0);
+
+  // Everything is read and checked into local copies first: a refused run
+  // leaves the program's state as it was.
+  LoadedModel model;
+  std::vector<std::string> refusal;
+  if (!LoadModel(env.dir, answers.model_number, model, refusal)) {
+    Refuse(con, refusal);
+    return;
+  }
+  CountProbabilities prob = program.counts.model_prob;
+  if (!BuildCountTable(answers.num_quantiles, answers.quantiles.data(), answers.p0, prob)) {
+    Refuse(con, {kInconsistent});
+    return;
+  }
+  const std::string scratch_name = program.area.short_name + ".SCR";
+  ResultsFile scratch;
+  if (!scratch.Open(PathIn(env.dir, scratch_name))) {
+    Refuse(con, {scratch_name + ": CANNOT BE WRITTEN"});
+    return;
+  }
+
+  // Commit. From here on the scratch file is overwritten, so an earlier run can
+  // no longer be added.
+  program.run.model_number = answers.model_number;
+  program.run.num_quantiles = answers.num_quantiles;
+  program.run.quantiles = answers.quantiles;
+  program.run.p0 = answers.p0;
+  if (answers.seed) program.generator = *answers.seed;
+  program.counts.model_prob = prob;
+  program.counts.model_freq = {};
+  program.run_to_add = false;
+
+  const int iterations = program.area.iterations;
+  const int last = program.run.last_quantile();
+  const Sampler sampler(program.normal, model);
+  const CountDraw count_draw(prob, last);
+  SimulationOutput out;
+  const SimulationStatus status = Simulate(sampler, count_draw, iterations, last,
+                                           program.generator, scratch, con, out);
+  program.counts.model_freq = out.freq;
+  program.counts.total_deposits = out.total_deposits;
+  if (status != SimulationStatus::kOk) {
+    scratch.Close();
+    Refuse(con, {scratch_name + ": CANNOT BE WRITTEN"});
+    return;
+  }
+
+  // The printout sorts the amounts as the scratch file holds them.
+  std::vector<Amounts> records(static_cast<std::size_t>(iterations));
+  RecordBytes bytes{};
+  for (int it = 1; it <= iterations; ++it) {
+    if (!scratch.Read(it + 1, bytes)) {
+      scratch.Close();
+      Refuse(con, {scratch_name + ": CANNOT BE READ"});
+      return;
+    }
+    records[static_cast<std::size_t>(it) - 1] = UnpackRecord(bytes);
+  }
+
+  con.WriteLine("PROCESSING EACH METAL ");
+  const ModelReport report{program.area, program.run,       model.title, out.sums, out.freq,
+                           prob,         out.total_deposits, records};
+  const std::string printout = BuildModelPrintout(
+      report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
+  scratch.Close();
+
+  const std::string printout_name =
+      program.area.short_name + "." + std::to_string(program.run.model_number);
+  std::string error;
+  if (!common::WriteFileAtomically(PathIn(env.dir, printout_name), printout, error)) {
+    Refuse(con, {printout_name + ": CANNOT BE WRITTEN"});
+    return;
+  }
+  program.run_to_add = true;
 }
 
 }  // namespace assess

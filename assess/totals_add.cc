@@ -1,12 +1,154 @@
 #include "assess/totals_add.h"
 
-namespace assess {
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
 
-// Placeholder until adding to the totals lands.
-void AddRunToTotals(Program&, Env& env) {
-  env.console.Clear();
-  env.console.WriteLine("ADDING TO TOTALS IS NOT AVAILABLE YET");
-  env.console.Pause(2);
+#include "assess/area.h"
+#include "assess/count_pairing.h"
+#include "assess/totals_report.h"
+#include "common/file_open.h"
+#include "common/number_text.h"
+#include "common/prompt.h"
+
+namespace assess {
+namespace {
+
+constexpr long kRecord = common::kRecordLength;
+
+// Part 1.2's refusal screen with its own line.
+void RefusalScreen(common::Console& con, const std::string& line) {
+  con.Clear();
+  con.WriteLine(line);
+  con.Locate(24, 1);
+  con.Write("Press any key to continue.");
+  common::WaitKeyOrEnd(con);
+}
+
+// Reads a whole results file that must hold `records` records; the refusal
+// line in `error` when it does not.
+bool ReadResults(const std::string& dir, const std::string& name, long records,
+                 std::string& bytes, std::string& error) {
+  const std::string path = PathIn(dir, name);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = name + ": FILE NOT FOUND";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (!in) {
+    error = name + ": CANNOT BE READ";
+    return false;
+  }
+  bytes = contents.str();
+  if (static_cast<long>(bytes.size()) < records * kRecord) {
+    error = name + ": TOO SHORT FOR " + std::to_string(records - 1) + " ITERATIONS";
+    return false;
+  }
+  return true;
+}
+
+RecordBytes RecordOf(std::string_view bytes, long r) {
+  RecordBytes record{};
+  std::memcpy(record.data(), bytes.data() + (r - 1) * kRecord, record.size());
+  return record;
+}
+
+void PutRecord(std::string& bytes, long r, const RecordBytes& record) {
+  std::memcpy(bytes.data() + (r - 1) * kRecord, record.data(), record.size());
+}
+
+bool WriteAtomically(const std::string& path, std::string_view bytes) {
+  std::string error;
+  return common::WriteFileAtomically(path, bytes, error);
+}
+
+}  // namespace
+
+bool AddRecords(std::string& totals, std::string_view scratch, int iterations, float deposits,
+                Amounts& sums) {
+  sums.fill(0.0f);
+  for (long k = 1; k <= iterations; ++k) {
+    Amounts total = UnpackRecord(RecordOf(totals, k + 1));
+    const Amounts run = UnpackRecord(RecordOf(scratch, k + 1));
+    for (std::size_t c = 0; c < total.size(); ++c) {
+      total[c] = total[c] + run[c];
+      sums[c] = sums[c] + total[c];
+    }
+    RecordBytes record{};
+    if (!PackRecord(total, record)) return false;
+    PutRecord(totals, k + 1, record);
+  }
+  // The tally adds in 32 bits and keeps the low 16: past 32767 it wraps.
+  RecordBytes header = RecordOf(totals, 1);
+  const std::int32_t sum = static_cast<std::int32_t>(GetTally(header)) +
+                           static_cast<std::int32_t>(common::RoundHalfEven(deposits));
+  PutTally(header, static_cast<std::int16_t>(static_cast<std::uint16_t>(sum & 0xFFFF)));
+  PutRecord(totals, 1, header);
+  return true;
+}
+
+void AddRunToTotals(Program& program, Env& env) { AddRunToTotals(program, env, WriteAtomically); }
+
+void AddRunToTotals(Program& program, Env& env, const FileWriter& write_totals) {
+  common::Console& con = env.console;
+  if (!program.run_to_add) {
+    RefusalScreen(con, "NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST");
+    return;
+  }
+  const int iterations = program.area.iterations;
+  const std::string scratch_name = program.area.short_name + ".SCR";
+  const std::string totals_name = program.area.short_name + ".TOT";
+  std::string scratch, totals, error;
+  if (!ReadResults(env.dir, scratch_name, iterations + 1L, scratch, error) ||
+      !ReadResults(env.dir, totals_name, iterations + 1L, totals, error)) {
+    RefusalScreen(con, error);
+    return;
+  }
+
+  // The count tables and the generator change on copies until the new totals
+  // file is in place.
+  CountFrequencies area_freq = program.counts.area_freq;
+  CountTable area_prob = program.counts.area_prob;
+  CountFrequencies run_freq = program.counts.model_freq;
+  std::int32_t state = program.generator;
+  const int run_top = HighestCount(run_freq);
+  const int area_top = HighestCount(area_freq);
+  PairCounts(area_freq, run_freq, iterations, state);
+  ConvolveCounts(program.counts.model_prob, run_top, area_prob, area_top);
+
+  con.Clear();
+  con.WriteLine("UPDATING TOTALS FILE FOR ASSESSMENT AREA");
+  Amounts sums{};
+  const std::string not_changed = totals_name + ": CANNOT BE WRITTEN - TOTALS NOT CHANGED";
+  if (!AddRecords(totals, scratch, iterations, program.counts.total_deposits, sums) ||
+      !write_totals(PathIn(env.dir, totals_name), totals)) {
+    RefusalScreen(con, not_changed);
+    return;
+  }
+
+  program.counts.area_freq = area_freq;
+  program.counts.area_prob = area_prob;
+  program.counts.model_freq = run_freq;
+  program.generator = state;
+  program.run_to_add = false;
+
+  std::vector<Amounts> records(static_cast<std::size_t>(iterations));
+  for (int k = 1; k <= iterations; ++k)
+    records[static_cast<std::size_t>(k) - 1] = UnpackRecord(RecordOf(totals, k + 1));
+  const TotalsReport report{program.area,           program.run.last_quantile(),
+                            sums,                   program.counts.area_freq,
+                            program.counts.area_prob, records};
+  const std::string printout = BuildTotalsPrintout(
+      report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
+  const std::string printout_name = program.area.short_name + ".PRT";
+  if (!common::WriteFileAtomically(PathIn(env.dir, printout_name), printout, error)) {
+    RefusalScreen(con, printout_name + ": CANNOT BE WRITTEN");
+  }
 }
 
 }  // namespace assess

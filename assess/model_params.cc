@@ -1,0 +1,147 @@
+#include "assess/model_params.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "common/field_reader.h"
+#include "common/file_open.h"
+#include "common/format.h"
+#include "common/model_def.h"
+
+namespace assess {
+namespace {
+
+using Status = common::FieldReader::Status;
+
+std::string Trimmed(std::string text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// Reads the whole-number fields wide so that a refusal can quote the value.
+Status ReadCount(common::FieldReader& reader, std::int64_t& value, std::string& shown) {
+  const Status status = reader.ReadWhole(value, INT32_MIN, INT32_MAX);
+  shown = status == Status::kOverflow ? std::string(reader.last_field()) : std::to_string(value);
+  return status;
+}
+
+}  // namespace
+
+bool ParseModelParameters(std::string_view name, std::string_view contents, int nmet,
+                          LoadedModel& model, std::string& error) {
+  const std::string file(name);
+  const std::string ends_early = file + ": ENDS EARLY";
+  model.proportion = {};
+  model.quantile = {};
+  model.factor = {};
+  model.nsuite = 0;
+  model.nvar = 0;
+
+  common::FieldReader reader(contents);
+  std::int64_t nsuite = 0, nvar = 0;
+  std::string shown;
+  Status status = ReadCount(reader, nsuite, shown);
+  if (status == Status::kPastEnd) {
+    error = ends_early;
+    return false;
+  }
+  if (status == Status::kOverflow || nsuite < 1 || nsuite > kMaxSuites) {
+    error = file + ": NUMBER OF SUITES " + shown + " IS OUTSIDE 1 TO 19";
+    return false;
+  }
+  status = ReadCount(reader, nvar, shown);
+  if (status == Status::kPastEnd) {
+    error = ends_early;
+    return false;
+  }
+  if (status == Status::kOverflow || nvar != nmet + 1) {
+    error = file + ": NVAR " + shown + " IS NOT NUMBER OF METALS + 1";
+    return false;
+  }
+
+  // One real field; a value beyond the 4-byte range is refused by its text.
+  auto read_real = [&](float& value) {
+    const Status s = reader.ReadReal(value);
+    if (s == Status::kPastEnd) {
+      error = ends_early;
+      return false;
+    }
+    if (s == Status::kOverflow) {
+      error = file + ": VALUE " + std::string(reader.last_field()) + " IS TOO LARGE";
+      return false;
+    }
+    return true;
+  };
+
+  const int suites = static_cast<int>(nsuite);
+  const int vars = static_cast<int>(nvar);
+  for (int s = 0; s < suites; ++s) {
+    auto& q = model.quantile[static_cast<std::size_t>(s)];
+    for (int l = 0; l < common::kGridPoints; ++l) {
+      for (int v = 0; v < vars; ++v) {
+        float value = 0.0f;
+        if (!read_real(value)) return false;
+        if (std::fabs(value) >= kLargestQuantileValue) {
+          error = file + ": VALUE " + Trimmed(common::PlainReal(value)) + " IS TOO LARGE";
+          return false;
+        }
+        q[static_cast<std::size_t>(v)][static_cast<std::size_t>(l)] = value;
+      }
+    }
+    auto& f = model.factor[static_cast<std::size_t>(s)];
+    for (int r = 0; r < vars; ++r) {
+      for (int c = 0; c < vars; ++c) {
+        if (!read_real(f[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])) return false;
+      }
+    }
+    if (!read_real(model.proportion[static_cast<std::size_t>(s)])) return false;
+  }
+  model.nsuite = suites;
+  model.nvar = vars;
+  return true;
+}
+
+bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
+               std::vector<std::string>& lines) {
+  lines.clear();
+  const std::string def_name = common::ModelDefinitionName(model_number);
+  std::string contents, error;
+  if (common::ReadWholeFile(dir, def_name, contents, error) != common::OpenStatus::kOk) {
+    lines.push_back(error);
+    return false;
+  }
+  common::ModelDefinition def;
+  if (!common::ParseModelDefinition(def_name, contents, def, error)) {
+    lines.push_back(error);
+    return false;
+  }
+  error = common::CheckCommodityCodes(def_name, def, 1);
+  if (!error.empty()) {
+    lines.push_back(error);
+    return false;
+  }
+
+  // The parameter file is opened by the name as read; failing to open it is
+  // the missing-data case.
+  const common::OpenStatus opened =
+      common::ReadWholeFile(dir, def.parameter_file, contents, error);
+  if (opened != common::OpenStatus::kOk) {
+    if (opened == common::OpenStatus::kAmbiguous) lines.push_back(error);
+    lines.push_back("DATA FILE IS MISSING FOR MODEL " + common::PlainInt(model_number));
+    return false;
+  }
+  if (!ParseModelParameters(def.parameter_file, contents, def.nmet, model, error)) {
+    lines.push_back(error);
+    return false;
+  }
+  model.title = def.title;
+  model.parameter_file = def.parameter_file;
+  model.codes = {};
+  for (int m = 0; m < def.nvar(); ++m)
+    model.codes[static_cast<std::size_t>(m)] = def.codes[static_cast<std::size_t>(m)];
+  return true;
+}
+
+}  // namespace assess

@@ -1,0 +1,134 @@
+#include "assess/model_printout.h"
+
+#include "assess/positions.h"
+#include "assess/sort.h"
+#include "common/format.h"
+#include "common/tables.h"
+
+namespace assess {
+namespace {
+
+constexpr const char* kFormFeed = "\f";
+
+double Exact(float value) { return static_cast<double>(value); }
+
+}  // namespace
+
+std::string EstimateLine(const RunSettings& run) {
+  std::string line = "EMPIRICAL (";
+  for (int k = 0; k < run.num_quantiles; ++k) {
+    line += common::PlainInt(run.quantiles[static_cast<std::size_t>(k)]);
+    if (k < 2) line += ",";
+  }
+  line += ")";
+  return line;
+}
+
+std::vector<std::string> ModelHeaderLines(const AreaState& area) {
+  return {"                        KESTON SIMULATION RESULTS",
+          "",
+          "                       (EXPRESSED IN METRIC TONS)",
+          "",
+          "",
+          "",
+          "                        REQUESTED BY: " + area.requester,
+          "",
+          "",
+          "",
+          "                        ASSESSMENT AREA: " + area.full_name,
+          "",
+          "",
+          "",
+          "                        REQUEST DATE: " + area.request_date};
+}
+
+std::vector<float> SortedColumn(const std::vector<Amounts>& iterations, int c, int& first_positive) {
+  std::vector<float> values;
+  values.reserve(iterations.size());
+  for (const Amounts& record : iterations) values.push_back(record[static_cast<std::size_t>(c) - 1]);
+  SortAscending(values);
+  const int n = static_cast<int>(values.size());
+  first_positive = n;
+  for (int j = 0; j < n; ++j) {
+    if (values[static_cast<std::size_t>(j)] > 0.0f) {
+      first_positive = j + 1;
+      break;
+    }
+  }
+  return values;
+}
+
+std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c) {
+  const std::string name(common::CommodityName(c));
+  const int n = static_cast<int>(report.iterations.size());
+  std::vector<std::string> lines = {kFormFeed, std::string(report.title), EstimateLine(report.run)};
+  if (report.run.p0 >= 0.0f) {
+    lines.push_back(common::FormatPicture("THE PROBABILITY OF ZERO DEPOSITS WAS SET TO  #.####",
+                                          {Exact(report.run.p0)}));
+  }
+  lines.insert(lines.end(), {"", ""});
+
+  int first = 0;
+  const std::vector<float> sorted = SortedColumn(report.iterations, c, first);
+  const PositionTables pos = ModelPositions(n, first);
+  auto at = [&](std::int16_t position) {
+    return Exact(sorted[static_cast<std::size_t>(position) - 1]);
+  };
+
+  lines.insert(lines.end(), {"SORTED SIMULATION RESULTS FOR " + name, "",
+                             "           ORDER OF OCCURENCE", "",
+                             "      UNCONDITIONAL          CONDITIONAL"});
+  for (int j = 0; j < kReportRows; ++j) {
+    const std::int16_t u = pos.unconditional[static_cast<std::size_t>(j)];
+    const std::int16_t k = pos.conditional[static_cast<std::size_t>(j)];
+    lines.push_back(common::FormatPicture("####  ##############.#####  ####  ##############.#####",
+                                          {double(u), at(u), double(k), at(k)}));
+  }
+
+  const float sum = report.sums[static_cast<std::size_t>(c) - 1];
+  const float mean = static_cast<float>(Exact(sum) / n);
+  const float conditional_mean = static_cast<float>(Exact(sum) / (n - first + 1));
+  lines.push_back("            EXPECTED MEAN " + name);
+  lines.push_back(common::FormatPicture("      ############.#####   ############.#####",
+                                        {Exact(mean), Exact(conditional_mean)}));
+
+  const int last = report.run.last_quantile();
+  if (last != 0) {
+    for (int j = 1; j <= last + 1; ++j) {
+      lines.push_back("");
+      lines.push_back(common::FormatPicture(
+          "N= ###  FREQ(N)= ######## PROB(N)=#.#######",
+          {double(j - 1), double(report.freq[static_cast<std::size_t>(j) - 1]),
+           Exact(report.prob[static_cast<std::size_t>(j) - 1])}));
+    }
+  }
+  const float mean_deposits = static_cast<float>(Exact(report.total_deposits) / n);
+  lines.push_back("");
+  lines.push_back(
+      common::FormatPicture("MEAN NUMBER OF DEPOSITS=#######.###", {Exact(mean_deposits)}));
+  return lines;
+}
+
+std::string PrintoutBytes(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return bytes;
+}
+
+std::string BuildModelPrintout(const ModelReport& report,
+                               const std::function<void(std::string_view)>& on_commodity) {
+  std::vector<std::string> lines = ModelHeaderLines(report.area);
+  for (int c = 1; c <= common::kCommodities; ++c) {
+    if (report.sums[static_cast<std::size_t>(c) - 1] == 0.0f) continue;
+    if (on_commodity) on_commodity(common::CommodityName(c));
+    const std::vector<std::string> page = ModelCommodityPage(report, c);
+    lines.insert(lines.end(), page.begin(), page.end());
+  }
+  lines.push_back(kFormFeed);
+  return PrintoutBytes(lines);
+}
+
+}  // namespace assess

@@ -1,0 +1,55 @@
+#pragma once
+// The model results printout "<short>.<model>": a header page of 15 lines,
+// then per commodity with a non-zero model sum (in commodity order) a page:
+// the form-feed line, the title, the estimate line, the fixed p0 line when p0
+// >= 0, two empty lines, the column heads, 23 rows of sorted values at the
+// report positions (unconditional and conditional), the two expected means,
+// the deposit-count table when the last quantile is not 0, and the mean number
+// of deposits. One more form-feed line ends the file. Lines end with CR LF.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assess/deposit_count.h"
+#include "assess/results_file.h"
+#include "assess/state.h"
+
+namespace assess {
+
+struct ModelReport {
+  const AreaState& area;
+  const RunSettings& run;
+  std::string_view title;
+  const Amounts& sums;                             ///< model sums per commodity
+  const std::array<std::int16_t, kCounts>& freq;  ///< model deposit-count frequencies
+  const CountProbabilities& prob;                  ///< model deposit-count probabilities
+  float total_deposits;
+  /// Each iteration's amounts as read back from the scratch file.
+  const std::vector<Amounts>& iterations;
+};
+
+/// "EMPIRICAL ( 1 , 3 , 8 )": commas after the first two quantiles only.
+std::string EstimateLine(const RunSettings& run);
+
+/// The 15 lines of the header page (shared by the totals printout but for its
+/// second line).
+std::vector<std::string> ModelHeaderLines(const AreaState& area);
+
+/// The lines of commodity `c`'s page, from its form-feed line on.
+std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c);
+
+/// The whole printout as file bytes; `on_commodity` is called with each
+/// reported commodity's name before its page is built.
+std::string BuildModelPrintout(const ModelReport& report,
+                               const std::function<void(std::string_view)>& on_commodity);
+
+/// Joins lines into printout bytes, each line ended by CR LF.
+std::string PrintoutBytes(const std::vector<std::string>& lines);
+
+/// The amounts of commodity `c` over all iterations, sorted ascending, and the
+/// position (from 1) of the first value above 0 (the count when none is).
+std::vector<float> SortedColumn(const std::vector<Amounts>& iterations, int c, int& first_positive);
+
+}  // namespace assess

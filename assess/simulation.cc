@@ -1,0 +1,107 @@
+#include "assess/simulation.h"
+
+#include <algorithm>
+#include <vector>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+#include "assess/generator.h"
+
+namespace assess {
+namespace {
+
+int Threads() {
+#ifdef _OPENMP
+  return omp_get_max_threads();
+#else
+  return 1;
+#endif
+}
+
+// Per-iteration work of one block, filled in parallel and taken in order.
+struct IterationSlot {
+  std::int32_t start = 0;  ///< state after the count deviate
+  int deposits = 0;
+  Amounts amounts{};
+  std::vector<SuiteTrouble> trouble;
+};
+
+void DrawIteration(const Sampler& sampler, IterationSlot& slot) {
+  slot.amounts.fill(0.0f);
+  slot.trouble.clear();
+  std::int32_t state = slot.start;
+  SuiteTrouble trouble;
+  for (int d = 0; d < slot.deposits; ++d) {
+    if (sampler.DrawAndAdd(state, slot.amounts, trouble)) slot.trouble.push_back(trouble);
+  }
+}
+
+}  // namespace
+
+std::string ProgressText(int iteration) {
+  // The picture "#####" for 1..4999: right-aligned in five columns.
+  std::string digits = std::to_string(iteration);
+  if (digits.size() < 5) digits.insert(0, 5 - digits.size(), ' ');
+  return digits;
+}
+
+float TotalDeposits(const std::array<std::int16_t, kCounts>& freq, int last_quantile) {
+  float total = 0.0f;
+  for (int j = 1; j <= last_quantile + 1; ++j) {
+    total = static_cast<float>(static_cast<double>(total) +
+                               static_cast<double>(freq[static_cast<std::size_t>(j) - 1]) * (j - 1));
+  }
+  return total;
+}
+
+SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, int iterations,
+                          int last_quantile, std::int32_t& state, ResultsFile& scratch,
+                          common::Console& console, SimulationOutput& out) {
+  out = SimulationOutput{};
+  static const JumpTable jumps;
+  const int threads = Threads();
+  // A block keeps every thread busy while the per-iteration buffers stay small.
+  const int block = std::min(iterations, std::max(64, 32 * threads));
+  std::vector<IterationSlot> slots(static_cast<std::size_t>(block));
+  RecordBytes record{};
+
+  for (int base = 1; base <= iterations; base += block) {
+    const int size = std::min(block, iterations - base + 1);
+
+    // Pass 1, serial: the count deviate of each iteration, then a jump over
+    // its deposits' deviates.
+    for (int b = 0; b < size; ++b) {
+      IterationSlot& slot = slots[static_cast<std::size_t>(b)];
+      state = Step(state);
+      slot.deposits = count_draw.Draw(UniformOf(state));
+      slot.start = state;
+      state = jumps.OverDeposits(state, slot.deposits);
+    }
+
+    // Pass 2: the deposits, each iteration from its own starting state.
+#ifdef _OPENMP
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+#endif
+    for (int b = 0; b < size; ++b) DrawIteration(sampler, slots[static_cast<std::size_t>(b)]);
+
+    // Pass 3, serial and in iteration order.
+    for (int b = 0; b < size; ++b) {
+      const int it = base + b;
+      const IterationSlot& slot = slots[static_cast<std::size_t>(b)];
+      console.Progress(25, 1, ProgressText(it), it == iterations);
+      for (const SuiteTrouble& trouble : slot.trouble) console.WriteLine(SuiteTroubleLine(trouble));
+      ++out.freq[static_cast<std::size_t>(slot.deposits)];
+      for (std::size_t c = 0; c < out.sums.size(); ++c) out.sums[c] = out.sums[c] + slot.amounts[c];
+      if (!PackRecord(slot.amounts, record) || !scratch.Write(it + 1, record)) {
+        return SimulationStatus::kWriteFailed;
+      }
+    }
+  }
+  console.Clear();
+  out.total_deposits = TotalDeposits(out.freq, last_quantile);
+  return SimulationStatus::kOk;
+}
+
+}  // namespace assess

@@ -1,0 +1,103 @@
+#include "assess/totals_report.h"
+
+#include "assess/model_printout.h"
+#include "assess/positions.h"
+#include "common/format.h"
+#include "common/tables.h"
+
+namespace assess {
+namespace {
+
+constexpr const char* kFormFeed = "\f";
+constexpr int kLastCount = kCounts - 1;
+
+double Exact(float value) { return static_cast<double>(value); }
+
+std::vector<std::string> TitleLines(const AreaState& area) {
+  return {"                        KESTON SIMULATION RESULTS",
+          "                         TOTAL OF ALL MODELS",
+          "                       (EXPRESSED IN METRIC TONS)",
+          "",
+          "",
+          "",
+          "                        REQUESTED BY: " + area.requester,
+          "",
+          "",
+          "",
+          "                        ASSESSMENT AREA: " + area.full_name,
+          "",
+          "",
+          "",
+          "                        REQUEST DATE: " + area.request_date};
+}
+
+}  // namespace
+
+std::vector<std::string> TotalsCommodityPage(const TotalsReport& report, int c) {
+  const std::string name(common::CommodityName(c));
+  const int n = static_cast<int>(report.iterations.size());
+  std::vector<std::string> lines = {kFormFeed, "TOTAL OF ALL MODELS", "", ""};
+
+  // The total runs in record order, before the sort.
+  float total = 0.0f;
+  for (const Amounts& record : report.iterations)
+    total = total + record[static_cast<std::size_t>(c) - 1];
+  int first = 0;
+  const std::vector<float> sorted = SortedColumn(report.iterations, c, first);
+  const PositionTables pos = TotalsPositions(n, first);
+  auto at = [&](std::int16_t position) {
+    return Exact(sorted[static_cast<std::size_t>(position) - 1]);
+  };
+
+  lines.insert(lines.end(), {"SORTED TOTAL SIMULATION RESULTS FOR " + name, "",
+                             "           ORDER OF OCCURENCE", "",
+                             "         UNCONDITIONAL                   CONDITIONAL"});
+  for (int h = 0; h < kReportRows; ++h) {
+    const std::int16_t u = pos.unconditional[static_cast<std::size_t>(h)];
+    const std::int16_t k = pos.conditional[static_cast<std::size_t>(h)];
+    lines.push_back(
+        common::FormatPicture("####  ##################.###  #####  ##################.###",
+                              {double(u), at(u), double(k), at(k)}));
+  }
+  const float mean = static_cast<float>(Exact(total) / n);
+  const float conditional_mean = static_cast<float>(Exact(total) / (n - first + 1));
+  lines.push_back("       UNCONDITIONAL MEAN " + name + "         CONDITIONAL MEAN");
+  lines.push_back(common::FormatPicture("            ############.###               ############.###",
+                                        {Exact(mean), Exact(conditional_mean)}));
+
+  if (c == common::kTonnesCommodity && report.last_quantile != 0) {
+    int highest = kLastCount;
+    while (highest >= 0 && report.area_freq[static_cast<std::size_t>(highest)] == 0) --highest;
+    if (highest < 0) highest = kLastCount;
+    for (int count = 0; count <= highest && count < kLastCount; ++count) {
+      lines.push_back("");
+      lines.push_back(common::FormatPicture(
+          "N= ###  FREQ(N)= ######## PROB(N)=#.#######",
+          {double(count), double(report.area_freq[static_cast<std::size_t>(count)]),
+           Exact(report.area_prob[static_cast<std::size_t>(count)])}));
+    }
+    if (highest == kLastCount) {
+      lines.push_back("");
+      lines.push_back(common::FormatPicture(
+          "N>=###  FREQ(N)= ######## PROB(N)=#.#######",
+          {double(kLastCount), double(report.area_freq[kLastCount]),
+           Exact(report.area_prob[kLastCount])}));
+    }
+  }
+  return lines;
+}
+
+std::string BuildTotalsPrintout(const TotalsReport& report,
+                                const std::function<void(std::string_view)>& on_commodity) {
+  std::vector<std::string> lines = TitleLines(report.area);
+  for (int c = 1; c <= common::kCommodities; ++c) {
+    if (report.sums[static_cast<std::size_t>(c) - 1] == 0.0f) continue;
+    if (on_commodity) on_commodity(common::CommodityName(c));
+    const std::vector<std::string> page = TotalsCommodityPage(report, c);
+    lines.insert(lines.end(), page.begin(), page.end());
+  }
+  lines.push_back(kFormFeed);
+  return PrintoutBytes(lines);
+}
+
+}  // namespace assess
