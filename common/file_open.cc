@@ -17,11 +17,11 @@ namespace {
 void SplitPath(const std::string& path, std::string& folder, std::string& base) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) {
-    folder = ".";
+    folder.assign(1, '.');
     base = path;
   } else {
-    folder = slash == 0 ? "/" : path.substr(0, slash);
-    base = path.substr(slash + 1);
+    folder.assign(path, 0, slash == 0 ? 1 : slash);
+    base.assign(path, slash + 1, std::string::npos);
   }
 }
 

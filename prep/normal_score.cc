@@ -33,18 +33,6 @@ float QuantileAt(const QuantileTable& t, int i, float p) {
   return Interpolate(t[i - 1], t[i], w);
 }
 
-// The first grid point (0-based, 1..25) whose value is at least p, for p in
-// (0, 1), found from an estimate and corrected both ways.
-int QuantileRow(float p) {
-  const auto& grid = common::ProbabilityGrid();
-  int i = static_cast<int>(p * 25.0f) + 1;
-  if (i < 1) i = 1;
-  if (i > 25) i = 25;
-  while (i > 1 && grid[i - 1] >= p) --i;
-  while (grid[i] < p) ++i;
-  return i;
-}
-
 }  // namespace
 
 float ForwardLookup(const common::NormalTable& table, float z) {
@@ -155,24 +143,115 @@ std::optional<float> ConvertReference(const common::NormalTable& table, float t,
   return search.kept;
 }
 
-Converter::Converter(const common::NormalTable& table)
-    : table_(table), u_(ComputeNormalScores(table)) {
+Converter::Converter(const common::NormalTable& table) : u_(ComputeNormalScores(table)) {
+  for (int k = 0; k < kRows; ++k) {
+    z_[k] = table.z[k];
+    zd_[k] = table.z[k];
+    pd_[k] = table.p[k];
+    dz_[k] = k == 0 ? 1.0 : static_cast<double>(table.z[k]) - table.z[k - 1];
+  }
   z_origin_ = table.z[0];
   const double span = static_cast<double>(table.z[kRows - 1]) - table.z[0];
-  z_scale_ = span > 0.0 ? (kRows - 1) / span : 0.0;
+  z_scale_ = span > 0.0 ? static_cast<float>((kRows - 1) / span) : 0.0f;
 }
+
+namespace {
+
+// The tables one conversion reads, widened to double once (the values are
+// the floats' exact values, so every result is the same).
+struct Kernel {
+  const float* z;          // Z(1..100), rows 0..99
+  const double* zd;        // the same as doubles
+  const double* pd;        // P(1..100)
+  const double* dz;        // Z(k) - Z(k - 1), k >= 1
+  float z_origin, z_scale;
+  const float* grid;       // G(1..26)
+  double gd[kGrid];        // the grid as doubles
+  double dg[kGrid];        // G(i) - G(i - 1), i >= 1
+  double ad[kGrid];        // table A
+  double bd[kGrid];        // table B
+};
+
+// The first row (1..99) whose normal value exceeds x, for x inside
+// (Z(1), Z(100)): an estimate, then steps to the exact row.
+inline int ForwardRow(const Kernel& kn, float x) {
+  int r = static_cast<int>((x - kn.z_origin) * kn.z_scale) + 1;
+  r = r < 1 ? 1 : (r > kRows - 1 ? kRows - 1 : r);
+  while (r > 1 && kn.z[r - 1] > x) --r;
+  while (!(kn.z[r] > x)) ++r;
+  return r;
+}
+
+// The first grid point (1..25) whose value is at least p, for p in (0, 1).
+inline int GridPoint(const Kernel& kn, float p) {
+  int g = static_cast<int>(p * 25.0f) + 1;
+  g = g < 1 ? 1 : (g > kGrid - 1 ? kGrid - 1 : g);
+  while (g > 1 && kn.grid[g - 1] >= p) --g;
+  while (!(kn.grid[g] >= p)) ++g;
+  return g;
+}
+
+// The quantile lookups in A and in B of forward(X(i, k)) for one row i of the
+// grid, X(i, k) = float(uc_i + us[k]). Short passes without long chains let
+// many cells be in flight at once (and vectorise where the machine can).
+__attribute__((target_clones("avx2", "default"))) void KernelRow(
+    const Kernel& kn, double uci, const double* us, float* qa_row, float* qb_row) {
+  float x[kScores];
+  int row[kScores];
+  float p[kScores];
+  int gp[kScores];
+  const float z_lo = kn.z[0];
+  const float z_hi = kn.z[kRows - 1];
+  for (int k = 0; k < kScores; ++k) x[k] = static_cast<float>(uci + us[k]);
+  for (int k = 0; k < kScores; ++k) {
+    const float xk = x[k];
+    row[k] = xk > z_lo && xk < z_hi ? ForwardRow(kn, xk) : 1;
+  }
+  for (int k = 0; k < kScores; ++k) {
+    const int r = row[k];
+    const double xk = x[k];
+    const float w = static_cast<float>((kn.zd[r] - xk) / kn.dz[r]);
+    const float inside = static_cast<float>(kn.pd[r - 1] * w + (1.0 - w) * kn.pd[r]);
+    p[k] = x[k] <= z_lo ? 0.001f : (x[k] >= z_hi ? 0.999f : inside);
+  }
+  // p lies in [0.001, 0.999]: the end cases of the quantile lookup cannot
+  // arise.
+  for (int k = 0; k < kScores; ++k) gp[k] = GridPoint(kn, p[k]);
+  for (int k = 0; k < kScores; ++k) {
+    const int g = gp[k];
+    const double pk = p[k];
+    const float wq = static_cast<float>((kn.gd[g] - pk) / kn.dg[g]);
+    const double wd = wq;
+    qa_row[k] = static_cast<float>(kn.ad[g - 1] * wd + (1.0 - wd) * kn.ad[g]);
+    qb_row[k] = static_cast<float>(kn.bd[g - 1] * wd + (1.0 - wd) * kn.bd[g]);
+  }
+}
+
+}  // namespace
 
 std::optional<float> Converter::Convert(float t, const QuantileTable& a,
                                         const QuantileTable& b) const {
-  const common::NormalTable& table = table_;
-  const float z_lo = table.z[0];
-  const float z_hi = table.z[kRows - 1];
+  Kernel kn;
+  kn.z = z_.data();
+  kn.zd = zd_.data();
+  kn.pd = pd_.data();
+  kn.dz = dz_.data();
+  kn.z_origin = z_origin_;
+  kn.z_scale = z_scale_;
+  const auto& grid = common::ProbabilityGrid();
+  kn.grid = grid.data();
+  for (int i = 0; i < kGrid; ++i) {
+    kn.gd[i] = grid[i];
+    kn.dg[i] = i == 0 ? 1.0 : static_cast<double>(grid[i]) - grid[i - 1];
+    kn.ad[i] = a[i];
+    kn.bd[i] = b[i];
+  }
   // qa[i][k] and qb[i][k]: the quantile lookups of forward(X(i, k)) in A and
   // in B; Y(i, k) = X(k, i), so the term (i, k) is qa[i][k] * qb[k][i].
   std::vector<float> qa(kScores * kScores);
   std::vector<float> qb(kScores * kScores);
-  std::array<double, kScores> uc{};
-  std::array<double, kScores> us{};
+  double uc[kScores];
+  double us[kScores];
   Search search;
   for (int iteration = 0; iteration < 16; ++iteration) {
     const Angle angle = MakeAngle(search);
@@ -181,33 +260,13 @@ std::optional<float> Converter::Convert(float t, const QuantileTable& a,
       us[i] = static_cast<double>(u_[i]) * angle.s;
     }
     for (int i = 0; i < kScores; ++i) {
-      for (int k = 0; k < kScores; ++k) {
-        const float x = static_cast<float>(uc[i] + us[k]);
-        float p;
-        if (x <= z_lo) {
-          p = 0.001f;
-        } else if (x >= z_hi) {
-          p = 0.999f;
-        } else {
-          int row = static_cast<int>((x - z_origin_) * z_scale_ + 0.5);
-          if (row < 1) row = 1;
-          if (row > kRows - 1) row = kRows - 1;
-          while (row > 1 && table.z[row - 1] > x) --row;
-          while (!(table.z[row] > x)) ++row;
-          p = ForwardAt(table, row, x);
-        }
-        const int cell = i * kScores + k;
-        // p lies in [0.001, 0.999]: the end cases of the quantile lookup
-        // cannot arise.
-        const int g = QuantileRow(p);
-        qa[cell] = QuantileAt(a, g, p);
-        qb[cell] = QuantileAt(b, g, p);
-      }
+      KernelRow(kn, uc[i], us, qa.data() + i * kScores, qb.data() + i * kScores);
     }
     float e = 0.0f;
     for (int i = 0; i < kScores; ++i) {
+      const float* qa_row = qa.data() + i * kScores;
       for (int k = 0; k < kScores; ++k) {
-        e = static_cast<float>(e + static_cast<double>(qa[i * kScores + k]) *
+        e = static_cast<float>(e + static_cast<double>(qa_row[k]) *
                                        static_cast<double>(qb[k * kScores + i]));
       }
     }

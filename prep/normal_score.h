@@ -47,10 +47,15 @@ class Converter {
   std::optional<float> Convert(float t, const QuantileTable& a, const QuantileTable& b) const;
 
  private:
-  const common::NormalTable& table_;
   NormalScores u_;
-  double z_origin_ = 0.0;
-  double z_scale_ = 0.0;
+  // Rows 1 to 100 of the normal table and, per row k >= 1, the denominator
+  // Z(k) - Z(k - 1) of the forward lookup's weight as the rules form it.
+  std::array<float, kScores> z_{};
+  std::array<double, kScores> zd_{};
+  std::array<double, kScores> pd_{};
+  std::array<double, kScores> dz_{};
+  float z_origin_ = 0.0f;
+  float z_scale_ = 0.0f;
 };
 
 }  // namespace prep
