@@ -69,13 +69,13 @@ std::string PlainFloating(double value, int sig, char letter) {
     if (lead > 0) {
       out += d.digits.substr(0, std::min(n, lead));
       if (lead > n) out.append(lead - n, '0');
-      if (n > lead) out += "." + d.digits.substr(lead);
+      if (n > lead) out.append(1, '.').append(d.digits, lead, std::string::npos);
     } else {
-      out += "." + std::string(-lead, '0') + d.digits;
+      out.append(1, '.').append(-lead, '0').append(d.digits);
     }
   } else {
     out += d.digits.substr(0, 1);
-    if (n > 1) out += "." + d.digits.substr(1);
+    if (n > 1) out.append(1, '.').append(d.digits, 1, std::string::npos);
     const int e = lead - 1;
     char buf[16];
     std::snprintf(buf, sizeof buf, "%c%c%02d", letter, e < 0 ? '-' : '+', std::abs(e));
