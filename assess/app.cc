@@ -41,6 +41,15 @@ int Finish(const Outcome& outcome) {
   return outcome.status;
 }
 
+// A failure that no step guards still ends the program with its one line.
+Outcome Guarded(Program& program, Env& env) {
+  try {
+    return RunSession(program, env);
+  } catch (const std::exception& e) {
+    return {1, e.what()};
+  }
+}
+
 }  // namespace
 
 std::string CommandLineTail(const std::vector<std::string>& args) {
@@ -106,7 +115,7 @@ int Run(int argc, char** argv) {
   if (!isatty(STDIN_FILENO)) {
     common::PlainConsole console(std::cin, std::cout);
     Env env{console, clock, ".", printer_command};
-    const Outcome outcome = RunSession(*program, env);
+    const Outcome outcome = Guarded(*program, env);
     console.Flush();
     return Finish(outcome);
   }
@@ -115,13 +124,9 @@ int Run(int argc, char** argv) {
   try {
     common::CursesConsole console;
     Env env{console, clock, ".", printer_command};
-    try {
-      outcome = RunSession(*program, env);
-    } catch (const std::exception& e) {
-      outcome = {1, e.what()};
-    }
-    console.End();
-  } catch (const common::ProgramEnd& end) {  // the terminal was too small
+    outcome = Guarded(*program, env);
+    console.End();  // before the message, so that it stays on the terminal
+  } catch (const common::ProgramEnd& end) {  // the terminal could not be used
     outcome = {end.status, end.what()};
   }
   return Finish(outcome);

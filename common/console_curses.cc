@@ -11,6 +11,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -49,6 +50,7 @@ short CursesColor(int pc) {
 }  // namespace
 
 struct CursesConsole::Screen {
+  SCREEN* term = nullptr;
   WINDOW* pad = nullptr;
   bool utf8 = false;
   attr_t attrs = A_NORMAL;
@@ -63,7 +65,13 @@ CursesConsole::CursesConsole() : screen_(std::make_unique<Screen>()) {
   std::signal(SIGINT, RestoreAndReraise);
   std::signal(SIGTERM, RestoreAndReraise);
   std::signal(SIGHUP, RestoreAndReraise);
-  initscr();
+  // newterm, unlike initscr, reports a terminal it cannot drive instead of exiting.
+  screen_->term = newterm(nullptr, stdout, stdin);
+  if (screen_->term == nullptr) {
+    ended_ = true;
+    const char* term = std::getenv("TERM");
+    throw ProgramEnd(1, std::string("CANNOT USE THE TERMINAL: TERM=") + (term ? term : ""));
+  }
   g_curses_active = 1;
   cbreak();
   noecho();
@@ -89,6 +97,10 @@ void CursesConsole::End() {
   if (!suspended_) {
     g_curses_active = 0;
     endwin();
+  }
+  if (screen_->term != nullptr) {
+    delscreen(screen_->term);
+    screen_->term = nullptr;
   }
   std::fflush(stdout);
 }
