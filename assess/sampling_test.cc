@@ -1,0 +1,261 @@
+#include "assess/sampling.h"
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "assess/generator.h"
+#include "common/tables.h"
+
+namespace assess {
+namespace {
+
+constexpr std::int32_t kInverse = 1407677000;  // 16807^-1 mod 2147483647
+
+// A strictly ascending table: p from 0.005 to 0.995, z from -2.5 to 2.5 with
+// equal steps (exact in float, so interpolation results can be worked out).
+common::NormalTable EvenTable() {
+  common::NormalTable t;
+  for (int r = 0; r < common::kNormalRows; ++r) {
+    t.p[r] = static_cast<float>(0.005 + 0.0099 * r);
+    t.z[r] = static_cast<float>(-2.5 + 0.05 * r);
+  }
+  return t;
+}
+
+// A random ascending table; with `ties`, neighbouring rows may be equal.
+common::NormalTable RandomTable(std::mt19937& rng, bool ties) {
+  std::uniform_real_distribution<float> step(0.0f, 1.0f);
+  std::bernoulli_distribution equal(0.2);
+  common::NormalTable t;
+  float p = 0.0f, z = 0.0f;
+  std::vector<float> ps, zs;
+  for (int r = 0; r < common::kNormalRows; ++r) {
+    if (!(ties && equal(rng))) {
+      p += step(rng);
+      z += step(rng);
+    }
+    ps.push_back(p);
+    zs.push_back(z);
+  }
+  for (int r = 0; r < common::kNormalRows; ++r) {
+    t.p[r] = ps[r] / (p * 1.02f) + 0.001f;
+    t.z[r] = zs[r] - z / 2;
+  }
+  return t;
+}
+
+TEST(LookupsTest, SameRowsAsLinearSearchesForAnyAscendingTable) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int trial = 0; trial < 40; ++trial) {
+    const common::NormalTable t = RandomTable(rng, trial % 2 == 1);
+    const Lookups fast(t);
+    std::vector<float> us = {4.656612875E-10f, 1.0f, 0.5f}, ys = {0.0f};
+    for (int r = 0; r < common::kNormalRows; ++r) {
+      us.insert(us.end(), {t.p[r], std::nextafter(t.p[r], 0.0f), std::nextafter(t.p[r], 2.0f)});
+      ys.insert(ys.end(), {t.z[r], std::nextafter(t.z[r], -9.0f), std::nextafter(t.z[r], 9.0f)});
+    }
+    for (int i = 0; i < 3000; ++i) {
+      us.push_back(unit(rng));
+      ys.push_back(t.z[0] - 1 + unit(rng) * (t.z[100] - t.z[0] + 2));
+    }
+    for (float u : us) {
+      ASSERT_EQ(InverseNormalRowLinear(t, u), fast.InverseNormalRow(u)) << u;
+      ASSERT_EQ(InverseNormalLinear(t, u), fast.InverseNormal(u)) << u;
+    }
+    for (float y : ys) {
+      ASSERT_EQ(NormalProbabilityRowLinear(t, y), fast.NormalProbabilityRow(y)) << y;
+      ASSERT_EQ(NormalProbabilityLinear(t, y), fast.NormalProbability(y)) << y;
+    }
+  }
+  const auto& grid = common::ProbabilityGrid();
+  std::array<float, common::kGridPoints> r{};
+  for (int k = 0; k < common::kGridPoints; ++k) r[k] = static_cast<float>(k * k);
+  std::vector<float> ps;
+  for (float g : grid) ps.insert(ps.end(), {g, std::nextafter(g, 0.0f), std::nextafter(g, 2.0f)});
+  for (int i = 0; i <= 100000; ++i) ps.push_back(static_cast<float>(i / 100000.0));
+  for (float p : ps) {
+    if (p > 0.0f && p < 1.0f) {
+      ASSERT_EQ(GridRowLinear(p), Lookups::GridRow(p)) << p;
+    }
+    ASSERT_EQ(ValueAtProbabilityLinear(p, r), Lookups::ValueAtProbability(p, r)) << p;
+  }
+}
+
+TEST(LookupsTest, InverseNormalEdges) {
+  const common::NormalTable t = EvenTable();
+  // Below TP(1): the first interval extended, TZ(1) - (TZ(2) - TZ(1)).
+  EXPECT_EQ(static_cast<float>(-2.5f - (t.z[1] - t.z[0])), InverseNormalLinear(t, 0.001f));
+  // At or beyond TP(100): the last interval extended.
+  const float beyond = static_cast<float>(double(t.z[99]) + (double(t.z[99]) - t.z[98]));
+  EXPECT_EQ(beyond, InverseNormalLinear(t, t.p[99]));
+  EXPECT_EQ(beyond, InverseNormalLinear(t, 1.0f));
+  // Exactly on TP(j) (j >= 2) the first row above is j + 1, so w = 1: TZ(j).
+  EXPECT_EQ(t.z[10], InverseNormalLinear(t, t.p[10]));
+}
+
+TEST(LookupsTest, NormalProbabilityEdges) {
+  const common::NormalTable t = EvenTable();
+  EXPECT_EQ(0.001f, NormalProbabilityLinear(t, t.z[0]));
+  EXPECT_EQ(0.001f, NormalProbabilityLinear(t, -40.0f));
+  EXPECT_EQ(0.999f, NormalProbabilityLinear(t, t.z[99]));
+  EXPECT_EQ(0.999f, NormalProbabilityLinear(t, 40.0f));
+  // Half way between rows 50 and 51 (from 0): w = 0.5.
+  const float mid = static_cast<float>((double(t.z[50]) + t.z[51]) / 2);
+  EXPECT_EQ(static_cast<float>(0.5 * t.p[50] + 0.5 * t.p[51]), NormalProbabilityLinear(t, mid));
+}
+
+TEST(LookupsTest, ValueAtProbability) {
+  std::array<float, common::kGridPoints> r{};
+  for (int k = 0; k < common::kGridPoints; ++k) r[k] = 10.0f * k;
+  EXPECT_EQ(0.0f, ValueAtProbabilityLinear(0.0f, r));
+  EXPECT_EQ(0.0f, ValueAtProbabilityLinear(-1.0f, r));
+  EXPECT_EQ(250.0f, ValueAtProbabilityLinear(1.0f, r));
+  // A grid point gives exactly its value (the test is >=, so w = 0).
+  const auto& grid = common::ProbabilityGrid();
+  for (int k = 1; k < 25; ++k) EXPECT_EQ(r[k], ValueAtProbabilityLinear(grid[k], r)) << k;
+  EXPECT_EQ(5.0f, ValueAtProbabilityLinear(0.02f, r));
+}
+
+// A model of one suite with identity factor and linear quantile tables.
+LoadedModel SimpleModel(int nvar, int nsuite = 1) {
+  LoadedModel m;
+  m.nsuite = nsuite;
+  m.nvar = nvar;
+  for (int s = 0; s < nsuite; ++s) {
+    m.proportion[s] = 1.0f / nsuite;
+    for (int v = 0; v < nvar; ++v) {
+      m.factor[s][v][v] = 1.0f;
+      for (int l = 0; l < common::kGridPoints; ++l)
+        m.quantile[s][v][l] = static_cast<float>((v == 0 ? 1000.0 : 1.0) * (l + 1) * (s + 1));
+    }
+  }
+  for (int v = 0; v < nvar; ++v) m.codes[v] = v == 0 ? 19 : v + 1;
+  return m;
+}
+
+TEST(DepositTest, ElevenDeviatesWhateverNvar) {
+  const common::NormalTable t = EvenTable();
+  for (int nvar : {1, 2, 10}) {
+    const LoadedModel m = SimpleModel(nvar);
+    std::int32_t a = 4242, b = 4242;
+    Deposit d;
+    SuiteTrouble trouble;
+    DrawDeposit(a, t, m, d, trouble);
+    EXPECT_EQ(Jump(4242, 11), a);
+    Amounts amounts{};
+    Sampler(t, m).DrawAndAdd(b, amounts, trouble);
+    EXPECT_EQ(a, b);
+    for (int v = nvar; v < kMaxVariables; ++v) EXPECT_EQ(0.0f, d.value[v]);
+  }
+}
+
+TEST(DepositTest, IdentityFactorUsesOwnDeviate) {
+  const common::NormalTable t = EvenTable();
+  const LoadedModel m = SimpleModel(3);
+  std::int32_t state = 99;
+  std::int32_t copy = 99;
+  Deposit d;
+  SuiteTrouble trouble;
+  DrawDeposit(state, t, m, d, trouble);
+  NextUniform(copy);  // the suite deviate
+  for (int v = 0; v < 3; ++v) {
+    const float z = InverseNormalLinear(t, NextUniform(copy));
+    const float p = NormalProbabilityLinear(t, z);
+    EXPECT_EQ(ValueAtProbabilityLinear(p, m.quantile[0][v]), d.value[v]) << v;
+  }
+}
+
+TEST(DepositTest, SuiteChoice) {
+  const common::NormalTable t = EvenTable();
+  LoadedModel m = SimpleModel(1, 2);
+  m.proportion = {0.5f, 0.5f};
+  Deposit d;
+  SuiteTrouble trouble;
+  // The state whose next deviate is exactly 0.5 chooses suite 1 (u <= sum).
+  std::int32_t state = MulMod(1073741824, kInverse);
+  EXPECT_FALSE(DrawDeposit(state, t, m, d, trouble));
+  EXPECT_EQ(0, d.suite);
+  state = MulMod(1073742000, kInverse);  // u = 0.50000008, the float above 0.5
+  DrawDeposit(state, t, m, d, trouble);
+  EXPECT_EQ(1, d.suite);
+
+  // One suite of proportion 1 is found even by a deviate of exactly 1.0.
+  m = SimpleModel(1, 1);
+  state = MulMod(2147483646, kInverse);
+  EXPECT_FALSE(DrawDeposit(state, t, m, d, trouble));
+  EXPECT_EQ(0, d.suite);
+
+  // Proportions short of the deviate: the last suite, with the trouble values.
+  m = SimpleModel(1, 2);
+  m.proportion = {0.25f, 0.25f};
+  state = MulMod(2147483646, kInverse);
+  EXPECT_TRUE(DrawDeposit(state, t, m, d, trouble));
+  EXPECT_EQ(1, d.suite);
+  EXPECT_EQ(1.0f, trouble.u);
+  EXPECT_EQ(0.5f, trouble.sum);
+  EXPECT_EQ("SUITE TROUBLE  1  .5  0 ", SuiteTroubleLine(trouble));
+}
+
+TEST(DepositTest, AddDepositTonnageAndGrade) {
+  LoadedModel m = SimpleModel(3);
+  m.codes = {19, 2, 4};
+  Deposit d;
+  d.value[0] = 1000000.0f;
+  d.value[1] = 2.0f;
+  d.value[2] = 0.5f;
+  d.value[3] = 9.0f;  // beyond NVAR: adds nothing
+  Amounts amounts{};
+  AddDeposit(d, m, amounts);
+  AddDeposit(d, m, amounts);
+  EXPECT_EQ(2000000.0f, amounts[18]);
+  EXPECT_EQ(40000.0f, amounts[1]);
+  EXPECT_EQ(10000.0f, amounts[3]);
+  float rest = 0.0f;
+  for (int c : {0, 2, 4, 5, 6}) rest += amounts[c];
+  EXPECT_EQ(0.0f, rest);
+}
+
+TEST(DepositTest, SamplerEqualsDrawAndAddAsWritten) {
+  // A correlated model with several suites whose proportions fall short of 1,
+  // drawn both ways from the same states.
+  const common::NormalTable t = EvenTable();
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int nvar = 1; nvar <= kMaxVariables; ++nvar) {
+    LoadedModel m = SimpleModel(nvar, 5);
+    for (int s = 0; s < 5; ++s) {
+      m.proportion[s] = 0.18f;
+      for (int r = 0; r < nvar; ++r)
+        for (int c = 0; c <= r; ++c) m.factor[s][r][c] = unit(rng) - 0.3f;
+      for (int v = 0; v < nvar; ++v) {
+        float value = 0.0f;
+        for (int l = 0; l < common::kGridPoints; ++l) m.quantile[s][v][l] = value += unit(rng) * 50;
+      }
+    }
+    for (int v = 1; v < nvar; ++v) m.codes[v] = 1 + (v * 7) % 46;
+    const Sampler sampler(t, m);
+    std::int32_t a = 777 + nvar, b = 777 + nvar;
+    Amounts slow{}, fast{};
+    for (int i = 0; i < 3000; ++i) {
+      Deposit d;
+      SuiteTrouble ta{}, tb{};
+      const bool short_a = DrawDeposit(a, t, m, d, ta);
+      AddDeposit(d, m, slow);
+      const bool short_b = sampler.DrawAndAdd(b, fast, tb);
+      ASSERT_EQ(a, b);
+      ASSERT_EQ(short_a, short_b);
+      if (short_a) {
+        ASSERT_EQ(ta.u, tb.u);
+        ASSERT_EQ(ta.sum, tb.sum);
+      }
+    }
+    for (int c = 0; c < common::kCommodities; ++c) EXPECT_EQ(slow[c], fast[c]) << c;
+  }
+}
+
+}  // namespace
+}  // namespace assess
