@@ -82,10 +82,10 @@ std::string PrinterCommand(const std::string& setting, const char* path) {
   std::string_view dirs = path == nullptr ? "" : path;
   while (!dirs.empty()) {
     const std::size_t colon = dirs.find(':');
-    std::string dir(dirs.substr(0, colon));
+    const std::string_view dir = dirs.substr(0, colon);
     dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/lp";
+    std::string candidate(dir.empty() ? std::string_view(".") : dir);
+    candidate.append("/lp");
     if (access(candidate.c_str(), X_OK) == 0) return "lp";
   }
   return "";
