@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using common::Console;
 
-constexpr int kEntryWidth = 18;
+constexpr std::size_t kEntryWidth = 18;
 constexpr int kLineWidth = 80;
 
 bool IsDirectory(const std::string& path) {
@@ -42,7 +42,9 @@ std::string ListingEntry(const std::string& file) {
   std::string ext = file.substr(dot);
   if (base.size() < 8) base.resize(8, ' ');
   if (ext.size() < 4) ext.resize(4, ' ');
-  return base + ext + std::string(6, ' ');
+  std::string entry = base + ext;
+  entry.append(entry.size() < kEntryWidth ? kEntryWidth - entry.size() : 6, ' ');
+  return entry;
 }
 
 // The iteration count from the typed answer: the numeric value of the text,
