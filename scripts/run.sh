@@ -15,6 +15,7 @@ mkdir -p "$work"
 for f in "$src"/examples/*; do
   [ -f "$f" ] || continue
   name=$(basename "$f")
+  case $name in CMakeLists.txt | README.md) continue ;; esac  # the build's, not data
   [ -e "$work/$name" ] || cp "$f" "$work/$name"
 done
 
