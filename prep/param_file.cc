@@ -39,7 +39,7 @@ std::string CheckTonnageFields(const PrepState& state) {
   for (int s = 0; s < state.nsuite(); ++s) {
     for (int p = 0; p < kGrid; ++p) {
       const float t = state.quantiles[s][0][p];
-      if (t >= 1e11f) {
+      if (static_cast<double>(t) >= 1e11) {
         std::string value = common::PlainReal(t);
         value = value.substr(1, value.size() - 2);  // without sign blank and trailing blank
         return state.def.parameter_file + ": TONNAGE " + value + " OF SUITE " +
