@@ -108,7 +108,7 @@ void CursesConsole::End() {
 void CursesConsole::WaitForSize() {
   while (!BigEnough()) {
     erase();
-    mvaddnstr(0, 0, "PLEASE ENLARGE THE WINDOW TO 80 COLUMNS BY 25 ROWS (Q TO QUIT)", COLS);
+    mvaddnstr(0, 0, "WINDOW TOO SMALL: 80 COLUMNS BY 25 ROWS NEEDED (Q QUITS)", COLS);
     refresh();
     const int ch = getch();
     if (ch == 'q' || ch == 'Q') {
