@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
@@ -125,7 +125,7 @@ int Run(int argc, char** argv) {
     common::CursesConsole console;
     Env env{console, clock, ".", printer_command};
     outcome = Guarded(*program, env);
-    console.End();  // before the message, so that it stays on the terminal
+    console.End();                           // before the message, so that it stays on the terminal
   } catch (const common::ProgramEnd& end) {  // the terminal could not be used
     outcome = {end.status, end.what()};
   }

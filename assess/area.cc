@@ -164,8 +164,8 @@ void StartArea(Program& program, Env& env) {
 
   // 10-11. The request date and the area main file.
   program.area.request_date = common::FormatDate(env.clock.Today());
-  const std::string main_file = program.area.requester + "\r\n" + program.area.full_name +
-                                "\r\n" + program.area.request_date + "\r\n";
+  const std::string main_file = program.area.requester + "\r\n" + program.area.full_name + "\r\n" +
+                                program.area.request_date + "\r\n";
   std::string error;
   if (!common::WriteFileAtomically(PathIn(env.dir, short_name), main_file, error)) {
     common::Fail(short_name + ": " + common::kDiskFull);

@@ -70,8 +70,8 @@ TEST_F(AreaTest, IterationAnswers) {
 TEST_F(AreaTest, BadShortNamesAreAskedAgain) {
   ASSERT_EQ(0, mkdir(dir_.File("SUB").c_str(), 0755));
   ASSERT_EQ(0, mkdir(dir_.File("T.TOT").c_str(), 0755));
-  con_.Script({"..", "a/b", " ", "ABCDEFGHI", "-x", "SUB", "T", "A.B", "A B", "\"A,B\"",
-               "good_N-1", "10", "R", "F"});
+  con_.Script({"..", "a/b", " ", "ABCDEFGHI", "-x", "SUB", "T", "A.B", "A B", "\"A,B\"", "good_N-1",
+               "10", "R", "F"});
   StartArea(program_, env_);
   EXPECT_EQ(10, con_.Count(kInvalidShortName));
   EXPECT_EQ(11, con_.Count("PLEASE ENTER A SHORT NAME FOR THE AREA: ? "));
@@ -171,15 +171,14 @@ TEST(TotalsListingTest, EntriesSideBySide) {
   const std::vector<std::string> lines = TotalsListing(dir.path());
   ASSERT_EQ(4u, lines.size());
   EXPECT_EQ(dir.path(), lines[0]);
-  EXPECT_EQ(
-      "A       .TOT      C       .TOT      E       .TOT      LONGNAME.TOT      ", lines[1]);
+  EXPECT_EQ("A       .TOT      C       .TOT      E       .TOT      LONGNAME.TOT      ", lines[1]);
   EXPECT_EQ("b       .tot      ", lines[2]);
   // " <digits> Bytes free"
   ASSERT_GT(lines[3].size(), 12u);
   EXPECT_EQ(' ', lines[3][0]);
   EXPECT_EQ(" Bytes free", lines[3].substr(lines[3].size() - 11));
-  EXPECT_EQ(std::string::npos, lines[3].substr(1, lines[3].size() - 12).find_first_not_of(
-                                   "0123456789"));
+  EXPECT_EQ(std::string::npos,
+            lines[3].substr(1, lines[3].size() - 12).find_first_not_of("0123456789"));
 }
 
 TEST(TotalsListingTest, NoTotalsFilesStopsAfterTheFolderLine) {

@@ -165,8 +165,8 @@ TEST_F(MenuTest, AreaOptionsRefusedUntilAnAreaIsStarted) {
 
 TEST_F(MenuTest, StartedAreaAllowsTheAreaOptions) {
   con_.Script({"1", "AREA1", "10", "R", "F",  // option 1
-               "3", "k",                     // option 3 with no run yet
-               "5", "k",                     // option 5 with no totals printout
+               "3", "k",                      // option 3 with no run yet
+               "5", "k",                      // option 5 with no totals printout
                "8"});
   MenuLoop(program_, env_);
   EXPECT_TRUE(program_.area.started);

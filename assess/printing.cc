@@ -121,8 +121,7 @@ void PrintModelResults(Program& program, Env& env) {
     Notice(con, "MODEL NUMBER IS UNKNOWN");
     return;
   }
-  const std::string name =
-      program.area.short_name + "." + std::to_string(program.run.model_number);
+  const std::string name = program.area.short_name + "." + std::to_string(program.run.model_number);
   std::string contents, error;
   if (common::ReadWholeFile(env.dir, name, contents, error) != common::OpenStatus::kOk) {
     Notice(con, "CANNOT FIND MODEL RESULTS PRINTOUT");

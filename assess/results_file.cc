@@ -26,9 +26,8 @@ float DecodeMbf(const std::uint8_t in[4]) {
   const std::uint32_t exponent = in[3];
   if (exponent <= 2) return 0.0f;
   const std::uint32_t sign = in[2] >> 7;
-  const std::uint32_t fraction =
-      (static_cast<std::uint32_t>(in[2] & 0x7F) << 16) | (static_cast<std::uint32_t>(in[1]) << 8) |
-      in[0];
+  const std::uint32_t fraction = (static_cast<std::uint32_t>(in[2] & 0x7F) << 16) |
+                                 (static_cast<std::uint32_t>(in[1]) << 8) | in[0];
   const std::uint32_t bits = (sign << 31) | ((exponent - 2) << 23) | fraction;
   float value;
   std::memcpy(&value, &bits, sizeof value);

@@ -12,9 +12,9 @@
 namespace assess {
 
 enum class ChildInput {
-  kInherit,   ///< the program's standard input (the terminal)
-  kNull,      ///< the null device
-  kPipe,      ///< a pipe whose writing end the caller receives
+  kInherit,  ///< the program's standard input (the terminal)
+  kNull,     ///< the null device
+  kPipe,     ///< a pipe whose writing end the caller receives
 };
 
 struct ChildProcess {

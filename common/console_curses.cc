@@ -42,7 +42,7 @@ bool BigEnough() { return LINES >= kRows && COLS >= kCols; }
 // PC palette (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown,
 // 7 grey, 8-15 their bright forms) to curses colour numbers.
 short CursesColor(int pc) {
-  static const short kBase[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+  static const short kBase[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   return kBase[pc & 7];
 }
@@ -222,12 +222,24 @@ void CursesConsole::PutFrame(int row, int col, FrameChar c) {
   if (screen_->utf8) {
     wchar_t wc = L' ';
     switch (c) {
-      case FrameChar::kTopLeft: wc = L'\u2554'; break;
-      case FrameChar::kTopRight: wc = L'\u2557'; break;
-      case FrameChar::kBottomLeft: wc = L'\u255A'; break;
-      case FrameChar::kBottomRight: wc = L'\u255D'; break;
-      case FrameChar::kVertical: wc = L'\u2551'; break;
-      case FrameChar::kHorizontal: wc = L'\u2550'; break;
+      case FrameChar::kTopLeft:
+        wc = L'\u2554';
+        break;
+      case FrameChar::kTopRight:
+        wc = L'\u2557';
+        break;
+      case FrameChar::kBottomLeft:
+        wc = L'\u255A';
+        break;
+      case FrameChar::kBottomRight:
+        wc = L'\u255D';
+        break;
+      case FrameChar::kVertical:
+        wc = L'\u2551';
+        break;
+      case FrameChar::kHorizontal:
+        wc = L'\u2550';
+        break;
     }
     const wchar_t text[2] = {wc, L'\0'};
     cchar_t cell;
@@ -236,12 +248,24 @@ void CursesConsole::PutFrame(int row, int col, FrameChar c) {
   } else {
     chtype ch = ' ';
     switch (c) {
-      case FrameChar::kTopLeft: ch = ACS_ULCORNER; break;
-      case FrameChar::kTopRight: ch = ACS_URCORNER; break;
-      case FrameChar::kBottomLeft: ch = ACS_LLCORNER; break;
-      case FrameChar::kBottomRight: ch = ACS_LRCORNER; break;
-      case FrameChar::kVertical: ch = ACS_VLINE; break;
-      case FrameChar::kHorizontal: ch = ACS_HLINE; break;
+      case FrameChar::kTopLeft:
+        ch = ACS_ULCORNER;
+        break;
+      case FrameChar::kTopRight:
+        ch = ACS_URCORNER;
+        break;
+      case FrameChar::kBottomLeft:
+        ch = ACS_LLCORNER;
+        break;
+      case FrameChar::kBottomRight:
+        ch = ACS_LRCORNER;
+        break;
+      case FrameChar::kVertical:
+        ch = ACS_VLINE;
+        break;
+      case FrameChar::kHorizontal:
+        ch = ACS_HLINE;
+        break;
     }
     mvwaddch(screen_->pad, row_ - 1, col_ - 1, ch);
   }

@@ -46,19 +46,19 @@ TEST(PlainConsoleTest, PositionsBecomeLineEnds) {
   con.Clear();
   con.PutFrame(2, 5, FrameChar::kTopLeft);
   con.Locate(3, 40);
-  con.Write("");       // an empty text writes nothing
-  con.Locate(4, 40);   // nothing stands on the line: no line end
+  con.Write("");      // an empty text writes nothing
+  con.Locate(4, 40);  // nothing stands on the line: no line end
   con.Write("NAME");
-  con.Locate(4, 60);   // the same row: the text continues
+  con.Locate(4, 60);  // the same row: the text continues
   con.Write("MORE");
-  con.Locate(7, 10);   // another row ends the line
+  con.Locate(7, 10);  // another row ends the line
   con.WriteLine("K");
-  con.Locate(8, 1);    // already at the start of row 8
+  con.Locate(8, 1);  // already at the start of row 8
   con.Write("X");
   con.Bell();
   con.Progress(25, 1, "  17", false);
   con.Pause(2);
-  con.Clear();         // the move to row 1 ends the line too
+  con.Clear();  // the move to row 1 ends the line too
   con.Write("Y");
   EXPECT_EQ("NAMEMORE\nK\nX\a\nY", out.str());
 }

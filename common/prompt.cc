@@ -118,12 +118,14 @@ ParseStatus ParseTextItem(std::string_view line, std::string& value) {
 }
 
 std::int16_t PromptInt16(Console& con, std::string_view text, PromptForm form) {
-  return static_cast<std::int16_t>(PromptWhole(con, text, 1, std::numeric_limits<std::int16_t>::min(),
+  return static_cast<std::int16_t>(PromptWhole(con, text, 1,
+                                               std::numeric_limits<std::int16_t>::min(),
                                                std::numeric_limits<std::int16_t>::max(), form)[0]);
 }
 
 std::int32_t PromptInt32(Console& con, std::string_view text, PromptForm form) {
-  return static_cast<std::int32_t>(PromptWhole(con, text, 1, std::numeric_limits<std::int32_t>::min(),
+  return static_cast<std::int32_t>(PromptWhole(con, text, 1,
+                                               std::numeric_limits<std::int32_t>::min(),
                                                std::numeric_limits<std::int32_t>::max(), form)[0]);
 }
 

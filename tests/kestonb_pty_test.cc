@@ -83,8 +83,8 @@ TEST_F(KestonbPtyTest, MenuOnTheTerminalAndExit) {
   const std::string program = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen " +
                               ShellQuote(support::ProgramPath("kestonb")) +
                               " area1; echo $? >status.txt; sleep 30";
-  const auto started = RunInDir(dir_.path(), tmux_ + " -u new-session -d -x 80 -y 25 -s pty " +
-                                                 ShellQuote(program));
+  const auto started =
+      RunInDir(dir_.path(), tmux_ + " -u new-session -d -x 80 -y 25 -s pty " + ShellQuote(program));
   ASSERT_EQ(0, started.status) << started.err;
   ASSERT_TRUE(WaitFor("ENTER CHOICE BY NUMBER")) << Capture();
   const std::vector<std::string> rows = Lines(Capture());

@@ -77,7 +77,7 @@ TEST_F(KestonbSessionTest, EndOfInputInsideADialogueChangesNoMoreFiles) {
   EXPECT_EQ(1, r.status);
   EXPECT_EQ("END OF INPUT\n", r.err);
   EXPECT_TRUE(dir_.Exists("A.TOT"));
-  EXPECT_FALSE(dir_.Exists("A"));          // the main file comes after the answers
+  EXPECT_FALSE(dir_.Exists("A"));            // the main file comes after the answers
   EXPECT_EQ("scratch", dir_.Read("A.SCR"));  // the scratch file stays
 }
 
@@ -115,11 +115,11 @@ TEST_F(KestonbSessionTest, PipeAndFileGiveTheSameOutputAndFiles) {
 
 TEST_F(KestonbSessionTest, ListOfModelsToThePrinterCommand) {
   dir_.Write("KESTON.HLP", "LIST OF MODELS\n\n  7  TEST MODEL\n\fSECOND PAGE");
-  const RunResult r =
-      Session("1\nAREA\n10\nR\nF\n6\n\n8\n", "KESTON_PRINTER='cat >printed.txt'");
+  const RunResult r = Session("1\nAREA\n10\nR\nF\n6\n\n8\n", "KESTON_PRINTER='cat >printed.txt'");
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ("LIST OF MODELS\r\n\r\n  7  TEST MODEL\r\n\fSECOND PAGE\r\n", dir_.Read("printed.txt"));
-  EXPECT_NE(std::string::npos, r.out.find("PLEASE TURN THE PRINTER ON AND HIT RETURN WHEN READY\n"));
+  EXPECT_NE(std::string::npos,
+            r.out.find("PLEASE TURN THE PRINTER ON AND HIT RETURN WHEN READY\n"));
 }
 
 TEST_F(KestonbSessionTest, FailingPrinterCommandAndCarryOn) {

@@ -32,7 +32,9 @@ class MemoryConsole : public common::Console {
   void set_end_when_dry(bool end) { end_when_dry_ = end; }
   std::size_t remaining() const { return script_.size(); }
   /// Makes SetColors refuse the given pair (to test the colour fallback).
-  void RefuseColors(int foreground, int background) { refused_.push_back({foreground, background}); }
+  void RefuseColors(int foreground, int background) {
+    refused_.push_back({foreground, background});
+  }
 
   // --- inspection ---
   /// Text of row `r` (1-based), 80 cells, trailing blanks kept.
@@ -84,11 +86,11 @@ class MemoryConsole : public common::Console {
   void PutCell(std::string cell);
   void Scroll();
   std::optional<std::string> Next(const char* what);
-  static std::string CellsText(const std::vector<std::vector<std::string>>& cells, int row,
-                               int col, int len);
+  static std::string CellsText(const std::vector<std::vector<std::string>>& cells, int row, int col,
+                               int len);
 
   std::vector<std::vector<std::string>> cells_;  // [row-1][col-1], one UTF-8 character each
-  int row_ = 1, col_ = 1;  // col_ may be kCols + 1: the next character wraps
+  int row_ = 1, col_ = 1;                        // col_ may be kCols + 1: the next character wraps
   int fg_ = 7, bg_ = 0;
   int bells_ = 0, clears_ = 0, suspends_ = 0, resumes_ = 0;
   std::vector<int> pauses_;
