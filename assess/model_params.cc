@@ -103,6 +103,28 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
   return true;
 }
 
+std::string ModelParametersText(const LoadedModel& model) {
+  std::string line = common::PlainInt(model.nsuite);
+  common::NextZone(line);
+  std::string text = line + common::PlainInt(model.nvar) + "\r\n";
+  const std::size_t nvar = static_cast<std::size_t>(model.nvar);
+  auto value = [](float v) {
+    return common::FormatPicture("###########.#####", {static_cast<double>(v)});
+  };
+  for (std::size_t s = 0; s < static_cast<std::size_t>(model.nsuite); ++s) {
+    for (std::size_t l = 0; l < common::kGridPoints; ++l) {
+      for (std::size_t v = 0; v < nvar; ++v) text += value(model.quantile[s][v][l]);
+      text += "\r\n";
+    }
+    for (std::size_t r = 0; r < nvar; ++r) {
+      for (std::size_t c = 0; c < nvar; ++c) text += value(model.factor[s][r][c]);
+      text += "\r\n";
+    }
+    text += value(model.proportion[s]) + "\r\n";
+  }
+  return text;
+}
+
 bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
                std::vector<std::string>& lines) {
   lines.clear();

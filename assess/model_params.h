@@ -45,6 +45,11 @@ struct LoadedModel {
 bool ParseModelParameters(std::string_view name, std::string_view contents, int nmet,
                           LoadedModel& model, std::string& error);
 
+/// The parameter file text of `model` in the layout gtprep writes (each value
+/// through "###########.#####", CR LF lines); for building test and benchmark
+/// models.
+std::string ModelParametersText(const LoadedModel& model);
+
 /// Loads model `model_number` from the folder `dir`: the definition file (found
 /// by exact name, then without regard to case), its commodity codes 2..NVAR,
 /// then the parameter file it names. false with the refusal lines in `lines`;

@@ -58,7 +58,26 @@ std::vector<float> SortedColumn(const std::vector<Amounts>& iterations, int c, i
   return values;
 }
 
+std::vector<std::string> CountTableLines(const ModelReport& report) {
+  std::vector<std::string> lines;
+  const int last = report.run.last_quantile();
+  if (last == 0) return lines;
+  for (int j = 1; j <= last + 1; ++j) {
+    lines.push_back("");
+    lines.push_back(common::FormatPicture(
+        "N= ###  FREQ(N)= ######## PROB(N)=#.#######",
+        {double(j - 1), double(report.freq[static_cast<std::size_t>(j) - 1]),
+         Exact(report.prob[static_cast<std::size_t>(j) - 1])}));
+  }
+  return lines;
+}
+
 std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c) {
+  return ModelCommodityPage(report, c, CountTableLines(report));
+}
+
+std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c,
+                                            const std::vector<std::string>& counts) {
   const std::string name(common::CommodityName(c));
   const int n = static_cast<int>(report.iterations.size());
   std::vector<std::string> lines = {kFormFeed, std::string(report.title), EstimateLine(report.run)};
@@ -92,16 +111,7 @@ std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c) {
   lines.push_back(common::FormatPicture("      ############.#####   ############.#####",
                                         {Exact(mean), Exact(conditional_mean)}));
 
-  const int last = report.run.last_quantile();
-  if (last != 0) {
-    for (int j = 1; j <= last + 1; ++j) {
-      lines.push_back("");
-      lines.push_back(common::FormatPicture(
-          "N= ###  FREQ(N)= ######## PROB(N)=#.#######",
-          {double(j - 1), double(report.freq[static_cast<std::size_t>(j) - 1]),
-           Exact(report.prob[static_cast<std::size_t>(j) - 1])}));
-    }
-  }
+  lines.insert(lines.end(), counts.begin(), counts.end());
   const float mean_deposits = static_cast<float>(Exact(report.total_deposits) / n);
   lines.push_back("");
   lines.push_back(
@@ -120,13 +130,27 @@ std::string PrintoutBytes(const std::vector<std::string>& lines) {
 
 std::string BuildModelPrintout(const ModelReport& report,
                                const std::function<void(std::string_view)>& on_commodity) {
-  std::vector<std::string> lines = ModelHeaderLines(report.area);
+  std::vector<int> reported;
   for (int c = 1; c <= common::kCommodities; ++c) {
-    if (report.sums[static_cast<std::size_t>(c) - 1] == 0.0f) continue;
-    if (on_commodity) on_commodity(common::CommodityName(c));
-    const std::vector<std::string> page = ModelCommodityPage(report, c);
-    lines.insert(lines.end(), page.begin(), page.end());
+    if (report.sums[static_cast<std::size_t>(c) - 1] != 0.0f) reported.push_back(c);
   }
+  // The pages do not depend on each other: they are built in parallel and
+  // joined in commodity order; the console lines keep that order too.
+  for (int c : reported) {
+    if (on_commodity) on_commodity(common::CommodityName(c));
+  }
+  const std::vector<std::string> counts = CountTableLines(report);
+  std::vector<std::vector<std::string>> pages(reported.size());
+  const int count = static_cast<int>(reported.size());
+#ifdef _OPENMP
+#pragma omp parallel for schedule(dynamic, 1)
+#endif
+  for (int i = 0; i < count; ++i) {
+    pages[static_cast<std::size_t>(i)] =
+        ModelCommodityPage(report, reported[static_cast<std::size_t>(i)], counts);
+  }
+  std::vector<std::string> lines = ModelHeaderLines(report.area);
+  for (const auto& page : pages) lines.insert(lines.end(), page.begin(), page.end());
   lines.push_back(kFormFeed);
   return PrintoutBytes(lines);
 }

@@ -37,11 +37,18 @@ std::string EstimateLine(const RunSettings& run);
 /// second line).
 std::vector<std::string> ModelHeaderLines(const AreaState& area);
 
+/// The deposit-count table of a page (an empty line before each row); none
+/// when the last quantile is 0.
+std::vector<std::string> CountTableLines(const ModelReport& report);
+
 /// The lines of commodity `c`'s page, from its form-feed line on.
 std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c);
+/// The same with the page's deposit-count table already built.
+std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c,
+                                            const std::vector<std::string>& counts);
 
 /// The whole printout as file bytes; `on_commodity` is called with each
-/// reported commodity's name before its page is built.
+/// reported commodity's name, in commodity order, before the pages are built.
 std::string BuildModelPrintout(const ModelReport& report,
                                const std::function<void(std::string_view)>& on_commodity);
 

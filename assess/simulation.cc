@@ -1,5 +1,6 @@
 #include "assess/simulation.h"
 
+#include <array>
 #include <algorithm>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct IterationSlot {
   std::int32_t start = 0;  ///< state after the count deviate
   int deposits = 0;
   Amounts amounts{};
+  RecordBytes record{};
+  bool packed = false;  ///< false when an amount cannot be encoded
   std::vector<SuiteTrouble> trouble;
 };
 
@@ -36,6 +39,7 @@ void DrawIteration(const Sampler& sampler, IterationSlot& slot) {
   for (int d = 0; d < slot.deposits; ++d) {
     if (sampler.DrawAndAdd(state, slot.amounts, trouble)) slot.trouble.push_back(trouble);
   }
+  slot.packed = PackRecord(slot.amounts, slot.record);
 }
 
 }  // namespace
@@ -62,16 +66,19 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
   out = SimulationOutput{};
   static const JumpTable jumps;
   const int threads = Threads();
-  // A block keeps every thread busy while the per-iteration buffers stay small.
-  const int block = std::min(iterations, std::max(64, 32 * threads));
-  std::vector<IterationSlot> slots(static_cast<std::size_t>(block));
-  RecordBytes record{};
+  // A block keeps every thread busy while the per-iteration buffers stay small;
+  // two of them let one block be taken in order while the next is drawn.
+  const int block = std::min(iterations, std::max(64, 64 * threads));
+  const int blocks = (iterations + block - 1) / block;
+  std::array<std::vector<IterationSlot>, 2> buffers;
+  for (auto& buffer : buffers) buffer.resize(static_cast<std::size_t>(block));
 
-  for (int base = 1; base <= iterations; base += block) {
+  // Pass 1, serial: the count deviate of each iteration of block k, then a
+  // jump over its deposits' deviates to the next iteration's first draw.
+  auto prepare = [&](int k) {
+    std::vector<IterationSlot>& slots = buffers[static_cast<std::size_t>(k % 2)];
+    const int base = 1 + k * block;
     const int size = std::min(block, iterations - base + 1);
-
-    // Pass 1, serial: the count deviate of each iteration, then a jump over
-    // its deposits' deviates.
     for (int b = 0; b < size; ++b) {
       IterationSlot& slot = slots[static_cast<std::size_t>(b)];
       state = Step(state);
@@ -79,14 +86,14 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
       slot.start = state;
       state = jumps.OverDeposits(state, slot.deposits);
     }
+    return size;
+  };
 
-    // Pass 2: the deposits, each iteration from its own starting state.
-#ifdef _OPENMP
-#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
-#endif
-    for (int b = 0; b < size; ++b) DrawIteration(sampler, slots[static_cast<std::size_t>(b)]);
-
-    // Pass 3, serial and in iteration order.
+  // Pass 3, serial and in iteration order: progress, trouble lines,
+  // frequencies, model sums, records.
+  auto take = [&](int k, int size) {
+    const std::vector<IterationSlot>& slots = buffers[static_cast<std::size_t>(k % 2)];
+    const int base = 1 + k * block;
     for (int b = 0; b < size; ++b) {
       const int it = base + b;
       const IterationSlot& slot = slots[static_cast<std::size_t>(b)];
@@ -94,10 +101,35 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
       for (const SuiteTrouble& trouble : slot.trouble) console.WriteLine(SuiteTroubleLine(trouble));
       ++out.freq[static_cast<std::size_t>(slot.deposits)];
       for (std::size_t c = 0; c < out.sums.size(); ++c) out.sums[c] = out.sums[c] + slot.amounts[c];
-      if (!PackRecord(slot.amounts, record) || !scratch.Write(it + 1, record)) {
-        return SimulationStatus::kWriteFailed;
-      }
+      if (!slot.packed || !scratch.Write(it + 1, slot.record)) return false;
     }
+    return true;
+  };
+
+  int taken_size = 0;
+  for (int k = 0; k <= blocks; ++k) {
+    const int size = k < blocks ? prepare(k) : 0;
+    std::vector<IterationSlot>& slots = buffers[static_cast<std::size_t>(k % 2)];
+    bool written = true;
+    // Pass 2: block k's deposits, each iteration from its own starting state,
+    // while the main thread takes block k - 1 in order.
+#ifdef _OPENMP
+#pragma omp parallel num_threads(threads)
+#endif
+    {
+#ifdef _OPENMP
+#pragma omp master
+#endif
+      {
+        if (k > 0) written = take(k - 1, taken_size);
+      }
+#ifdef _OPENMP
+#pragma omp for schedule(dynamic, 1) nowait
+#endif
+      for (int b = 0; b < size; ++b) DrawIteration(sampler, slots[static_cast<std::size_t>(b)]);
+    }
+    if (!written) return SimulationStatus::kWriteFailed;
+    taken_size = size;
   }
   console.Clear();
   out.total_deposits = TotalDeposits(out.freq, last_quantile);

@@ -33,7 +33,7 @@ struct TotalsReport {
 std::vector<std::string> TotalsCommodityPage(const TotalsReport& report, int c);
 
 /// The whole printout as file bytes; `on_commodity` gets each reported
-/// commodity's name before its page is built.
+/// commodity's name, in commodity order, before the pages are built.
 std::string BuildTotalsPrintout(const TotalsReport& report,
                                 const std::function<void(std::string_view)>& on_commodity);
 

@@ -1,0 +1,201 @@
+// A full-size model run: 4999 iterations, quantiles 100, 250, 499 (about 230
+// deposits per iteration), a model of 19 suites and NVAR = 10; the whole run
+// through the dialogue, the scratch file and the printout, with the console
+// on the plain stream. Beside it, the bound: the same draws, lookups and
+// roundings in one tight loop with no console and no files.
+//
+// Threads: the argument sets the OpenMP thread count (OMP_NUM_THREADS does the
+// same for the program). Counters: deposits per second.
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "assess/deposit_count.h"
+#include "assess/generator.h"
+#include "assess/model_params.h"
+#include "assess/run_model.h"
+#include "assess/sampling.h"
+#include "assess/simulation.h"
+#include "assess/state.h"
+#include "common/clock.h"
+#include "common/console_plain.h"
+#include "common/normal_table.h"
+
+namespace {
+
+constexpr int kIterations = 4999;
+constexpr std::int16_t kQuantiles[] = {100, 250, 499};
+
+std::string SourceDir() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path().string();
+}
+
+// A deterministic full-size model: 19 suites of 10 variables, log-spaced
+// tonnage and grade tables, a lower-triangular factor with unit rows.
+assess::LoadedModel FullSizeModel() {
+  assess::LoadedModel m;
+  m.title = "BENCHMARK MODEL";
+  m.nsuite = 19;
+  m.nvar = 10;
+  for (int v = 0; v < 10; ++v) m.codes[v] = v == 0 ? 19 : v;  // metals 1..9
+  std::int32_t state = 4711;
+  for (int s = 0; s < 19; ++s) {
+    m.proportion[s] = s < 18 ? 0.05f : 0.1f;
+    for (int v = 0; v < 10; ++v) {
+      const double base = v == 0 ? 1e5 * (1 + s) : 0.01 * (1 + v);
+      for (int l = 0; l < 26; ++l)
+        m.quantile[s][v][l] = static_cast<float>(base * std::pow(10.0, l / 8.0));
+      double squares = 0;
+      for (int c = 0; c < v; ++c) {
+        const float entry = static_cast<float>((assess::NextUniform(state) - 0.5f) * 0.5);
+        m.factor[s][v][c] = entry;
+        squares += double(entry) * entry;
+      }
+      m.factor[s][v][v] = static_cast<float>(std::sqrt(1.0 - squares));
+    }
+  }
+  return m;
+}
+
+struct Workspace {
+  std::filesystem::path dir;
+  common::NormalTable normal;
+  assess::LoadedModel model;
+  Workspace() {
+    dir = std::filesystem::temp_directory_path() / "keston-run-bench";
+    std::filesystem::create_directories(dir);
+    std::string error;
+    if (!common::LoadNormalTable(SourceDir() + "/examples", normal, error)) throw std::runtime_error(error);
+    model = FullSizeModel();
+    model.parameter_file = "MOD1.PAR";
+    std::ofstream(dir / "1.DEF", std::ios::binary)
+        << "MOD1.GT\r\nMOD1.PAR\r\nBENCHMARK MODEL\r\n9\r\n19,1,2,3,4,5,6,7,8,9\r\n";
+    std::ofstream(dir / "MOD1.PAR", std::ios::binary) << assess::ModelParametersText(model);
+  }
+  ~Workspace() { std::filesystem::remove_all(dir); }
+};
+
+Workspace& Shared() {
+  static Workspace w;
+  return w;
+}
+
+// The whole run of menu option 2.
+void BM_WholeRun(benchmark::State& st) {
+  omp_set_num_threads(static_cast<int>(st.range(0)));
+  Workspace& w = Shared();
+  const common::SystemClock clock;
+  double deposits = 0;
+  for (auto _ : st) {
+    std::istringstream in("1\n3\n100,250,499\n\n12345\n");
+    std::ostringstream out;
+    common::PlainConsole console(in, out);
+    assess::Program program;
+    program.normal = w.normal;
+    program.area.short_name = "BENCH";
+    program.area.iterations = kIterations;
+    program.area.started = true;
+    assess::Env env{console, clock, w.dir.string(), ""};
+    assess::RunModel(program, env);
+    if (!program.run_to_add) st.SkipWithError("the run did not complete");
+    deposits += program.counts.total_deposits;
+  }
+  st.counters["deposits_per_s"] = benchmark::Counter(deposits, benchmark::Counter::kIsRate);
+  st.counters["threads"] = static_cast<double>(st.range(0));
+}
+
+// The bound: the same deviates, count draws, deposit draws and float sums in
+// one loop, no console and no files.
+void BM_Bound(benchmark::State& st) {
+  Workspace& w = Shared();
+  assess::CountProbabilities prob{};
+  assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
+  const assess::CountDraw draw(prob, 499);
+  const assess::Sampler sampler(w.normal, w.model);
+  double deposits = 0;
+  for (auto _ : st) {
+    std::int32_t state = 12345;
+    assess::Amounts sums{};
+    for (int it = 0; it < kIterations; ++it) {
+      assess::Amounts amounts{};
+      const int n = draw.Draw(assess::NextUniform(state));
+      assess::SuiteTrouble trouble;
+      for (int d = 0; d < n; ++d) sampler.DrawAndAdd(state, amounts, trouble);
+      for (std::size_t c = 0; c < sums.size(); ++c) sums[c] = sums[c] + amounts[c];
+      deposits += n;
+    }
+    benchmark::DoNotOptimize(sums);
+  }
+  st.counters["deposits_per_s"] = benchmark::Counter(deposits, benchmark::Counter::kIsRate);
+}
+
+// The loop alone (scratch file included), to show its share of the run.
+void BM_SimulationLoop(benchmark::State& st) {
+  omp_set_num_threads(static_cast<int>(st.range(0)));
+  Workspace& w = Shared();
+  assess::CountProbabilities prob{};
+  assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
+  const assess::CountDraw draw(prob, 499);
+  const assess::Sampler sampler(w.normal, w.model);
+  std::istringstream in;
+  std::ostringstream out;
+  common::PlainConsole console(in, out);
+  double deposits = 0;
+  for (auto _ : st) {
+    assess::ResultsFile scratch;
+    scratch.Open((w.dir / "LOOP.SCR").string());
+    std::int32_t state = 12345;
+    assess::SimulationOutput result;
+    assess::Simulate(sampler, draw, kIterations, 499, state, scratch, console, result);
+    deposits += result.total_deposits;
+  }
+  st.counters["deposits_per_s"] = benchmark::Counter(deposits, benchmark::Counter::kIsRate);
+}
+
+// The machine's ceiling: the bound's iterations split over threads with no
+// ordering, no blocks and no files (the loop cannot beat this).
+void BM_BoundAllThreads(benchmark::State& st) {
+  const int threads = static_cast<int>(st.range(0));
+  Workspace& w = Shared();
+  assess::CountProbabilities prob{};
+  assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
+  const assess::CountDraw draw(prob, 499);
+  const assess::Sampler sampler(w.normal, w.model);
+  double deposits = 0;
+  for (auto _ : st) {
+    double drawn = 0;
+#pragma omp parallel for schedule(dynamic, 16) num_threads(threads) reduction(+ : drawn)
+    for (int it = 0; it < kIterations; ++it) {
+      std::int32_t state = assess::Jump(12345, 1000003ull * it);
+      assess::Amounts amounts{};
+      const int n = draw.Draw(assess::NextUniform(state));
+      assess::SuiteTrouble trouble;
+      for (int d = 0; d < n; ++d) sampler.DrawAndAdd(state, amounts, trouble);
+      benchmark::DoNotOptimize(amounts);
+      drawn += n;
+    }
+    deposits += drawn;
+  }
+  st.counters["deposits_per_s"] = benchmark::Counter(deposits, benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BoundAllThreads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimulationLoop)
+    ->Arg(1)->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Bound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeRun)
+    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+BENCHMARK_MAIN();
