@@ -150,9 +150,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
   if (base.empty()) return false;
   // The temporary file sits in the target's folder so that the rename cannot
   // cross file systems.
-  std::string temp = (folder == "." && path.find('/') == std::string::npos ? std::string()
-                                                                            : folder + "/") +
-                     "." + base + ".XXXXXX";
+  std::string temp =
+      (folder == "." && path.find('/') == std::string::npos ? std::string() : folder + "/") + "." +
+      base + ".XXXXXX";
   std::vector<char> temp_buf(temp.begin(), temp.end());
   temp_buf.push_back('\0');
   const int fd = ::mkstemp(temp_buf.data());

@@ -64,8 +64,7 @@ std::string CheckCommodityCodes(std::string_view name, const ModelDefinition& de
   for (std::size_t i = first < 0 ? 0 : static_cast<std::size_t>(first); i < def.codes.size(); ++i) {
     const int code = def.codes[i];
     if (code < 1 || code > kCommodities) {
-      return std::string(name) + ": COMMODITY CODE " + std::to_string(code) +
-             " IS OUTSIDE 1 TO 46";
+      return std::string(name) + ": COMMODITY CODE " + std::to_string(code) + " IS OUTSIDE 1 TO 46";
     }
   }
   return std::string();

@@ -29,9 +29,9 @@ TEST(ParseTail, ModelNumberAndReportName) {
       {"7.5 R", 8, "R"},
       {"6.5 R", 6, "R"},
       {"-3 R", -3, "R"},
-      {"ABC R", 0, "R"},       // not a number: model 0
-      {"12X R", 12, "R"},      // reading stops where the number does
-      {"12", 12, ""},          // one token: no report name
+      {"ABC R", 0, "R"},   // not a number: model 0
+      {"12X R", 12, "R"},  // reading stops where the number does
+      {"12", 12, ""},      // one token: no report name
       {"32767 R", 32767, "R"},
   };
   for (const Case& c : cases) {

@@ -44,8 +44,13 @@ std::string Whole(int n) { return std::to_string(n); }
 class Resolver {
  public:
   Resolver(const PrepState& state, const Converter& converter, const std::vector<Pair>& pairs)
-      : state_(state), converter_(converter), pairs_(pairs), result_(pairs.size()),
-        computed_(pairs.size(), 0), value_(pairs.size()), no_fit_(pairs.size(), 0) {}
+      : state_(state),
+        converter_(converter),
+        pairs_(pairs),
+        result_(pairs.size()),
+        computed_(pairs.size(), 0),
+        value_(pairs.size()),
+        no_fit_(pairs.size(), 0) {}
 
   void Compute(std::size_t n) {
     const Pair& pair = pairs_[n];
@@ -101,8 +106,8 @@ ConversionCount CountConversions(const PrepState& state) {
   const std::vector<Pair> pairs = PairsInOrder(state, presence);
   ConversionCount count;
   count.rules = static_cast<int>(pairs.size());
-  count.computed = static_cast<int>(std::count_if(pairs.begin(), pairs.end(),
-                                                  [](const Pair& p) { return p.needed(); }));
+  count.computed = static_cast<int>(
+      std::count_if(pairs.begin(), pairs.end(), [](const Pair& p) { return p.needed(); }));
   return count;
 }
 

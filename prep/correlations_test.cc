@@ -89,9 +89,9 @@ TEST(CorrelateSuites, NoFitTakesTheValueOfTheConversionBefore) {
   // takes the value of (1,3), which the factor itself never needs.
   state.mean_products[0][1][0] = 1e-6f;
   const std::vector<std::string> screen = Correlate(state);
-  EXPECT_EQ((std::vector<std::string>{"SUITE  1  OUT OF  1 ",
-                                      "NO FIT FOR SUITE 1, VARIABLES 2 AND 1"}),
-            screen);
+  EXPECT_EQ(
+      (std::vector<std::string>{"SUITE  1  OUT OF  1 ", "NO FIT FOR SUITE 1, VARIABLES 2 AND 1"}),
+      screen);
   EXPECT_EQ(Conversion(state, 0, 0, 2), state.factors[0][1][0]);
 }
 
@@ -101,10 +101,9 @@ TEST(CorrelateSuites, FallbackChainRunsBackToZeroBeforeTheFirstConversion) {
   state.mean_products[0][0][2] = 1e-6f;
   state.mean_products[0][1][0] = 1e-6f;
   const std::vector<std::string> screen = Correlate(state);
-  EXPECT_EQ((std::vector<std::string>{"SUITE  1  OUT OF  1 ",
-                                      "NO FIT FOR SUITE 1, VARIABLES 1 AND 2",
-                                      "NO FIT FOR SUITE 1, VARIABLES 1 AND 3",
-                                      "NO FIT FOR SUITE 1, VARIABLES 2 AND 1"}),
+  EXPECT_EQ((std::vector<std::string>{
+                "SUITE  1  OUT OF  1 ", "NO FIT FOR SUITE 1, VARIABLES 1 AND 2",
+                "NO FIT FOR SUITE 1, VARIABLES 1 AND 3", "NO FIT FOR SUITE 1, VARIABLES 2 AND 1"}),
             screen);
   EXPECT_EQ(0.0f, state.factors[0][1][0]);
   EXPECT_EQ(1.0f, state.factors[0][1][1]);

@@ -25,9 +25,9 @@ TEST(PresenceMask, OneBitPerPositiveSlot) {
 
 TEST(ParseDataFile, KeepRule) {
   const std::vector<Deposit> kept = Parse(
-      "Half,0.5,2.0,1.0\r\n"      // tonnage below 1: skipped
-      "One,1.0,0,0.2\r\n"         // tonnage 1 and one grade: kept
-      "Barren,5000,0,-1\r\n"      // no grade above 0: skipped
+      "Half,0.5,2.0,1.0\r\n"  // tonnage below 1: skipped
+      "One,1.0,0,0.2\r\n"     // tonnage 1 and one grade: kept
+      "Barren,5000,0,-1\r\n"  // no grade above 0: skipped
       "\"Big, North\",2E6,0.4,0\r\n"
       "Split,300\r\n0.1 0.2\r\n",  // a record over two lines, blank separated
       3);

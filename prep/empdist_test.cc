@@ -105,8 +105,8 @@ TEST(Empdist, RunOverSuitesReportsInSuiteAndSlotOrder) {
   ASSERT_EQ(2u, state.messages.size());
   EXPECT_EQ(0, state.messages[0].rfind("EMPDIST ERROR:  1            2 ", 0));
   EXPECT_EQ(0, state.messages[1].rfind("EMPDIST ERROR:  2            3 ", 0));
-  EXPECT_EQ(0.0f, state.quantiles[0][2][25]);   // absent from suite 1
-  EXPECT_EQ(0.0f, state.quantiles[1][5][25]);   // a slot beyond NVAR
+  EXPECT_EQ(0.0f, state.quantiles[0][2][25]);            // absent from suite 1
+  EXPECT_EQ(0.0f, state.quantiles[1][5][25]);            // a slot beyond NVAR
   EXPECT_NEAR(3000.0, state.quantiles[1][0][25], 0.05);  // 1.5 times the tonnage
 }
 

@@ -160,16 +160,16 @@ namespace {
 // The tables one conversion reads, widened to double once (the values are
 // the floats' exact values, so every result is the same).
 struct Kernel {
-  const float* z;          // Z(1..100), rows 0..99
-  const double* zd;        // the same as doubles
-  const double* pd;        // P(1..100)
-  const double* dz;        // Z(k) - Z(k - 1), k >= 1
+  const float* z;    // Z(1..100), rows 0..99
+  const double* zd;  // the same as doubles
+  const double* pd;  // P(1..100)
+  const double* dz;  // Z(k) - Z(k - 1), k >= 1
   float z_origin, z_scale;
-  const float* grid;       // G(1..26)
-  double gd[kGrid];        // the grid as doubles
-  double dg[kGrid];        // G(i) - G(i - 1), i >= 1
-  double ad[kGrid];        // table A
-  double bd[kGrid];        // table B
+  const float* grid;  // G(1..26)
+  double gd[kGrid];   // the grid as doubles
+  double dg[kGrid];   // G(i) - G(i - 1), i >= 1
+  double ad[kGrid];   // table A
+  double bd[kGrid];   // table B
 };
 
 // The first row (1..99) whose normal value exceeds x, for x inside
@@ -194,8 +194,9 @@ inline int GridPoint(const Kernel& kn, float p) {
 // The quantile lookups in A and in B of forward(X(i, k)) for one row i of the
 // grid, X(i, k) = float(uc_i + us[k]). Short passes without long chains let
 // many cells be in flight at once (and vectorise where the machine can).
-__attribute__((target_clones("avx2", "default"))) void KernelRow(
-    const Kernel& kn, double uci, const double* us, float* qa_row, float* qb_row) {
+__attribute__((target_clones("avx2", "default"))) void KernelRow(const Kernel& kn, double uci,
+                                                                 const double* us, float* qa_row,
+                                                                 float* qb_row) {
   float x[kScores];
   int row[kScores];
   float p[kScores];

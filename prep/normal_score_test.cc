@@ -61,7 +61,7 @@ TEST(Lookups, InsideTheTables) {
 
 TEST(NormalScores, SymmetricAroundZeroUpToTheTable) {
   const NormalScores u = ComputeNormalScores(Table());
-  EXPECT_NEAR(-2.5758, u[0], 0.01);   // the normal value at 0.005
+  EXPECT_NEAR(-2.5758, u[0], 0.01);  // the normal value at 0.005
   EXPECT_NEAR(2.5758, u[99], 0.01);
   EXPECT_NEAR(0.0, u[49] + u[50], 1e-4);
   for (int i = 1; i < kScores; ++i) EXPECT_LT(u[i - 1], u[i]);

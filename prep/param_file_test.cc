@@ -70,8 +70,7 @@ TEST(ParameterFile, TonnageOfElevenDigitsFitsAndHundredBillionDoesNot) {
   EXPECT_EQ("", CheckTonnageFields(state));
   EXPECT_EQ("99999997952.00000", ValuesLine(&state.quantiles[0][0][25], 1));
   state.quantiles[0][0][25] = 100000006144.0f;  // the next float
-  EXPECT_EQ("MOD.PAR: TONNAGE 1E+11 OF SUITE 1 DOES NOT FIT ITS FIELD",
-            CheckTonnageFields(state));
+  EXPECT_EQ("MOD.PAR: TONNAGE 1E+11 OF SUITE 1 DOES NOT FIT ITS FIELD", CheckTonnageFields(state));
 }
 
 TEST(Report, HeaderLines) {
@@ -101,8 +100,8 @@ TEST(Report, ClosingLines) {
   EXPECT_EQ("FINISHED AT 23:59:59", FinishedLine(8639940));
   EXPECT_EQ("ELAPSED TIME(SECONDS)=  12.34 ", ElapsedLine(12.34f));
   // Across midnight the elapsed time is negative: 00:00:01 minus 23:59:59.
-  const float elapsed = static_cast<float>(static_cast<double>(SecondsOfDay(100)) -
-                                           SecondsOfDay(8639900));
+  const float elapsed =
+      static_cast<float>(static_cast<double>(SecondsOfDay(100)) - SecondsOfDay(8639900));
   EXPECT_EQ("ELAPSED TIME(SECONDS)= -86398 ", ElapsedLine(elapsed));
   EXPECT_EQ(26722.0f, SecondsOfDay(2672200));
   EXPECT_EQ(0.01f, SecondsOfDay(1));

@@ -19,8 +19,8 @@ void OrderDeposits(std::vector<Deposit>& rows) {
   }
 }
 
-bool FormSuites(std::string_view name, const std::vector<Deposit>& rows,
-                std::vector<Suite>& suites, std::string& error) {
+bool FormSuites(std::string_view name, const std::vector<Deposit>& rows, std::vector<Suite>& suites,
+                std::string& error) {
   std::vector<Suite> formed;
   formed.push_back(Suite{0, 0, rows.empty() ? 0 : rows[0].mask, 0.0f});
   for (std::size_t i = 0; i + 1 < rows.size(); ++i) {

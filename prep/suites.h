@@ -20,8 +20,8 @@ void OrderDeposits(std::vector<Deposit>& rows);
 
 /// Cuts ordered rows into suites with their proportions. false with
 /// "<name>: MORE THAN 19 SUITES" (name: the data file) when there are more.
-bool FormSuites(std::string_view name, const std::vector<Deposit>& rows,
-                std::vector<Suite>& suites, std::string& error);
+bool FormSuites(std::string_view name, const std::vector<Deposit>& rows, std::vector<Suite>& suites,
+                std::string& error);
 
 /// M[j][k] = (sum over the suite's rows of value(k) * value(j)) / rows.
 Matrix MeanProducts(const std::vector<Deposit>& rows, const Suite& suite);
