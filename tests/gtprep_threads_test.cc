@@ -1,0 +1,97 @@
+// gtprep as a program: the fixture model and the shipped real data give the
+// same parameter file on one thread and on many.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using support::RunInDir;
+using support::RunResult;
+
+// The lines of a report or screen without those that carry the time of day.
+std::string WithoutTimes(const std::string& text) {
+  static const char* const kTimed[] = {"GENERATED ON ", "STARTED AT ", "FINISHED AT ",
+                                       "ELAPSED TIME(SECONDS)= "};
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(at, end - at);
+    bool timed = false;
+    for (const char* t : kTimed) timed = timed || line.rfind(t, 0) == 0;
+    out += timed ? "<time>\n" : line;
+    at = end;
+  }
+  return out;
+}
+
+struct Prepared {
+  RunResult run;
+  std::string parameters;
+  std::string report;
+};
+
+Prepared Prepare(const std::vector<std::string>& inputs, const std::string& model,
+                 const std::string& parameter_file, int threads) {
+  support::TempDir dir;
+  for (const std::string& f : inputs) {
+    const std::size_t slash = f.rfind('/');
+    dir.CopyIn(support::SourcePath(f), slash == std::string::npos ? f : f.substr(slash + 1));
+  }
+  Prepared p;
+  p.run = RunInDir(dir.path(), "OMP_NUM_THREADS=" + std::to_string(threads) + " " +
+                                   support::ShellQuote(support::ProgramPath("gtprep")) + " " +
+                                   model + " rep.prt");
+  p.parameters = dir.Read(parameter_file);
+  p.report = dir.Read("REP.PRT");
+  return p;
+}
+
+TEST(GtprepThreads, FixtureModelMatchesOnOneThreadAndOnFour) {
+  const std::vector<std::string> inputs = {"examples/TNTABLE.DAT", "prep/testdata/prep77/77.DEF",
+                                           "prep/testdata/prep77/GT77.DAT"};
+  support::TempDir expected;
+  expected.CopyIn(support::SourcePath("prep/testdata/prep77/MOD77.PAR"), "MOD77.PAR");
+  expected.CopyIn(support::SourcePath("prep/testdata/prep77/REP77.PRT"), "REP77.PRT");
+  for (int threads : {1, 4}) {
+    const Prepared p = Prepare(inputs, "77", "MOD77.PAR", threads);
+    ASSERT_EQ(0, p.run.status) << p.run.out << p.run.err;
+    EXPECT_EQ(expected.Read("MOD77.PAR"), p.parameters) << threads << " threads";
+    EXPECT_EQ(WithoutTimes(expected.Read("REP77.PRT")), WithoutTimes(p.report));
+    EXPECT_EQ("", p.run.err);
+  }
+}
+
+TEST(GtprepThreads, RealDataGiveTheSameFilesForEveryThreadCount) {
+  struct Model {
+    const char* number;
+    const char* data;
+    const char* parameters;
+    int suites;
+  } models[] = {{"28", "examples/vms_felsic.csv", "MOD28.PAR", 17},
+                {"17", "examples/porphyry_cu.csv", "MOD17.PAR", 4}};
+  for (const Model& m : models) {
+    const std::vector<std::string> inputs = {"examples/TNTABLE.DAT",
+                                             std::string("examples/") + m.number + ".DEF", m.data};
+    const Prepared one = Prepare(inputs, m.number, m.parameters, 1);
+    ASSERT_EQ(0, one.run.status) << one.run.out << one.run.err;
+    const std::string n = std::to_string(m.suites);
+    EXPECT_NE(std::string::npos, one.run.out.find("SUITE  " + n + "  OUT OF  " + n + " \n"));
+    for (int threads : {2, 5, 16}) {
+      const Prepared many = Prepare(inputs, m.number, m.parameters, threads);
+      ASSERT_EQ(0, many.run.status) << many.run.err;
+      EXPECT_EQ(one.parameters, many.parameters) << m.number << ", " << threads << " threads";
+      EXPECT_EQ(WithoutTimes(one.report), WithoutTimes(many.report));
+      EXPECT_EQ(WithoutTimes(one.run.out), WithoutTimes(many.run.out));
+    }
+  }
+}
+
+}  // namespace
