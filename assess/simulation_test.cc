@@ -1,0 +1,154 @@
+#include "assess/simulation.h"
+
+#include <gtest/gtest.h>
+
+#ifdef _OPENMP
+#include <omp.h>
+#endif
+
+#include "assess/generator.h"
+#include "common/format.h"
+#include "common/normal_table.h"
+#include "tests/support/memory_console.h"
+#include "tests/support/temp_dir.h"
+
+namespace assess {
+namespace {
+
+// Three suites whose proportions add up to 0.9, so that some suite deviates
+// find no suite; NVAR = 4 with a correlated factor.
+LoadedModel ShortModel() {
+  LoadedModel m;
+  m.nsuite = 3;
+  m.nvar = 4;
+  m.codes = {19, 2, 4, 7};
+  for (int s = 0; s < 3; ++s) {
+    m.proportion[s] = 0.3f;
+    for (int v = 0; v < 4; ++v) {
+      for (int c = 0; c < v; ++c) m.factor[s][v][c] = 0.25f;
+      m.factor[s][v][v] = 0.75f;
+      for (int l = 0; l < 26; ++l) m.quantile[s][v][l] = (v == 0 ? 5000.0f : 0.5f) * (l + s + 1);
+    }
+  }
+  return m;
+}
+
+class SimulationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(common::LoadNormalTable(support::SourcePath("examples"), normal_, error)) << error;
+  }
+
+  struct Outcome {
+    std::string scratch, transcript;
+    SimulationOutput out;
+    std::int32_t state;
+  };
+  Outcome Run(int threads, int iterations, std::vector<std::int16_t> q) {
+#ifdef _OPENMP
+    omp_set_num_threads(threads);
+#endif
+    CountProbabilities prob{};
+    BuildCountTable(static_cast<int>(q.size()), q.data(), -1.0f, prob);
+    const CountDraw draw(prob, q.back());
+    const Sampler sampler(normal_, model_);
+    support::MemoryConsole con;
+    ResultsFile scratch;
+    const std::string path = dir_.File("T" + std::to_string(threads) + ".SCR");
+    EXPECT_TRUE(scratch.Open(path));
+    Outcome o;
+    o.state = 2468;
+    EXPECT_EQ(SimulationStatus::kOk,
+              Simulate(sampler, draw, iterations, q.back(), o.state, scratch, con, o.out));
+    scratch.Close();
+    o.scratch = dir_.Read("T" + std::to_string(threads) + ".SCR");
+    o.transcript = con.transcript();
+    EXPECT_EQ(ProgressText(iterations), con.last_progress());
+    return o;
+  }
+
+  common::NormalTable normal_;
+  LoadedModel model_ = ShortModel();
+  support::TempDir dir_;
+};
+
+TEST_F(SimulationTest, SameResultsForEveryThreadCount) {
+  const Outcome one = Run(1, 700, {0, 2, 9, 20, 40});
+  EXPECT_NE(std::string::npos, one.transcript.find("SUITE TROUBLE "));
+  for (int threads : {2, 3, 8}) {
+    const Outcome many = Run(threads, 700, {0, 2, 9, 20, 40});
+    EXPECT_EQ(one.scratch, many.scratch) << threads;
+    EXPECT_EQ(one.transcript, many.transcript) << threads;
+    EXPECT_EQ(one.out.sums, many.out.sums) << threads;
+    EXPECT_EQ(one.out.freq, many.out.freq) << threads;
+    EXPECT_EQ(one.state, many.state) << threads;
+  }
+}
+
+TEST_F(SimulationTest, EqualsTheLoopAsWritten) {
+  // One deviate for the count, eleven per deposit, everything in order.
+  const std::vector<std::int16_t> q = {1, 3, 8};
+  const Outcome got = Run(3, 200, q);
+  CountProbabilities prob{};
+  BuildCountTable(3, q.data(), -1.0f, prob);
+  std::int32_t state = 2468;
+  std::string records(184, '\0');
+  std::string lines;
+  Amounts sums{};
+  std::array<std::int16_t, kCounts> freq{};
+  for (int it = 1; it <= 200; ++it) {
+    Amounts amounts{};
+    const int n = DrawCountLinear(prob, 8, NextUniform(state));
+    ++freq[n];
+    for (int d = 0; d < n; ++d) {
+      Deposit deposit;
+      SuiteTrouble trouble;
+      if (DrawDeposit(state, normal_, model_, deposit, trouble)) {
+        lines += SuiteTroubleLine(trouble) + "\n";
+      }
+      AddDeposit(deposit, model_, amounts);
+    }
+    RecordBytes bytes{};
+    ASSERT_TRUE(PackRecord(amounts, bytes));
+    records.append(bytes.begin(), bytes.end());
+    for (int c = 0; c < 46; ++c) sums[c] = sums[c] + amounts[c];
+  }
+  EXPECT_EQ(records, got.scratch);
+  EXPECT_EQ(lines, got.transcript);
+  EXPECT_EQ(sums, got.out.sums);
+  EXPECT_EQ(freq, got.out.freq);
+  EXPECT_EQ(state, got.state);
+}
+
+TEST_F(SimulationTest, CountStatistics) {
+  const Outcome o = Run(2, 500, {0, 1, 4});
+  int iterations = 0;
+  double deposits = 0;
+  for (int n = 0; n < kCounts; ++n) {
+    iterations += o.out.freq[n];
+    deposits += double(o.out.freq[n]) * n;
+  }
+  EXPECT_EQ(500, iterations);
+  EXPECT_EQ(static_cast<float>(deposits), o.out.total_deposits);
+  // Iterations with no deposit are records of zeros.
+  const std::string zeros(184, '\0');
+  int zero_records = 0;
+  for (int r = 2; r <= 501; ++r) zero_records += o.scratch.substr(184 * (r - 1), 184) == zeros;
+  EXPECT_EQ(o.out.freq[0], zero_records);
+}
+
+TEST_F(SimulationTest, OneIterationWritesRecordTwoOnly) {
+  const Outcome o = Run(1, 1, {0, 0, 0});
+  EXPECT_EQ(std::string(368, '\0'), o.scratch);
+  EXPECT_EQ(1, o.out.freq[0]);
+  EXPECT_EQ(Jump(2468, 1), o.state);
+}
+
+TEST(ProgressTextTest, IsThePicture) {
+  for (int it : {1, 9, 10, 999, 4999})
+    EXPECT_EQ(common::FormatPicture("#####", {double(it)}), ProgressText(it)) << it;
+}
+
+}  // namespace
+}  // namespace assess
