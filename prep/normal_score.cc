@@ -191,41 +191,60 @@ inline int GridPoint(const Kernel& kn, float p) {
   return g;
 }
 
-// The quantile lookups in A and in B of forward(X(i, k)) for one row i of the
-// grid, X(i, k) = float(uc_i + us[k]). Short passes without long chains let
-// many cells be in flight at once (and vectorise where the machine can).
-__attribute__((target_clones("avx2", "default"))) void KernelRow(const Kernel& kn, double uci,
-                                                                 const double* us, float* qa_row,
-                                                                 float* qb_row) {
-  float x[kScores];
-  int row[kScores];
-  float p[kScores];
-  int gp[kScores];
+// The cells of one step: the quantile lookups in A and in B of forward(x[t])
+// for t < n. Short passes without long chains let many cells be in flight
+// at once. The E terms of one earlier grid row (term k: ea[k] * eb[k], in
+// order) ride along in the last pass, so that their serial chain of
+// roundings overlaps with the lookups.
+__attribute__((target_clones("avx2", "default"))) void KernelCells(const Kernel& kn, const float* x,
+                                                                   int n, float* qa_out,
+                                                                   float* qb_out, const float* ea,
+                                                                   const float* eb, float& e_sum) {
+  constexpr int kMaxCells = 2 * kScores;
+  int row[kMaxCells];
+  float p[kMaxCells];
+  int gp[kMaxCells];
   const float z_lo = kn.z[0];
   const float z_hi = kn.z[kRows - 1];
-  for (int k = 0; k < kScores; ++k) x[k] = static_cast<float>(uci + us[k]);
-  for (int k = 0; k < kScores; ++k) {
-    const float xk = x[k];
-    row[k] = xk > z_lo && xk < z_hi ? ForwardRow(kn, xk) : 1;
+  for (int t = 0; t < n; ++t) {
+    const float xt = x[t];
+    row[t] = xt > z_lo && xt < z_hi ? ForwardRow(kn, xt) : 1;
   }
-  for (int k = 0; k < kScores; ++k) {
-    const int r = row[k];
-    const double xk = x[k];
-    const float w = static_cast<float>((kn.zd[r] - xk) / kn.dz[r]);
+  for (int t = 0; t < n; ++t) {
+    const int r = row[t];
+    const double xt = x[t];
+    const float w = static_cast<float>((kn.zd[r] - xt) / kn.dz[r]);
     const float inside = static_cast<float>(kn.pd[r - 1] * w + (1.0 - w) * kn.pd[r]);
-    p[k] = x[k] <= z_lo ? 0.001f : (x[k] >= z_hi ? 0.999f : inside);
+    p[t] = x[t] <= z_lo ? 0.001f : (x[t] >= z_hi ? 0.999f : inside);
   }
   // p lies in [0.001, 0.999]: the end cases of the quantile lookup cannot
   // arise.
-  for (int k = 0; k < kScores; ++k) gp[k] = GridPoint(kn, p[k]);
-  for (int k = 0; k < kScores; ++k) {
-    const int g = gp[k];
-    const double pk = p[k];
-    const float wq = static_cast<float>((kn.gd[g] - pk) / kn.dg[g]);
+  for (int t = 0; t < n; ++t) gp[t] = GridPoint(kn, p[t]);
+  float e = e_sum;
+  const int terms = ea != nullptr ? kScores : 0;
+  const int both = n < terms ? n : terms;
+  int t = 0;
+  for (; t < both; ++t) {
+    const int g = gp[t];
+    const double pt = p[t];
+    const float wq = static_cast<float>((kn.gd[g] - pt) / kn.dg[g]);
     const double wd = wq;
-    qa_row[k] = static_cast<float>(kn.ad[g - 1] * wd + (1.0 - wd) * kn.ad[g]);
-    qb_row[k] = static_cast<float>(kn.bd[g - 1] * wd + (1.0 - wd) * kn.bd[g]);
+    qa_out[t] = static_cast<float>(kn.ad[g - 1] * wd + (1.0 - wd) * kn.ad[g]);
+    qb_out[t] = static_cast<float>(kn.bd[g - 1] * wd + (1.0 - wd) * kn.bd[g]);
+    e = static_cast<float>(e + static_cast<double>(ea[t]) * static_cast<double>(eb[t]));
   }
+  for (int c = t; c < n; ++c) {
+    const int g = gp[c];
+    const double pc = p[c];
+    const float wq = static_cast<float>((kn.gd[g] - pc) / kn.dg[g]);
+    const double wd = wq;
+    qa_out[c] = static_cast<float>(kn.ad[g - 1] * wd + (1.0 - wd) * kn.ad[g]);
+    qb_out[c] = static_cast<float>(kn.bd[g - 1] * wd + (1.0 - wd) * kn.bd[g]);
+  }
+  for (int k = t; k < terms; ++k) {
+    e = static_cast<float>(e + static_cast<double>(ea[k]) * static_cast<double>(eb[k]));
+  }
+  e_sum = e;
 }
 
 }  // namespace
@@ -247,12 +266,18 @@ std::optional<float> Converter::Convert(float t, const QuantileTable& a,
     kn.ad[i] = a[i];
     kn.bd[i] = b[i];
   }
-  // qa[i][k] and qb[i][k]: the quantile lookups of forward(X(i, k)) in A and
-  // in B; Y(i, k) = X(k, i), so the term (i, k) is qa[i][k] * qb[k][i].
+  // qa[i][k]: the quantile lookup in A of forward(X(i, k)); qbt[i][k]: the
+  // lookup in B of forward(Y(i, k)) = forward(X(k, i)). The term (i, k) of E
+  // is qa[i][k] * qbt[i][k]. Step j computes the cells (j, k), k >= j, and
+  // (k, j), k > j; after it row j of both tables is complete, and its terms
+  // are added during step j + 1.
   std::vector<float> qa(kScores * kScores);
-  std::vector<float> qb(kScores * kScores);
+  std::vector<float> qbt(kScores * kScores);
   double uc[kScores];
   double us[kScores];
+  float x[2 * kScores];
+  float out_a[2 * kScores];
+  float out_b[2 * kScores];
   Search search;
   for (int iteration = 0; iteration < 16; ++iteration) {
     const Angle angle = MakeAngle(search);
@@ -260,15 +285,25 @@ std::optional<float> Converter::Convert(float t, const QuantileTable& a,
       uc[i] = static_cast<double>(u_[i]) * angle.c;
       us[i] = static_cast<double>(u_[i]) * angle.s;
     }
-    for (int i = 0; i < kScores; ++i) {
-      KernelRow(kn, uc[i], us, qa.data() + i * kScores, qb.data() + i * kScores);
-    }
     float e = 0.0f;
-    for (int i = 0; i < kScores; ++i) {
-      const float* qa_row = qa.data() + i * kScores;
-      for (int k = 0; k < kScores; ++k) {
-        e = static_cast<float>(e + static_cast<double>(qa_row[k]) *
-                                       static_cast<double>(qb[k * kScores + i]));
+    for (int j = 0; j <= kScores; ++j) {
+      int n = 0;
+      if (j < kScores) {
+        for (int k = j; k < kScores; ++k) x[n++] = static_cast<float>(uc[j] + us[k]);
+        for (int k = j + 1; k < kScores; ++k) x[n++] = static_cast<float>(uc[k] + us[j]);
+      }
+      const float* ea = j > 0 ? qa.data() + (j - 1) * kScores : nullptr;
+      const float* eb = j > 0 ? qbt.data() + (j - 1) * kScores : nullptr;
+      KernelCells(kn, x, n, out_a, out_b, ea, eb, e);
+      if (j == kScores) break;
+      int t = 0;
+      for (int k = j; k < kScores; ++k, ++t) {  // cells (j, k)
+        qa[j * kScores + k] = out_a[t];
+        qbt[k * kScores + j] = out_b[t];
+      }
+      for (int k = j + 1; k < kScores; ++k, ++t) {  // cells (k, j)
+        qa[k * kScores + j] = out_a[t];
+        qbt[j * kScores + k] = out_b[t];
       }
     }
     if (search.Step(angle.theta, angle.rho, e, t)) break;
