@@ -1,0 +1,129 @@
+// Two different models run in one area and each added to the totals, the
+// totals printed through KESTON_PRINTER: the totals file must hold, iteration
+// by iteration and field by field, the sum of the two runs' scratch records,
+// and its tally the deposits of both runs.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "assess/model_params.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int kIterations = 50;
+
+// `nsuite` suites, NVAR = 3, identity factors, rising tables.
+std::string Model(int nsuite, float tonnage, float grade) {
+  assess::LoadedModel m;
+  m.nsuite = nsuite;
+  m.nvar = 3;
+  for (int s = 0; s < nsuite; ++s) {
+    m.proportion[s] = 1.0f / static_cast<float>(nsuite);
+    for (int v = 0; v < 3; ++v) {
+      m.factor[s][v][v] = 1.0f;
+      for (int l = 0; l < 26; ++l)
+        m.quantile[s][v][l] = (v == 0 ? tonnage : grade / static_cast<float>(v)) * (l + 1) * (s + 1);
+    }
+  }
+  return assess::ModelParametersText(m);
+}
+
+float Mbf(const std::string& bytes, std::size_t at) {
+  const auto b = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+  };
+  if (b(3) <= 2) return 0.0f;
+  const std::uint32_t bits = ((b(2) & 0x80u) << 24) | ((b(3) - 2) << 23) |
+                             ((b(2) & 0x7Fu) << 16) | (b(1) << 8) | b(0);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Deposits of a run from its printout's count table: the sum of N x FREQ(N)
+// over the first page's table.
+long DepositsOf(const std::string& printout) {
+  long total = 0;
+  std::size_t at = printout.find("\r\nN=");
+  const std::size_t end = printout.find("MEAN NUMBER OF DEPOSITS", at);
+  while (at != std::string::npos && at < end) {
+    int n = 0, freq = 0;
+    EXPECT_EQ(2, std::sscanf(printout.c_str() + at + 2, "N= %d FREQ(N)= %d", &n, &freq));
+    total += static_cast<long>(n) * freq;
+    at = printout.find("\r\nN=", at + 2);
+  }
+  return total;
+}
+
+TEST(KestonbTotalsSessionTest, TotalsAreTheSumsOfTheRuns) {
+  support::TempDir dir;
+  dir.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
+  dir.Write("7.DEF", "MOD7.GT\r\nMOD7.PAR\r\nCOPPER GOLD\r\n2\r\n19,2,4\r\n");
+  dir.Write("MOD7.PAR", Model(2, 10000.0f, 0.5f));
+  dir.Write("8.DEF", "MOD8.GT\r\nMOD8.PAR\r\nZINC COPPER\r\n2\r\n19,7,2\r\n");
+  dir.Write("MOD8.PAR", Model(1, 30000.0f, 2.0f));
+  dir.Write("session.txt",
+            "1\nA\n50\nR\nF\n"
+            "2\n7\n3\n1,2,5\n\n4242\n"
+            "7\ncp A.SCR RUN1.SCR\n\n\n"
+            "4\n"
+            "2\n8\n5\n0,1,2,3,6\n0.3\n"
+            "7\ncp A.SCR RUN2.SCR\n\n\n"
+            "4\n"
+            "4\n\n"  // a second addition of the same run is refused
+            "5\n\n"
+            "8\n");
+  const support::RunResult r = support::RunInDir(
+      dir.path(), "KESTON_PRINTER='cat >printed.txt' " +
+                      support::ShellQuote(support::ProgramPath("kestonb")) + " <session.txt");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST\n"));
+
+  const std::string run1 = dir.Read("RUN1.SCR"), run2 = dir.Read("RUN2.SCR");
+  const std::string totals = dir.Read("A.TOT");
+  ASSERT_EQ(184u * (kIterations + 1), run1.size());
+  ASSERT_EQ(run1.size(), run2.size());
+  ASSERT_EQ(run1.size(), totals.size());
+  int copper_in_both = 0;
+  for (int k = 1; k <= kIterations; ++k) {
+    for (int c = 0; c < 46; ++c) {
+      const std::size_t at = 184u * k + 4u * c;
+      const float sum = Mbf(run1, at) + Mbf(run2, at);
+      EXPECT_EQ(sum, Mbf(totals, at)) << "iteration " << k << ", commodity " << c + 1;
+      copper_in_both += c == 1 && Mbf(run1, at) > 0 && Mbf(run2, at) > 0;
+    }
+  }
+  EXPECT_GT(copper_in_both, 0);  // both models carry copper
+
+  // The tally: both runs' deposits, from their printouts' count tables.
+  const long deposits = DepositsOf(dir.Read("A.7")) + DepositsOf(dir.Read("A.8"));
+  EXPECT_GT(deposits, 0);
+  const int tally = static_cast<std::int16_t>(static_cast<unsigned char>(totals[0]) |
+                                              static_cast<unsigned char>(totals[1]) << 8);
+  EXPECT_EQ(deposits, tally);
+
+  // The printout went to the printer as it is; its count table covers every
+  // iteration and the pages follow commodity order.
+  const std::string printout = dir.Read("A.PRT");
+  EXPECT_EQ(printout, dir.Read("printed.txt"));
+  const std::size_t copper = printout.find("SORTED TOTAL SIMULATION RESULTS FOR COPPER");
+  const std::size_t gold = printout.find("SORTED TOTAL SIMULATION RESULTS FOR GOLD");
+  const std::size_t zinc = printout.find("SORTED TOTAL SIMULATION RESULTS FOR ZINC");
+  const std::size_t tonnes = printout.find("SORTED TOTAL SIMULATION RESULTS FOR TONNES");
+  EXPECT_TRUE(copper < gold && gold < zinc && zinc < tonnes && tonnes != std::string::npos);
+  long frequencies = 0;
+  for (std::size_t at = printout.find("FREQ(N)=", tonnes); at != std::string::npos;
+       at = printout.find("FREQ(N)=", at + 1)) {
+    frequencies += std::stol(printout.substr(at + 8, 9));
+  }
+  EXPECT_EQ(kIterations, frequencies);
+}
+
+}  // namespace
