@@ -74,6 +74,19 @@ void WriteOrRefuse(const std::string& dir, const std::string& name, const std::s
   }
 }
 
+constexpr const char* kHelp[] = {
+    "Usage: gtprep [MODEL-NUMBER REPORT-FILE]",
+    "",
+    "GTPREP model preparation: reads the model definition file MODEL-NUMBER.DEF",
+    "and the grade-tonnage data file it names, and writes the model parameter",
+    "file it names, with a preparation report in REPORT-FILE.",
+    "Without arguments it asks for both. Run it in the folder that holds",
+    "TNTABLE.DAT and the model's files.",
+    "",
+    "Environment: OMP_NUM_THREADS, the threads used for the correlation fits",
+    "(the files do not depend on it).",
+};
+
 int RunSteps(const RunSettings& settings, common::Console& console, const common::Clock& clock) {
   PrepState state;
   std::string error;
@@ -116,6 +129,18 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
 }  // namespace
 
 int Run(const RunSettings& settings, common::Console& console, const common::Clock& clock) {
+  // "--help" or "--version" as the whole command line; any other tail keeps
+  // its meaning (so "gtprep -3 REP" still prepares model -3).
+  if (settings.arguments.size() == 1 && settings.arguments[0] == "--help") {
+    for (const char* line : kHelp) console.WriteLine(line);
+    console.Flush();
+    return 0;
+  }
+  if (settings.arguments.size() == 1 && settings.arguments[0] == "--version") {
+    console.WriteLine("gtprep 1.0.0");
+    console.Flush();
+    return 0;
+  }
   try {
     return RunSteps(settings, console, clock);
   } catch (const common::ProgramEnd& end) {
