@@ -1,10 +1,10 @@
 #include "assess/deposit_count.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <initializer_list>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace assess {
 namespace {
@@ -34,8 +34,8 @@ TEST(DepositCountTest, WorkedExamples) {
   // Five quantiles 1,2,4,6,9 with p0 = 0.25: the rest is scaled by 0.75 / (14/15).
   const double f = 45.0 / 56;
   ExpectTable(Build({1, 2, 4, 6, 9}, 0.25f),
-              {0.25, (7.0 / 30) * f, 0.3 * f, 0.2 * f, 0.1125 * f, 0.025 * f, (0.0125 + 0.04 / 6) * f,
-               0.04 / 3 * f, 0.04 / 3 * f, (0.04 / 6 + 0.01) * f});
+              {0.25, (7.0 / 30) * f, 0.3 * f, 0.2 * f, 0.1125 * f, 0.025 * f,
+               (0.0125 + 0.04 / 6) * f, 0.04 / 3 * f, 0.04 / 3 * f, (0.04 / 6 + 0.01) * f});
 }
 
 TEST(DepositCountTest, AllZeroQuantiles) {

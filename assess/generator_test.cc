@@ -1,9 +1,9 @@
 #include "assess/generator.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
-
-#include <gtest/gtest.h>
 
 namespace assess {
 namespace {
@@ -17,8 +17,8 @@ std::int32_t Before(std::int32_t state) { return MulMod(state, kInverse); }
 TEST(GeneratorTest, KnownStatesFromSeedOne) {
   // The minimal standard sequence (Park and Miller): seed 1, ten steps, and
   // the 10000th state 1043618065.
-  const std::int32_t expected[] = {16807,      282475249,  1622650073, 984943658,  1144108930,
-                                   470211272,  101027544,  1457850878, 1458777923, 2007237709};
+  const std::int32_t expected[] = {16807,     282475249, 1622650073, 984943658,  1144108930,
+                                   470211272, 101027544, 1457850878, 1458777923, 2007237709};
   std::int32_t state = 1;
   for (std::int32_t want : expected) {
     NextUniform(state);

@@ -147,8 +147,7 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
 
   // The parameter file is opened by the name as read; failing to open it is
   // the missing-data case.
-  const common::OpenStatus opened =
-      common::ReadWholeFile(dir, def.parameter_file, contents, error);
+  const common::OpenStatus opened = common::ReadWholeFile(dir, def.parameter_file, contents, error);
   if (opened != common::OpenStatus::kOk) {
     if (opened == common::OpenStatus::kAmbiguous) lines.push_back(error);
     lines.push_back("DATA FILE IS MISSING FOR MODEL " + common::PlainInt(model_number));

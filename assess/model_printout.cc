@@ -42,10 +42,12 @@ std::vector<std::string> ModelHeaderLines(const AreaState& area) {
           "                        REQUEST DATE: " + area.request_date};
 }
 
-std::vector<float> SortedColumn(const std::vector<Amounts>& iterations, int c, int& first_positive) {
+std::vector<float> SortedColumn(const std::vector<Amounts>& iterations, int c,
+                                int& first_positive) {
   std::vector<float> values;
   values.reserve(iterations.size());
-  for (const Amounts& record : iterations) values.push_back(record[static_cast<std::size_t>(c) - 1]);
+  for (const Amounts& record : iterations)
+    values.push_back(record[static_cast<std::size_t>(c) - 1]);
   SortAscending(values);
   const int n = static_cast<int>(values.size());
   first_positive = n;
@@ -64,10 +66,10 @@ std::vector<std::string> CountTableLines(const ModelReport& report) {
   if (last == 0) return lines;
   for (int j = 1; j <= last + 1; ++j) {
     lines.push_back("");
-    lines.push_back(common::FormatPicture(
-        "N= ###  FREQ(N)= ######## PROB(N)=#.#######",
-        {double(j - 1), double(report.freq[static_cast<std::size_t>(j) - 1]),
-         Exact(report.prob[static_cast<std::size_t>(j) - 1])}));
+    lines.push_back(
+        common::FormatPicture("N= ###  FREQ(N)= ######## PROB(N)=#.#######",
+                              {double(j - 1), double(report.freq[static_cast<std::size_t>(j) - 1]),
+                               Exact(report.prob[static_cast<std::size_t>(j) - 1])}));
   }
   return lines;
 }
@@ -94,9 +96,9 @@ std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c,
     return Exact(sorted[static_cast<std::size_t>(position) - 1]);
   };
 
-  lines.insert(lines.end(), {"SORTED SIMULATION RESULTS FOR " + name, "",
-                             "           ORDER OF OCCURENCE", "",
-                             "      UNCONDITIONAL          CONDITIONAL"});
+  lines.insert(lines.end(),
+               {"SORTED SIMULATION RESULTS FOR " + name, "", "           ORDER OF OCCURENCE", "",
+                "      UNCONDITIONAL          CONDITIONAL"});
   for (int j = 0; j < kReportRows; ++j) {
     const std::int16_t u = pos.unconditional[static_cast<std::size_t>(j)];
     const std::int16_t k = pos.conditional[static_cast<std::size_t>(j)];

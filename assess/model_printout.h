@@ -22,9 +22,9 @@ struct ModelReport {
   const AreaState& area;
   const RunSettings& run;
   std::string_view title;
-  const Amounts& sums;                             ///< model sums per commodity
+  const Amounts& sums;                            ///< model sums per commodity
   const std::array<std::int16_t, kCounts>& freq;  ///< model deposit-count frequencies
-  const CountProbabilities& prob;                  ///< model deposit-count probabilities
+  const CountProbabilities& prob;                 ///< model deposit-count probabilities
   float total_deposits;
   /// Each iteration's amounts as read back from the scratch file.
   const std::vector<Amounts>& iterations;

@@ -1,8 +1,8 @@
 #include "assess/positions.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace assess {
 namespace {
@@ -19,7 +19,7 @@ std::vector<int> StepsOf250() {
 }
 
 TEST(PositionsTest, TenIterations) {
-  const std::vector<int> want = {1, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+  const std::vector<int> want = {1, 1, 1, 2, 2, 3, 3, 4,  4,  5,  5, 6,
                                  6, 7, 7, 8, 8, 9, 9, 10, 10, 10, 10};
   EXPECT_EQ(want, AsVector(ModelPositions(10, 1).unconditional));
   EXPECT_EQ(want, AsVector(ModelPositions(10, 1).conditional));

@@ -69,8 +69,8 @@ void RunModel(Program& program, Env& env) {
   const Sampler sampler(program.normal, model);
   const CountDraw count_draw(prob, last);
   SimulationOutput out;
-  const SimulationStatus status = Simulate(sampler, count_draw, iterations, last,
-                                           program.generator, scratch, con, out);
+  const SimulationStatus status =
+      Simulate(sampler, count_draw, iterations, last, program.generator, scratch, con, out);
   program.counts.model_freq = out.freq;
   program.counts.total_deposits = out.total_deposits;
   if (status != SimulationStatus::kOk) {
@@ -92,8 +92,8 @@ void RunModel(Program& program, Env& env) {
   }
 
   con.WriteLine("PROCESSING EACH METAL ");
-  const ModelReport report{program.area, program.run,       model.title, out.sums, out.freq,
-                           prob,         out.total_deposits, records};
+  const ModelReport report{program.area, program.run, model.title,        out.sums,
+                           out.freq,     prob,        out.total_deposits, records};
   const std::string printout = BuildModelPrintout(
       report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
   scratch.Close();

@@ -57,9 +57,14 @@ class RunModelTest : public ::testing::Test {
     std::string scratch, printout;
   };
   Snapshot Take() const {
-    return {program_.run,       program_.counts.model_prob, program_.counts.model_freq,
-            program_.counts.total_deposits, program_.generator, program_.run_to_add,
-            dir_.Read("A.SCR"), dir_.Read("A.7")};
+    return {program_.run,
+            program_.counts.model_prob,
+            program_.counts.model_freq,
+            program_.counts.total_deposits,
+            program_.generator,
+            program_.run_to_add,
+            dir_.Read("A.SCR"),
+            dir_.Read("A.7")};
   }
   void ExpectSame(const Snapshot& a, const Snapshot& b, const std::string& what) {
     EXPECT_EQ(a.run.model_number, b.run.model_number) << what;
@@ -83,8 +88,7 @@ class RunModelTest : public ::testing::Test {
 };
 
 TEST_F(RunModelTest, DialogueMessagesInOrder) {
-  Run({"0", "100", "7", "4", "3", "500,-1,1", "-1,0,1", "3,2,5", "1,3,8", "1.5", "-1.0", "",
-       "-5"});
+  Run({"0", "100", "7", "4", "3", "500,-1,1", "-1,0,1", "3,2,5", "1,3,8", "1.5", "-1.0", "", "-5"});
   EXPECT_EQ(
       "ENTER MODEL NUMBER(1-99): 0\n"
       "INVALID MODEL NUMBER - TRY AGAIN\n"
@@ -179,17 +183,37 @@ TEST_F(RunModelTest, RefusedRunsChangeNothing) {
   const Case cases[] = {
       {"-", Mod7(), {"7", "3", "1,2,3", ""}, {"7.DEF: FILE NOT FOUND"}, false},
       {kDef7, "-", {"7", "3", "1,2,3", ""}, {"DATA FILE IS MISSING FOR MODEL  7 "}, false},
-      {kDef7, Mod7(), {"7", "3", "0,0,0", "0.5"}, {" DIST. OF DEPOSIT NUMBER INCONSISTENTLY SPECIFIED."}, false},
-      {kDef7, Mod7(), {"7", "3", "0,0,0", "1"}, {" DIST. OF DEPOSIT NUMBER INCONSISTENTLY SPECIFIED."}, false},
-      {"MOD7.GT\r\nMOD7.PAR\r\nT\r\n12\r\n", Mod7(), {"7", "3", "1,2,3", ""},
-       {"7.DEF: NUMBER OF METALS 12 IS OUTSIDE 0 TO 9"}, false},
-      {"MOD7.GT\r\nMOD7.PAR\r\nT\r\n1\r\n19,47\r\n", Mod7(), {"7", "3", "1,2,3", ""},
-       {"7.DEF: COMMODITY CODE 47 IS OUTSIDE 1 TO 46"}, false},
-      {"MOD7.GT\r\nMOD7.PAR\r\nT\r\n3\r\n19,2,4,8\r\n", Mod7(), {"7", "3", "1,2,3", ""},
-       {"MOD7.PAR: NVAR 2 IS NOT NUMBER OF METALS + 1"}, false},
+      {kDef7,
+       Mod7(),
+       {"7", "3", "0,0,0", "0.5"},
+       {" DIST. OF DEPOSIT NUMBER INCONSISTENTLY SPECIFIED."},
+       false},
+      {kDef7,
+       Mod7(),
+       {"7", "3", "0,0,0", "1"},
+       {" DIST. OF DEPOSIT NUMBER INCONSISTENTLY SPECIFIED."},
+       false},
+      {"MOD7.GT\r\nMOD7.PAR\r\nT\r\n12\r\n",
+       Mod7(),
+       {"7", "3", "1,2,3", ""},
+       {"7.DEF: NUMBER OF METALS 12 IS OUTSIDE 0 TO 9"},
+       false},
+      {"MOD7.GT\r\nMOD7.PAR\r\nT\r\n1\r\n19,47\r\n",
+       Mod7(),
+       {"7", "3", "1,2,3", ""},
+       {"7.DEF: COMMODITY CODE 47 IS OUTSIDE 1 TO 46"},
+       false},
+      {"MOD7.GT\r\nMOD7.PAR\r\nT\r\n3\r\n19,2,4,8\r\n",
+       Mod7(),
+       {"7", "3", "1,2,3", ""},
+       {"MOD7.PAR: NVAR 2 IS NOT NUMBER OF METALS + 1"},
+       false},
       {kDef7, Mod7().substr(0, 200), {"7", "3", "1,2,3", ""}, {"MOD7.PAR: ENDS EARLY"}, false},
-      {kDef7, " 0 2\r\n", {"7", "3", "1,2,3", ""},
-       {"MOD7.PAR: NUMBER OF SUITES 0 IS OUTSIDE 1 TO 19"}, false},
+      {kDef7,
+       " 0 2\r\n",
+       {"7", "3", "1,2,3", ""},
+       {"MOD7.PAR: NUMBER OF SUITES 0 IS OUTSIDE 1 TO 19"},
+       false},
       {kDef7, big, {"7", "3", "1,2,3", ""}, {"MOD7.PAR: VALUE 1E+15 IS TOO LARGE"}, false},
       // A seed typed in a refused dialogue is dropped: the next run asks again.
       {"-", Mod7(), {"7", "3", "1,2,3", "", "555"}, {"7.DEF: FILE NOT FOUND"}, true},

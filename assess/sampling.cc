@@ -19,16 +19,15 @@ constexpr int kLastGrid = common::kGridPoints - 1;
 float Interpolate(float upper_key, float lower_key, float key, float lower, float upper) {
   const float w = static_cast<float>((static_cast<double>(upper_key) - key) /
                                      (static_cast<double>(upper_key) - lower_key));
-  const float value = static_cast<float>(static_cast<double>(w) * lower +
-                                         (1.0 - static_cast<double>(w)) * upper);
+  const float value =
+      static_cast<float>(static_cast<double>(w) * lower + (1.0 - static_cast<double>(w)) * upper);
   return value;
 }
 
 float InverseNormalAt(const common::NormalTable& t, float u, int j) {
   if (j > kLastRow) {
-    const float z =
-        static_cast<float>(static_cast<double>(t.z[kLastRow]) +
-                           (static_cast<double>(t.z[kLastRow]) - t.z[kLastRow - 1]));
+    const float z = static_cast<float>(static_cast<double>(t.z[kLastRow]) +
+                                       (static_cast<double>(t.z[kLastRow]) - t.z[kLastRow - 1]));
     return z;
   }
   return Interpolate(t.p[j], t.p[j - 1], u, t.z[j - 1], t.z[j]);
@@ -206,8 +205,8 @@ void AddDeposit(const Deposit& deposit, const LoadedModel& model, Amounts& amoun
   auto& tonnes = amounts[common::kTonnesCommodity - 1];
   tonnes = tonnes + tonnage;
   for (int m = 1; m < model.nvar; ++m) {
-    const float metal = static_cast<float>(
-        static_cast<double>(tonnage) * deposit.value[static_cast<std::size_t>(m)] / 100.0);
+    const float metal = static_cast<float>(static_cast<double>(tonnage) *
+                                           deposit.value[static_cast<std::size_t>(m)] / 100.0);
     auto& slot = amounts[static_cast<std::size_t>(model.codes[static_cast<std::size_t>(m)] - 1)];
     slot = slot + metal;
   }
@@ -263,8 +262,7 @@ bool Sampler::DrawAndAdd(std::int32_t& state, Amounts& amounts, SuiteTrouble& tr
       tonnes = tonnes + tonnage;
     } else {
       const float metal = static_cast<float>(static_cast<double>(tonnage) * v / 100.0);
-      auto& slot =
-          amounts[static_cast<std::size_t>(model_.codes[static_cast<std::size_t>(m)] - 1)];
+      auto& slot = amounts[static_cast<std::size_t>(model_.codes[static_cast<std::size_t>(m)] - 1)];
       slot = slot + metal;
     }
   }

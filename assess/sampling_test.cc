@@ -1,10 +1,10 @@
 #include "assess/sampling.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "assess/generator.h"
 #include "common/tables.h"

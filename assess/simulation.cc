@@ -1,7 +1,7 @@
 #include "assess/simulation.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #ifdef _OPENMP
@@ -54,8 +54,9 @@ std::string ProgressText(int iteration) {
 float TotalDeposits(const std::array<std::int16_t, kCounts>& freq, int last_quantile) {
   float total = 0.0f;
   for (int j = 1; j <= last_quantile + 1; ++j) {
-    total = static_cast<float>(static_cast<double>(total) +
-                               static_cast<double>(freq[static_cast<std::size_t>(j) - 1]) * (j - 1));
+    total =
+        static_cast<float>(static_cast<double>(total) +
+                           static_cast<double>(freq[static_cast<std::size_t>(j) - 1]) * (j - 1));
   }
   return total;
 }

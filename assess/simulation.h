@@ -28,7 +28,7 @@
 namespace assess {
 
 struct SimulationOutput {
-  Amounts sums{};                             ///< model sums per commodity
+  Amounts sums{};                            ///< model sums per commodity
   std::array<std::int16_t, kCounts> freq{};  ///< iterations that drew N deposits
   float total_deposits = 0.0f;
 };

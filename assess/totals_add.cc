@@ -1,9 +1,10 @@
 #include "assess/totals_add.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 #include "assess/area.h"
@@ -29,8 +30,8 @@ void RefusalScreen(common::Console& con, const std::string& line) {
 
 // Reads a whole results file that must hold `records` records; the refusal
 // line in `error` when it does not.
-bool ReadResults(const std::string& dir, const std::string& name, long records,
-                 std::string& bytes, std::string& error) {
+bool ReadResults(const std::string& dir, const std::string& name, long records, std::string& bytes,
+                 std::string& error) {
   const std::string path = PathIn(dir, name);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -140,9 +141,12 @@ void AddRunToTotals(Program& program, Env& env, const FileWriter& write_totals) 
   std::vector<Amounts> records(static_cast<std::size_t>(iterations));
   for (int k = 1; k <= iterations; ++k)
     records[static_cast<std::size_t>(k) - 1] = UnpackRecord(RecordOf(totals, k + 1));
-  const TotalsReport report{program.area,           program.run.last_quantile(),
-                            sums,                   program.counts.area_freq,
-                            program.counts.area_prob, records};
+  const TotalsReport report{program.area,
+                            program.run.last_quantile(),
+                            sums,
+                            program.counts.area_freq,
+                            program.counts.area_prob,
+                            records};
   const std::string printout = BuildTotalsPrintout(
       report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
   const std::string printout_name = program.area.short_name + ".PRT";

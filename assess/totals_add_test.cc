@@ -1,9 +1,9 @@
 #include "assess/totals_add.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
-
-#include <gtest/gtest.h>
 
 #include "assess/count_pairing.h"
 #include "assess/generator.h"
@@ -141,8 +141,9 @@ TEST_F(TotalsAddTest, AddsTheRunAndCommits) {
   EXPECT_EQ(0.5f, program_.counts.area_prob[1]);
   EXPECT_EQ(Jump(777, 2 * kIterations), program_.generator);
   EXPECT_FALSE(program_.run_to_add);
-  EXPECT_TRUE(con_.Contains("UPDATING TOTALS FILE FOR ASSESSMENT AREA\nPROCESSING COPPER\n"
-                            "PROCESSING TONNES\n"));
+  EXPECT_TRUE(
+      con_.Contains("UPDATING TOTALS FILE FOR ASSESSMENT AREA\nPROCESSING COPPER\n"
+                    "PROCESSING TONNES\n"));
   EXPECT_TRUE(dir_.Exists("A.PRT"));
   EXPECT_EQ(0u, con_.remaining());
 

@@ -49,9 +49,9 @@ std::vector<std::string> TotalsCommodityPage(const TotalsReport& report, int c) 
     return Exact(sorted[static_cast<std::size_t>(position) - 1]);
   };
 
-  lines.insert(lines.end(), {"SORTED TOTAL SIMULATION RESULTS FOR " + name, "",
-                             "           ORDER OF OCCURENCE", "",
-                             "         UNCONDITIONAL                   CONDITIONAL"});
+  lines.insert(lines.end(),
+               {"SORTED TOTAL SIMULATION RESULTS FOR " + name, "", "           ORDER OF OCCURENCE",
+                "", "         UNCONDITIONAL                   CONDITIONAL"});
   for (int h = 0; h < kReportRows; ++h) {
     const std::int16_t u = pos.unconditional[static_cast<std::size_t>(h)];
     const std::int16_t k = pos.conditional[static_cast<std::size_t>(h)];
@@ -62,8 +62,9 @@ std::vector<std::string> TotalsCommodityPage(const TotalsReport& report, int c) 
   const float mean = static_cast<float>(Exact(total) / n);
   const float conditional_mean = static_cast<float>(Exact(total) / (n - first + 1));
   lines.push_back("       UNCONDITIONAL MEAN " + name + "         CONDITIONAL MEAN");
-  lines.push_back(common::FormatPicture("            ############.###               ############.###",
-                                        {Exact(mean), Exact(conditional_mean)}));
+  lines.push_back(
+      common::FormatPicture("            ############.###               ############.###",
+                            {Exact(mean), Exact(conditional_mean)}));
 
   if (c == common::kTonnesCommodity && report.last_quantile != 0) {
     int highest = kLastCount;
@@ -78,10 +79,10 @@ std::vector<std::string> TotalsCommodityPage(const TotalsReport& report, int c) 
     }
     if (highest == kLastCount) {
       lines.push_back("");
-      lines.push_back(common::FormatPicture(
-          "N>=###  FREQ(N)= ######## PROB(N)=#.#######",
-          {double(kLastCount), double(report.area_freq[kLastCount]),
-           Exact(report.area_prob[kLastCount])}));
+      lines.push_back(
+          common::FormatPicture("N>=###  FREQ(N)= ######## PROB(N)=#.#######",
+                                {double(kLastCount), double(report.area_freq[kLastCount]),
+                                 Exact(report.area_prob[kLastCount])}));
     }
   }
   return lines;

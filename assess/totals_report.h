@@ -21,7 +21,7 @@ namespace assess {
 
 struct TotalsReport {
   const AreaState& area;
-  int last_quantile;  ///< of the latest model run
+  int last_quantile;    ///< of the latest model run
   const Amounts& sums;  ///< commodity sums of the addition just made
   const std::array<std::int16_t, kCounts>& area_freq;
   const std::array<float, kCounts>& area_prob;

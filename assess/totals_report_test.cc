@@ -75,7 +75,8 @@ TEST_F(TotalsReportTest, CountTableOnTonnesPageOnly) {
       "\f\r\n";
   EXPECT_EQ(table, text.substr(text.size() - table.size()));
   int rows = 0;
-  for (std::size_t at = text.find("FREQ(N)"); at != std::string::npos; at = text.find("FREQ(N)", at + 1))
+  for (std::size_t at = text.find("FREQ(N)"); at != std::string::npos;
+       at = text.find("FREQ(N)", at + 1))
     ++rows;
   EXPECT_EQ(3, rows) << "one count table, on the TONNES page";
 

@@ -8,7 +8,10 @@
 // same for the program). Counters: deposits per second.
 
 #include <benchmark/benchmark.h>
+
+#ifdef _OPENMP
 #include <omp.h>
+#endif
 
 #include <cmath>
 #include <filesystem>
@@ -31,6 +34,14 @@ namespace {
 
 constexpr int kIterations = 4999;
 constexpr std::int16_t kQuantiles[] = {100, 250, 499};
+
+void SetThreads(int threads) {
+#ifdef _OPENMP
+  omp_set_num_threads(threads);
+#else
+  (void)threads;
+#endif
+}
 
 std::string SourceDir() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().string();
@@ -71,7 +82,8 @@ struct Workspace {
     dir = std::filesystem::temp_directory_path() / "keston-run-bench";
     std::filesystem::create_directories(dir);
     std::string error;
-    if (!common::LoadNormalTable(SourceDir() + "/examples", normal, error)) throw std::runtime_error(error);
+    if (!common::LoadNormalTable(SourceDir() + "/examples", normal, error))
+      throw std::runtime_error(error);
     model = FullSizeModel();
     model.parameter_file = "MOD1.PAR";
     std::ofstream(dir / "1.DEF", std::ios::binary)
@@ -88,7 +100,7 @@ Workspace& Shared() {
 
 // The whole run of menu option 2.
 void BM_WholeRun(benchmark::State& st) {
-  omp_set_num_threads(static_cast<int>(st.range(0)));
+  SetThreads(static_cast<int>(st.range(0)));
   Workspace& w = Shared();
   const common::SystemClock clock;
   double deposits = 0;
@@ -137,7 +149,7 @@ void BM_Bound(benchmark::State& st) {
 
 // The loop alone (scratch file included), to show its share of the run.
 void BM_SimulationLoop(benchmark::State& st) {
-  omp_set_num_threads(static_cast<int>(st.range(0)));
+  SetThreads(static_cast<int>(st.range(0)));
   Workspace& w = Shared();
   assess::CountProbabilities prob{};
   assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
@@ -161,7 +173,7 @@ void BM_SimulationLoop(benchmark::State& st) {
 // The machine's ceiling: the bound's iterations split over threads with no
 // ordering, no blocks and no files (the loop cannot beat this).
 void BM_BoundAllThreads(benchmark::State& st) {
-  const int threads = static_cast<int>(st.range(0));
+  [[maybe_unused]] const int threads = static_cast<int>(st.range(0));
   Workspace& w = Shared();
   assess::CountProbabilities prob{};
   assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
@@ -170,7 +182,9 @@ void BM_BoundAllThreads(benchmark::State& st) {
   double deposits = 0;
   for (auto _ : st) {
     double drawn = 0;
+#ifdef _OPENMP
 #pragma omp parallel for schedule(dynamic, 16) num_threads(threads) reduction(+ : drawn)
+#endif
     for (int it = 0; it < kIterations; ++it) {
       std::int32_t state = assess::Jump(12345, 1000003ull * it);
       assess::Amounts amounts{};
@@ -188,13 +202,13 @@ void BM_BoundAllThreads(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_BoundAllThreads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SimulationLoop)
-    ->Arg(1)->Arg(8)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_SimulationLoop)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Bound)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WholeRun)
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -59,10 +59,12 @@ std::string Mod7Par() {
 
 // An MBF field as a float: exponent byte E (E <= 2 is zero), sign, 23 bits.
 float Mbf(const std::string& bytes, std::size_t at) {
-  const auto b = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+  const auto b = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+  };
   if (b(3) <= 2) return 0.0f;
-  const std::uint32_t bits = ((b(2) & 0x80u) << 24) | ((b(3) - 2) << 23) | ((b(2) & 0x7Fu) << 16) |
-                             (b(1) << 8) | b(0);
+  const std::uint32_t bits =
+      ((b(2) & 0x80u) << 24) | ((b(3) - 2) << 23) | ((b(2) & 0x7Fu) << 16) | (b(1) << 8) | b(0);
   float value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
@@ -80,9 +82,8 @@ TEST(KestonbRunSessionTest, HandWorkedRun) {
             "1\nA\n5\nR. HAND\nWORKED AREA\n"
             "2\n7\n3\n1,1,1\n0\n1\n"
             "7\ncp A.SCR KEPT.SCR\n\n\n8\n");
-  const support::RunResult r =
-      support::RunInDir(dir.path(), support::ShellQuote(support::ProgramPath("kestonb")) +
-                                        " <session.txt");
+  const support::RunResult r = support::RunInDir(
+      dir.path(), support::ShellQuote(support::ProgramPath("kestonb")) + " <session.txt");
   ASSERT_EQ(0, r.status) << r.err;
 
   // Per iteration: one deviate for the count, one for the suite, ten for the
@@ -123,10 +124,11 @@ TEST(KestonbRunSessionTest, HandWorkedRun) {
   auto line_after = [&](const std::string& head, int n) {
     std::size_t at = printout.find(head);
     for (int i = 0; i < n && at != std::string::npos; ++i) at = printout.find("\r\n", at) + 2;
-    return at == std::string::npos ? std::string() : printout.substr(at, printout.find("\r\n", at) - at);
+    return at == std::string::npos ? std::string()
+                                   : printout.substr(at, printout.find("\r\n", at) - at);
   };
-  for (const auto& [name, values] : {std::pair{std::string("COPPER"), copper},
-                                     std::pair{std::string("TONNES"), tonnage}}) {
+  for (const auto& [name, values] :
+       {std::pair{std::string("COPPER"), copper}, std::pair{std::string("TONNES"), tonnage}}) {
     const std::string head = "SORTED SIMULATION RESULTS FOR " + name + "\r\n";
     ASSERT_NE(std::string::npos, printout.find(head)) << name;
     double low = values[0], high = values[0], sum = 0;
@@ -137,8 +139,10 @@ TEST(KestonbRunSessionTest, HandWorkedRun) {
     }
     int pos1 = 0, cpos1 = 0, pos23 = 0, cpos23 = 0;
     double v1 = 0, c1 = 0, v23 = 0, c23 = 0;
-    ASSERT_EQ(4, std::sscanf(line_after(head, 5).c_str(), "%d %lf %d %lf", &pos1, &v1, &cpos1, &c1));
-    ASSERT_EQ(4, std::sscanf(line_after(head, 27).c_str(), "%d %lf %d %lf", &pos23, &v23, &cpos23, &c23));
+    ASSERT_EQ(4,
+              std::sscanf(line_after(head, 5).c_str(), "%d %lf %d %lf", &pos1, &v1, &cpos1, &c1));
+    ASSERT_EQ(
+        4, std::sscanf(line_after(head, 27).c_str(), "%d %lf %d %lf", &pos23, &v23, &cpos23, &c23));
     EXPECT_EQ(1, pos1);
     EXPECT_EQ(1, cpos1);  // every iteration has a deposit: F = 1
     EXPECT_EQ(5, pos23);
@@ -150,14 +154,17 @@ TEST(KestonbRunSessionTest, HandWorkedRun) {
     EXPECT_NEAR(sum / kIterations, mean, 0.5) << name;
     EXPECT_EQ(mean, conditional);
   }
-  EXPECT_NE(std::string::npos, printout.find("EMPIRICAL ( 1 , 1 , 1 )\r\n"
-                                             "THE PROBABILITY OF ZERO DEPOSITS WAS SET TO  0.0000\r\n"));
-  EXPECT_NE(std::string::npos, printout.find("\r\nN=   0  FREQ(N)=        0 PROB(N)=0.0000000\r\n\r\n"
-                                             "N=   1  FREQ(N)=        5 PROB(N)=1.0000000\r\n\r\n"
-                                             "MEAN NUMBER OF DEPOSITS=      1.000\r\n"));
+  EXPECT_NE(std::string::npos,
+            printout.find("EMPIRICAL ( 1 , 1 , 1 )\r\n"
+                          "THE PROBABILITY OF ZERO DEPOSITS WAS SET TO  0.0000\r\n"));
+  EXPECT_NE(std::string::npos,
+            printout.find("\r\nN=   0  FREQ(N)=        0 PROB(N)=0.0000000\r\n\r\n"
+                          "N=   1  FREQ(N)=        5 PROB(N)=1.0000000\r\n\r\n"
+                          "MEAN NUMBER OF DEPOSITS=      1.000\r\n"));
   EXPECT_EQ(0u, printout.find("                        KESTON SIMULATION RESULTS\r\n"));
   EXPECT_EQ(printout.size() - 3, printout.rfind("\f\r\n"));
-  EXPECT_NE(std::string::npos, r.out.find("PROCESSING EACH METAL \nPROCESSING COPPER\nPROCESSING TONNES\n"));
+  EXPECT_NE(std::string::npos,
+            r.out.find("PROCESSING EACH METAL \nPROCESSING COPPER\nPROCESSING TONNES\n"));
 }
 
 }  // namespace

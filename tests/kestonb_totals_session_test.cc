@@ -29,7 +29,8 @@ std::string Model(int nsuite, float tonnage, float grade) {
     for (int v = 0; v < 3; ++v) {
       m.factor[s][v][v] = 1.0f;
       for (int l = 0; l < 26; ++l)
-        m.quantile[s][v][l] = (v == 0 ? tonnage : grade / static_cast<float>(v)) * (l + 1) * (s + 1);
+        m.quantile[s][v][l] =
+            (v == 0 ? tonnage : grade / static_cast<float>(v)) * (l + 1) * (s + 1);
     }
   }
   return assess::ModelParametersText(m);
@@ -40,8 +41,8 @@ float Mbf(const std::string& bytes, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
   };
   if (b(3) <= 2) return 0.0f;
-  const std::uint32_t bits = ((b(2) & 0x80u) << 24) | ((b(3) - 2) << 23) |
-                             ((b(2) & 0x7Fu) << 16) | (b(1) << 8) | b(0);
+  const std::uint32_t bits =
+      ((b(2) & 0x80u) << 24) | ((b(3) - 2) << 23) | ((b(2) & 0x7Fu) << 16) | (b(1) << 8) | b(0);
   float value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
