@@ -26,7 +26,7 @@ using CountProbabilities = std::array<float, kCounts>;
 
 /// Builds P[0..qn] in `table` (entries above qn are left as they are). false
 /// when a fixed p0 meets a table whose whole mass is already on 0 deposits
-/// (the inconsistent specification).
+/// (the deposit count is then inconsistently given).
 bool BuildCountTable(int num_quantiles, const std::int16_t* quantiles, float p0,
                      CountProbabilities& table);
 

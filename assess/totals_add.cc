@@ -19,7 +19,7 @@ namespace {
 
 constexpr long kRecord = common::kRecordLength;
 
-// Part 1.2's refusal screen with its own line.
+// The refusal screen of the menu, with this option's own line.
 void RefusalScreen(common::Console& con, const std::string& line) {
   con.Clear();
   con.WriteLine(line);
