@@ -9,6 +9,18 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 }  // namespace
 
+void FieldReader::SkipSeparator() {
+  if (pos_ >= text_.size()) return;
+  if (text_[pos_] == ',') {
+    ++pos_;
+  } else if (text_[pos_] == '\r') {
+    ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  } else if (text_[pos_] == '\n') {
+    ++pos_;
+  }
+}
+
 std::string_view FieldReader::NumericFieldText() {
   while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
   const std::size_t start = pos_;
@@ -18,16 +30,7 @@ std::string_view FieldReader::NumericFieldText() {
   }
   const std::string_view field = text_.substr(start, pos_ - start);
   while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
-  if (pos_ < text_.size()) {
-    if (text_[pos_] == ',') {
-      ++pos_;
-    } else if (text_[pos_] == '\r') {
-      ++pos_;
-      if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-    } else if (text_[pos_] == '\n') {
-      ++pos_;
-    }
-  }
+  SkipSeparator();
   last_ = field;
   return field;
 }
@@ -73,16 +76,7 @@ FieldReader::Status FieldReader::ReadText(std::string& value) {
     while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
     value.assign(field);
   }
-  if (pos_ < text_.size()) {
-    if (text_[pos_] == ',') {
-      ++pos_;
-    } else if (text_[pos_] == '\r') {
-      ++pos_;
-      if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-    } else if (text_[pos_] == '\n') {
-      ++pos_;
-    }
-  }
+  SkipSeparator();
   return Status::kOk;
 }
 

@@ -46,6 +46,8 @@ class FieldReader {
 
  private:
   std::string_view NumericFieldText();
+  /// Consumes one comma or one line end, if one comes next.
+  void SkipSeparator();
 
   std::string_view text_;
   std::size_t pos_ = 0;
