@@ -57,7 +57,8 @@ int IterationsFromAnswer(Console& con, const std::string& answer) {
     const std::size_t first = answer.find_first_not_of(" \t");
     value = answer[first] == '-' ? -1 : kMaxIterations + 1;
   } else {
-    value = common::RoundHalfEven(static_cast<double>(real.value));
+    // Clamped first: a real beyond every integer range has no rounding.
+    value = common::RoundHalfEven(static_cast<double>(std::clamp(real.value, -1.0f, 5000.0f)));
   }
   if (value <= 0) {
     con.WriteLine("NUMBER OF ITERATIONS WILL BE SET TO 1");

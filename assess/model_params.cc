@@ -96,7 +96,13 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
         if (!read_real(f[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])) return false;
       }
     }
-    if (!read_real(model.proportion[static_cast<std::size_t>(s)])) return false;
+    float& proportion = model.proportion[static_cast<std::size_t>(s)];
+    if (!read_real(proportion)) return false;
+    // The same bound keeps the running sum of the proportions finite.
+    if (std::fabs(proportion) >= kLargestQuantileValue) {
+      error = file + ": VALUE " + Trimmed(common::PlainReal(proportion)) + " IS TOO LARGE";
+      return false;
+    }
   }
   model.nsuite = suites;
   model.nvar = vars;

@@ -9,8 +9,9 @@
 // NVAR stays zero, so a variable beyond NVAR always has the value 0.
 //
 // Refusals (one line, the file name first): an early end, NSUITE outside 1 to
-// 19, NVAR not NMET + 1, and a quantile value of magnitude 1E15 or more (no
-// amount can then overflow a results record).
+// 19, NVAR not NMET + 1, and a quantile value or suite proportion of
+// magnitude 1E15 or more (no amount can then overflow a results record, and
+// the running sum of the proportions stays finite).
 
 #include <array>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -79,6 +80,7 @@ bool AddRecords(std::string& totals, std::string_view scratch, int iterations, f
     for (std::size_t c = 0; c < total.size(); ++c) {
       total[c] = total[c] + run[c];
       sums[c] = sums[c] + total[c];
+      if (!std::isfinite(sums[c])) return false;  // beyond the 4-byte range
     }
     RecordBytes record{};
     if (!PackRecord(total, record)) return false;

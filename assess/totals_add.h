@@ -28,7 +28,8 @@ void AddRunToTotals(Program& program, Env& env, const FileWriter& write_totals);
 /// Adds scratch records 2..iterations + 1 field by field into the totals
 /// records of `totals` (whole-file bytes) and sums the new totals per
 /// commodity into `sums`; adds `deposits` to the header's tally (16 bits,
-/// wrapping). false when a new amount cannot be encoded.
+/// wrapping). false when a new amount cannot be encoded or a sum goes beyond
+/// the 4-byte range.
 bool AddRecords(std::string& totals, std::string_view scratch, int iterations, float deposits,
                 Amounts& sums);
 

@@ -1,26 +1,42 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 and runs each for SECONDS seconds
-# (default 60), JOBS targets at a time (default: half the cores, at least 1).
-# Seeds come from tests/fuzz/corpus/<target>/; new inputs go to build-fuzz/corpus/.
+# (default 60), JOBS targets at a time (default: a quarter of the cores, 1 to 4).
+# Seeds come from tests/fuzz/corpus/<target without _fuzz>/; new inputs go to
+# $FUZZ_BUILD/corpus/<target>/, findings to $FUZZ_BUILD/findings/<target>/
+# (FUZZ_BUILD defaults to build-fuzz). Exits non-zero when a target finds
+# something.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-jobs=${JOBS:-$(( $(nproc) / 2 > 0 ? $(nproc) / 2 : 1 ))}
+cores=$(nproc)
+default_jobs=$(( cores / 4 ))
+(( default_jobs < 1 )) && default_jobs=1
+(( default_jobs > 4 )) && default_jobs=4
+jobs=${JOBS:-$default_jobs}
+build=${FUZZ_BUILD:-build-fuzz}
 bash scripts/setup.sh
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTON_TESTS=OFF -DKESTON_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j"$(nproc)"
-targets=$(cd build-fuzz/tests/fuzz && ls *_fuzz)
+cmake --build "$build" -j"$cores"
+targets=$(cd "$build"/tests/fuzz && ls *_fuzz)
+# The targets' working folders go to memory when it can be had.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+export OMP_NUM_THREADS=1
 run_one() {
-  local t=$1 seconds=$2
-  local work=build-fuzz/corpus/$t
-  mkdir -p "$work" build-fuzz/findings/"$t"
+  local build=$1 t=$2 seconds=$3
+  local work=$build/corpus/$t
+  mkdir -p "$work" "$build"/findings/"$t"
   local seeds=tests/fuzz/corpus/${t%_fuzz}
   [ -d "$seeds" ] || seeds=
-  build-fuzz/tests/fuzz/"$t" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
-    -artifact_prefix=build-fuzz/findings/"$t"/ -print_final_stats=1 "$work" $seeds \
-    >build-fuzz/"$t".log 2>&1 && echo "$t: no finding" || { echo "$t: FINDING (build-fuzz/$t.log)"; return 1; }
-  grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec' build-fuzz/"$t".log | sed "s/^/  $t /"
+  if "$build"/tests/fuzz/"$t" -max_total_time="$seconds" -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
+    -artifact_prefix="$build"/findings/"$t"/ -print_final_stats=1 "$work" $seeds \
+    >"$build"/"$t".log 2>&1; then
+    echo "$t: no finding"
+  else
+    echo "$t: FINDING ($build/$t.log)"
+    return 1
+  fi
+  grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec' "$build"/"$t".log | sed "s/^/  $t /"
 }
 export -f run_one
-printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds"
+printf '%s\n' $targets | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ "$build" {} "$seconds"
