@@ -143,33 +143,50 @@ OpenStatus ReadWholeFile(const std::string& dir, const std::string& name, std::s
   return OpenStatus::kOk;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
-  error = path + ": CANNOT BE WRITTEN";
+bool WriteTemporary(const std::string& path, std::string_view contents, std::string& temp) {
   std::string folder, base;
   SplitPath(path, folder, base);
   if (base.empty()) return false;
   // The temporary file sits in the target's folder so that the rename cannot
   // cross file systems.
-  std::string temp =
+  std::string name =
       (folder == "." && path.find('/') == std::string::npos ? std::string() : folder + "/") + "." +
       base + ".XXXXXX";
-  std::vector<char> temp_buf(temp.begin(), temp.end());
-  temp_buf.push_back('\0');
-  const int fd = ::mkstemp(temp_buf.data());
+  std::vector<char> name_buf(name.begin(), name.end());
+  name_buf.push_back('\0');
+  const int fd = ::mkstemp(name_buf.data());
   if (fd < 0) return false;
-  temp.assign(temp_buf.data());
+  name.assign(name_buf.data());
   bool ok = ::fchmod(fd, NewFileMode(path)) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (!ok) {
+    ::unlink(name.c_str());
+    return false;
+  }
+  temp = std::move(name);
+  return true;
+}
+
+bool CommitTemporary(const std::string& temp, const std::string& path) {
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     return false;
   }
+  std::string folder, base;
+  SplitPath(path, folder, base);
   const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir_fd >= 0) {
     // The rename is done; a folder that refuses fsync still holds the new file.
     ::fsync(dir_fd);
     ::close(dir_fd);
   }
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error) {
+  error = path + ": CANNOT BE WRITTEN";
+  std::string temp;
+  if (!WriteTemporary(path, contents, temp) || !CommitTemporary(temp, path)) return false;
   error.clear();
   return true;
 }

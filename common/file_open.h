@@ -35,4 +35,14 @@ OpenStatus ReadWholeFile(const std::string& dir, const std::string& name, std::s
 /// `error` ("<name>: CANNOT BE WRITTEN") on failure, the old file unchanged.
 bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error);
 
+/// The two halves of WriteFileAtomically, for a program that replaces
+/// several files only when all of them could be written. WriteTemporary
+/// writes `contents` complete to a new temporary file in the folder of
+/// `path` (flushed and synced) and sets `temp` to its path; false on failure,
+/// with no temporary file left behind.
+bool WriteTemporary(const std::string& path, std::string_view contents, std::string& temp);
+/// Renames `temp` over `path` and syncs the folder. false when the rename
+/// fails: `temp` is removed and `path` is unchanged.
+bool CommitTemporary(const std::string& temp, const std::string& path);
+
 }  // namespace common

@@ -60,5 +60,24 @@ TEST(WriteFileAtomically, ReplacesWholeAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(WriteFileAtomically(dir.File("no/such/folder.txt"), "x", error));
 }
 
+TEST(WriteTemporary, OldFileStaysUntilCommitted) {
+  support::TempDir dir;
+  dir.Write("MOD.PAR", "old");
+  std::string temp;
+  ASSERT_TRUE(WriteTemporary(dir.File("MOD.PAR"), "new", temp));
+  EXPECT_EQ("old", dir.Read("MOD.PAR"));
+  EXPECT_EQ(dir.path() + "/.MOD.PAR.", temp.substr(0, temp.size() - 6));
+  ASSERT_TRUE(CommitTemporary(temp, dir.File("MOD.PAR")));
+  EXPECT_EQ("new", dir.Read("MOD.PAR"));
+  EXPECT_FALSE(dir.Exists(temp.substr(dir.path().size() + 1)));
+  // A rename that fails removes the temporary file and keeps the target.
+  ::mkdir(dir.File("REP.PRT").c_str(), 0755);
+  ::mkdir(dir.File("REP.PRT/inside").c_str(), 0755);
+  ASSERT_TRUE(WriteTemporary(dir.File("REP.PRT"), "x", temp));
+  EXPECT_FALSE(CommitTemporary(temp, dir.File("REP.PRT")));
+  EXPECT_FALSE(dir.Exists(temp.substr(dir.path().size() + 1)));
+  EXPECT_TRUE(dir.Exists("REP.PRT/inside"));
+}
+
 }  // namespace
 }  // namespace common

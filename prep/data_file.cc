@@ -4,6 +4,10 @@
 
 namespace prep {
 
+std::string TooLargeLine(std::string_view name, std::string_view value) {
+  return std::string(name) + ": VALUE " + std::string(value) + " IS TOO LARGE";
+}
+
 int PresenceMask(const std::array<float, kMaxVars>& value) {
   int mask = 0;
   for (int v = 0; v < kMaxVars; ++v) {
@@ -32,7 +36,7 @@ bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
         return false;
       }
       if (status == Status::kOverflow) {
-        error = file + ": VALUE " + std::string(reader.last_field()) + " IS TOO LARGE";
+        error = TooLargeLine(file, reader.last_field());
         return false;
       }
     }

@@ -16,6 +16,10 @@
 
 namespace prep {
 
+/// "<name>: VALUE v IS TOO LARGE": a data value beyond the 4-byte range, or
+/// one whose use in the preparation would pass it.
+std::string TooLargeLine(std::string_view name, std::string_view value);
+
 /// Presence mask of a value row (bit v for slot v, over all 10 slots).
 int PresenceMask(const std::array<float, kMaxVars>& value);
 

@@ -1,6 +1,10 @@
 #include "prep/empdist.h"
 
+#include <cmath>
+
 #include "common/format.h"
+#include "prep/data_file.h"
+#include "prep/suites.h"
 
 namespace prep {
 namespace {
@@ -63,9 +67,18 @@ EmpdistResult Empdist(const std::vector<float>& values, bool grade) {
     if (d < vmin) vmin = d;
   }
   const float m = static_cast<float>(static_cast<double>(sum) / n);
+  if (!std::isfinite(sum)) {
+    result.overflow = true;
+    return result;
+  }
   if (!(m > 0.0f)) return result;  // an absent variable: 26 zeros
 
   const float upper = static_cast<float>(1.5 * vmax);
+  if (!std::isfinite(upper)) {
+    // The kernels and every midpoint would pass the range too.
+    result.overflow = true;
+    return result;
+  }
   const float lower = static_cast<float>(0.5 * vmin);
   const std::vector<Kernel> kernels = Kernels(values, grade);
   const auto& grid = common::ProbabilityGrid();
@@ -120,6 +133,9 @@ EmpdistResult Empdist(const std::vector<float>& values, bool grade) {
     }
   }
 
+  for (float point : q) {
+    if (!std::isfinite(point)) result.overflow = true;
+  }
   if (grade) {
     for (float& point : q) {
       if (point > 100.0f) point = 99.999f;
@@ -139,7 +155,7 @@ std::string EmpdistErrorLine(int suite, int slot, float q24, float q25) {
   return line;
 }
 
-void RunEmpdist(PrepState& state) {
+std::string RunEmpdist(PrepState& state) {
   state.quantiles.assign(state.suites.size(), {});
   for (int s = 0; s < state.nsuite(); ++s) {
     const Suite& suite = state.suites[s];
@@ -147,10 +163,14 @@ void RunEmpdist(PrepState& state) {
       std::vector<float> values;
       for (int d = suite.first; d <= suite.last; ++d) values.push_back(state.deposits[d].value[v]);
       const EmpdistResult r = Empdist(values, v > 0);
+      if (r.overflow) {
+        return TooLargeLine(state.def.data_file, LargestValueText(state.deposits, suite, v, v));
+      }
       state.quantiles[s][v] = r.q;
       if (r.tail_error) state.messages.push_back(EmpdistErrorLine(s + 1, v + 1, r.q24, r.q25));
     }
   }
+  return std::string();
 }
 
 }  // namespace prep

@@ -10,7 +10,9 @@
 // 1.5 * max; a running mean keeps the table's trapezoid mean from passing the
 // observed mean; point 26 makes the means equal; a tail that would fall is
 // repaired (and reported when it cannot be); grades above 100 are capped at
-// 99.999.
+// 99.999. A kept quantity that passes the 4-byte range (the sum, the search
+// bound or a point, before the cap) marks the table as overflowed: the
+// preparation refuses it rather than write infinities.
 //
 // Every kept quantity is a float; each formula is carried in double and
 // rounded once when stored.
@@ -29,6 +31,7 @@ struct EmpdistResult {
   bool tail_error = false;
   float q24 = 0.0f;
   float q25 = 0.0f;
+  bool overflow = false;
 };
 
 /// Builds the table of `values` (the suite's values of one slot, in row
@@ -43,7 +46,10 @@ float SmoothedCdf(const std::vector<float>& values, bool grade, float x);
 std::string EmpdistErrorLine(int suite, int slot, float q24, float q25);
 
 /// Runs EMPDIST over every suite and all 10 slots of `state`, filling
-/// state.quantiles and adding the error lines to state.messages.
-void RunEmpdist(PrepState& state);
+/// state.quantiles and adding the error lines to state.messages. Stops at the
+/// first table that overflows and returns its refusal, "<data file>: VALUE v
+/// IS TOO LARGE" with v the value of largest magnitude of that slot in the
+/// suite; empty when every table is finite.
+std::string RunEmpdist(PrepState& state);
 
 }  // namespace prep

@@ -1,15 +1,14 @@
 #include "prep/gtprep.h"
 
+#include <unistd.h>
+
 #include "common/failure.h"
 #include "common/file_open.h"
 #include "common/prompt.h"
 #include "prep/args.h"
-#include "prep/correlations.h"
-#include "prep/data_file.h"
-#include "prep/empdist.h"
 #include "prep/param_file.h"
 #include "prep/prep_state.h"
-#include "prep/suites.h"
+#include "prep/prepare.h"
 
 namespace prep {
 namespace {
@@ -54,25 +53,31 @@ void ReadDefinition(const std::string& dir, PrepState& state) {
   if (!error.empty()) Refuse(error);
 }
 
-void ReadDataAndSuites(const std::string& dir, PrepState& state) {
-  const std::string& name = state.def.data_file;
-  const std::string contents = ReadInput(dir, name);
-  std::string error;
-  if (!ParseDataFile(name, contents, state.nvar(), state.deposits, error)) Refuse(error);
-  OrderDeposits(state.deposits);
-  if (!FormSuites(name, state.deposits, state.suites, error)) Refuse(error);
-  state.mean_products.clear();
-  for (const Suite& suite : state.suites) {
-    state.mean_products.push_back(MeanProducts(state.deposits, suite));
+// A file written complete under a temporary name, not yet renamed; removed
+// unless committed (a refusal between the two halves leaves nothing behind).
+class PendingWrite {
+ public:
+  PendingWrite(const std::string& dir, const std::string& name, const std::string& text)
+      : name_(name), path_(common::PathIn(dir, name)) {
+    if (!common::WriteTemporary(path_, text, temp_)) Refuse(name_ + ": CANNOT BE WRITTEN");
   }
-}
+  ~PendingWrite() {
+    if (!temp_.empty()) ::unlink(temp_.c_str());
+  }
+  PendingWrite(const PendingWrite&) = delete;
+  PendingWrite& operator=(const PendingWrite&) = delete;
 
-void WriteOrRefuse(const std::string& dir, const std::string& name, const std::string& text) {
-  std::string error;
-  if (!common::WriteFileAtomically(common::PathIn(dir, name), text, error)) {
-    Refuse(name + ": CANNOT BE WRITTEN");
+  void Commit() {
+    const std::string temp = std::move(temp_);
+    temp_.clear();
+    if (!common::CommitTemporary(temp, path_)) Refuse(name_ + ": CANNOT BE WRITTEN");
   }
-}
+
+ private:
+  std::string name_;
+  std::string path_;
+  std::string temp_;
+};
 
 constexpr const char* kHelp[] = {
     "Usage: gtprep [MODEL-NUMBER REPORT-FILE]",
@@ -103,23 +108,24 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
   CheckCreatable(settings.dir, state.def.parameter_file);
   std::vector<std::string> report = ReportHeader(state, today, started);
 
-  ReadDataAndSuites(settings.dir, state);
-  RunEmpdist(state);
-  CorrelateSuites(state, [&console](const std::string& line) { console.WriteLine(line); });
+  Prepare(state, ReadInput(settings.dir, state.def.data_file),
+          [&console](const std::string& line) { console.WriteLine(line); });
 
-  error = CheckTonnageFields(state);
-  if (!error.empty()) Refuse(error);
   const std::vector<std::string> parameters = ParameterFileLines(state);
   report.insert(report.end(), state.messages.begin(), state.messages.end());
   report.insert(report.end(), parameters.begin(), parameters.end());
 
-  WriteOrRefuse(settings.dir, state.def.parameter_file, JoinLines(parameters));
+  // Both files are written whole before either replaces its old file, so a
+  // write that fails (a full disk) leaves both as they were.
+  PendingWrite parameter_file(settings.dir, state.def.parameter_file, JoinLines(parameters));
   const long finished = clock.HundredthsSinceMidnight();
   const float elapsed =
       static_cast<float>(static_cast<double>(SecondsOfDay(finished)) - state.start_time);
   report.push_back(FinishedLine(finished));
   report.push_back(ElapsedLine(elapsed));
-  WriteOrRefuse(settings.dir, state.report_name, JoinLines(report));
+  PendingWrite report_file(settings.dir, state.report_name, JoinLines(report));
+  parameter_file.Commit();
+  report_file.Commit();
 
   console.WriteLine(FinishedLine(clock.HundredthsSinceMidnight()));
   console.WriteLine(ElapsedLine(elapsed));

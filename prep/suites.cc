@@ -1,6 +1,10 @@
 #include "prep/suites.h"
 
+#include <cmath>
 #include <utility>
+
+#include "common/format.h"
+#include "prep/data_file.h"
 
 namespace prep {
 
@@ -53,6 +57,33 @@ Matrix MeanProducts(const std::vector<Deposit>& rows, const Suite& suite) {
     }
   }
   return m;
+}
+
+std::string LargestValueText(const std::vector<Deposit>& rows, const Suite& suite, int a, int b) {
+  float largest = 0.0f;
+  for (int d = suite.first; d <= suite.last; ++d) {
+    for (int v : {a, b}) {
+      if (std::fabs(rows[d].value[v]) > std::fabs(largest)) largest = rows[d].value[v];
+    }
+  }
+  const std::string text = common::PlainReal(largest);
+  const std::size_t begin = text.front() == ' ' ? 1 : 0;
+  return text.substr(begin, text.size() - 1 - begin);
+}
+
+std::string CheckMeanProducts(std::string_view name, const std::vector<Deposit>& rows,
+                              const std::vector<Suite>& suites,
+                              const std::vector<Matrix>& products) {
+  for (std::size_t s = 0; s < suites.size(); ++s) {
+    for (int j = 0; j < kMaxVars; ++j) {
+      for (int k = 0; k < kMaxVars; ++k) {
+        if (!std::isfinite(products[s][j][k])) {
+          return TooLargeLine(name, LargestValueText(rows, suites[s], j, k));
+        }
+      }
+    }
+  }
+  return std::string();
 }
 
 }  // namespace prep

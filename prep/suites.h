@@ -5,6 +5,8 @@
 // The order is that of a bubble sort, largest mask first, moving whole rows:
 // rows with equal masks keep their file order. A suite is a maximal run of
 // equal masks; suite s's proportion is its deposit count over all kept.
+// A mean product is a kept 4-byte real: one that overflows (values of about
+// 2E19 and more) cannot be prepared.
 
 #include <string>
 #include <string_view>
@@ -25,5 +27,16 @@ bool FormSuites(std::string_view name, const std::vector<Deposit>& rows, std::ve
 
 /// M[j][k] = (sum over the suite's rows of value(k) * value(j)) / rows.
 Matrix MeanProducts(const std::vector<Deposit>& rows, const Suite& suite);
+
+/// The value of largest magnitude in slots `a` and `b` of the suite's rows,
+/// in plain form without its sign blank and trailing blank ("3E+38").
+std::string LargestValueText(const std::vector<Deposit>& rows, const Suite& suite, int a, int b);
+
+/// A mean product that passed the 4-byte range is refused:
+/// "<name>: VALUE v IS TOO LARGE" (name: the data file), v the largest value
+/// of the two slots in that suite. Empty when all are finite.
+std::string CheckMeanProducts(std::string_view name, const std::vector<Deposit>& rows,
+                              const std::vector<Suite>& suites,
+                              const std::vector<Matrix>& products);
 
 }  // namespace prep
