@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -92,6 +93,10 @@ int Run(int argc, char** argv) {
     std::cout << kVersion;
     return 0;
   }
+
+  // A file-size limit makes a write fail (EFBIG) and the step refuse, instead
+  // of ending the program in the middle of a file.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   // Nothing is read, shown or deleted before the command line is known good.
   const std::string short_name = ShortNameFromTail(CommandLineTail(args));

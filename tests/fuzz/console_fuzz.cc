@@ -64,7 +64,8 @@ void WholePrompt(std::string_view input, int count, std::int64_t lo, std::int64_
     if (v < lo || v > hi) __builtin_trap();
   if (input.find('\n') != std::string_view::npos) return;  // several lines
   std::vector<std::int64_t> parsed;
-  const common::ParseStatus status = common::ParseWholeItems(FirstLine(input), count, lo, hi, parsed);
+  const common::ParseStatus status =
+      common::ParseWholeItems(FirstLine(input), count, lo, hi, parsed);
   if (status == common::ParseStatus::kOk) {
     if (parsed != got || out.find("Redo from start") != std::string::npos) __builtin_trap();
   } else {
@@ -116,10 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The run-a-model dialogue with the line at each of its answers.
   const std::string line(input);
   const std::string scripts[] = {
-      line + "\n7\n3\n1,2,3\n\n12345\n",
-      "7\n" + line + "\n3\n1,2,3\n\n12345\n",
-      "7\n3\n" + line + "\n1,2,3\n\n12345\n",
-      "7\n3\n1,2,3\n" + line + "\n\n12345\n",
+      line + "\n7\n3\n1,2,3\n\n12345\n",      "7\n" + line + "\n3\n1,2,3\n\n12345\n",
+      "7\n3\n" + line + "\n1,2,3\n\n12345\n", "7\n3\n1,2,3\n" + line + "\n\n12345\n",
       "7\n3\n1,2,3\n\n" + line + "\n12345\n",
   };
   for (const std::string& script : scripts) {

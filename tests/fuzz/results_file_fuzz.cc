@@ -41,8 +41,7 @@ void CompletedRun(assess::Program& program, int n, std::uint8_t counts) {
   program.run.num_quantiles = 3;
   program.run.quantiles = {1, 2, 3};
   program.run.p0 = -1.0f;
-  if (!assess::BuildCountTable(3, program.run.quantiles.data(), -1.0f,
-                               program.counts.model_prob)) {
+  if (!assess::BuildCountTable(3, program.run.quantiles.data(), -1.0f, program.counts.model_prob)) {
     __builtin_trap();
   }
   for (int k = 0; k < n; ++k) ++program.counts.model_freq[(counts >> (k % 4 * 2)) & 3];
@@ -60,7 +59,7 @@ bool AddOnce(assess::Program& program, assess::Env& env, const fuzz::WorkDir& di
   assess::AddRunToTotals(program, env);
   const std::string after = dir.Read("A.TOT");
   if (dir.Read("A.SCR") != scratch) __builtin_trap();  // only read
-  if (program.run_to_add) {  // refused: nothing changed
+  if (program.run_to_add) {                            // refused: nothing changed
     if (after != before || program.generator != generator ||
         program.counts.area_freq != area_freq) {
       __builtin_trap();
@@ -132,9 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A run's sums stay far inside the 4-byte range (its values are below 1E15).
   for (float sum : sums)
     if (!std::isfinite(sum)) return 0;
-  const assess::ModelReport report{program.area, program.run,   "FUZZ MODEL",
-                                   sums,         program.counts.model_freq,
-                                   program.counts.model_prob,   program.counts.total_deposits,
+  const assess::ModelReport report{program.area,
+                                   program.run,
+                                   "FUZZ MODEL",
+                                   sums,
+                                   program.counts.model_freq,
+                                   program.counts.model_prob,
+                                   program.counts.total_deposits,
                                    records};
   assess::PrinterText(assess::BuildModelPrintout(report, [](std::string_view) {}));
   return 0;

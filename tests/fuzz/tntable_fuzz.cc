@@ -1,9 +1,9 @@
 // Fuzzes the normal-table reader and the lookups that use what it read: for
 // an accepted table the fast lookups must find the rows and values of the
 // linear searches, at the table's own values, between them and beyond them.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
