@@ -75,6 +75,11 @@ TEST(ModelParamsTest, Refusals) {
       {OneSuiteText(), 2, "MOD7.PAR: NVAR 2 IS NOT NUMBER OF METALS + 1"},
       {huge, 1, "MOD7.PAR: VALUE 1E+20 IS TOO LARGE"},
       {too_wide, 1, "MOD7.PAR: VALUE 1E+39 IS TOO LARGE"},
+      // Proportions of this size would run the suite sum out of the float range.
+      {OneSuiteText().substr(0, OneSuiteText().size() - 3) + "-3E38\r\n", 1,
+       "MOD7.PAR: VALUE -3E+38 IS TOO LARGE"},
+      {OneSuiteText().substr(0, OneSuiteText().size() - 3) + "1E15\r\n", 1,
+       "MOD7.PAR: VALUE 1E+15 IS TOO LARGE"},
   };
   for (const Case& c : cases) {
     LoadedModel m;

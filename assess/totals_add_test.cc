@@ -191,6 +191,29 @@ TEST_F(TotalsAddTest, ShortOrMissingFiles) {
   }
 }
 
+// Every record fits the 4-byte range but their sum does not: the addition is
+// refused before anything changes (the printout could not show the sum).
+TEST_F(TotalsAddTest, SumsBeyondTheFourByteRangeAreRefused) {
+  Amounts huge{};
+  huge[18] = 1.5e38f;
+  std::string scratch(184, '\0');
+  for (int k = 1; k <= kIterations; ++k) scratch += Record(huge);
+  dir_.Write("A.SCR", scratch);
+  const Snapshot before = Take();
+  con_.Script("");
+  AddRunToTotals(program_, env_);
+  ExpectRefusal("A.TOT: CANNOT BE WRITTEN - TOTALS NOT CHANGED");
+  EXPECT_TRUE(before == Take());
+  EXPECT_FALSE(dir_.Exists("A.PRT"));
+
+  std::string totals(184 * 3, '\0');
+  Amounts sums{};
+  EXPECT_TRUE(AddRecords(totals, scratch, 2, 0.0f, sums));  // 3E38 still fits
+  EXPECT_EQ(3e38f, sums[18]);
+  totals.assign(184 * 4, '\0');
+  EXPECT_FALSE(AddRecords(totals, scratch, 3, 0.0f, sums));
+}
+
 TEST_F(TotalsAddTest, FailedWriteChangesNothingAndTheRunCanBeAddedAgain) {
   const Snapshot before = Take();
   con_.Script("");
