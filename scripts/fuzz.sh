@@ -34,6 +34,7 @@ run_one() {
     echo "$t: no finding"
   else
     echo "$t: FINDING ($build/$t.log)"
+    tail -n 40 "$build"/"$t".log | sed "s/^/  $t /"
     return 1
   fi
   grep -E 'stat::number_of_executed_units|stat::average_exec_per_sec' "$build"/"$t".log | sed "s/^/  $t /"
