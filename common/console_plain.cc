@@ -6,7 +6,11 @@ namespace common {
 
 namespace {
 constexpr int kRows = 25;
-}
+// No answer longer than 255 characters is taken, so a longer line is kept
+// only far enough to be refused as too long (257 characters, still 256 after
+// a dropped CR): an input that never ends a line cannot use up the memory.
+constexpr std::size_t kKeptCharacters = 257;
+}  // namespace
 
 void PlainConsole::MoveToRow(int row) {
   if (row != row_ && line_has_text_) {
@@ -47,7 +51,7 @@ std::optional<std::string> PlainConsole::ReadLine() {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return line;
     }
-    line.push_back(static_cast<char>(c));
+    if (line.size() < kKeptCharacters) line.push_back(static_cast<char>(c));
   }
   if (!any) return std::nullopt;
   return line;  // a last line without LF

@@ -30,6 +30,20 @@ TEST(PlainConsoleTest, OnlyTheCrBeforeTheLfIsDropped) {
   EXPECT_EQ("a\rb\r", con.ReadLine());
 }
 
+TEST(PlainConsoleTest, LongLinesAreKeptOnlyFarEnoughToBeRefused) {
+  const std::string cr_at_257 = std::string(256, 'x') + "\r" + std::string(1000000, 'y');
+  std::istringstream in(cr_at_257 + "\n" + std::string(256, 'x') + "\r\n" + std::string(255, 'z') +
+                        "\r\n5\n");
+  std::ostringstream out;
+  PlainConsole con(in, out);
+  EXPECT_EQ(std::string(256, 'x'), con.ReadLine());  // still longer than any answer
+  EXPECT_EQ(std::string(256, 'x'), con.ReadLine());
+  EXPECT_EQ(std::string(255, 'z'), con.ReadLine());
+  std::istringstream again(cr_at_257 + "\n5\n");
+  PlainConsole con2(again, out);
+  EXPECT_EQ(5, PromptInt16(con2, "N: "));  // the cut line is refused
+}
+
 TEST(PlainConsoleTest, LongAndNulAnswersAreRedone) {
   std::istringstream in(std::string(300, '7') + "\n" + std::string("1\0", 2) + "\n5\n");
   std::ostringstream out;
