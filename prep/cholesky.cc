@@ -1,5 +1,6 @@
 #include "prep/cholesky.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace prep {
@@ -25,9 +26,16 @@ int FactorWithRepair(const Matrix& r, const Presence& present, Matrix& l) {
     float s = 0.0f;
     for (int j = 1; j <= k; ++j) {
       const double prev = l[k][j - 1];
+      const float before = s;
       s = static_cast<float>(s + prev * prev);
       if (s > 1.0f) {
         s = static_cast<float>(s - prev * prev);
+        // Taking the square away again stands for the sum before it was
+        // added, and gives it up to the rounding of a float near 1 while the
+        // entry is small. The rounding of a large entry's square swamps that
+        // sum (S could come out negative, the root above 1): the sum before
+        // the addition is used then.
+        if (!(std::fabs(static_cast<double>(s) - before) <= FLT_EPSILON)) s = before;
         // Rounding may leave S a hair above 1; the root is then 0.
         const double rest = 1.0 - static_cast<double>(s);
         const float root = static_cast<float>(std::sqrt(rest > 0.0 ? rest : 0.0));

@@ -7,7 +7,10 @@
 // at every step: once it passes 1, the entry just added is cut to
 // sign * sqrt(1 - S) (S without it), the diagonal becomes 0, the rest of the
 // row stays 0 and the row is reported inconsistent. A sum of exactly 1 gives
-// a zero diagonal without a report.
+// a zero diagonal without a report. Where the rounding of adding and removing
+// a large entry's square moves S by more than a float's rounding near 1, the
+// sum before the addition is used, so that the cut entry stays within -1..1
+// and the row's squares add up to 1.
 
 #include <array>
 

@@ -35,6 +35,28 @@ TEST(Cholesky, InconsistentRowIsCutAtTheDiagonal) {
   }
 }
 
+TEST(Cholesky, LargeEntryIsCutFromTheSumBeforeIt) {
+  // R(2, 1) just below 1 leaves L(2, 2) near 5E-4, so row 3's second entry
+  // comes out in the hundreds; its square swamps L(3, 1)^2 in the running sum.
+  // The cut entry is then -sqrt(1 - L(3, 1)^2), whatever the rounding of the
+  // large square did.
+  struct Case {
+    float r31, r32, cut;
+  };
+  for (const Case c : {Case{0.6f, 0.5f, -0.8f}, Case{0.0f, 0.3f, 1.0f}, Case{0.8f, 0.1f, -0.6f},
+                       Case{0.28f, -0.7f, -0.96f}}) {
+    Matrix r{};
+    for (int k = 0; k < kMaxVars; ++k) r[k][k] = 1.0f;
+    r[1][0] = 0.9999999f;
+    r[2][0] = c.r31;
+    r[2][1] = c.r32;
+    Matrix l;
+    EXPECT_EQ(1, FactorWithRepair(r, FirstPresent(3), l));
+    EXPECT_NEAR(c.cut, l[2][1], 1e-6) << c.r31 << " " << c.r32;
+    EXPECT_EQ(0.0f, l[2][2]);
+  }
+}
+
 TEST(Cholesky, ConsistentMatrixReproducesItself) {
   Matrix r{};
   for (int k = 0; k < kMaxVars; ++k) r[k][k] = 1.0f;
