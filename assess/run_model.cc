@@ -20,7 +20,9 @@ namespace {
 constexpr const char* kInconsistent = " DIST. OF DEPOSIT NUMBER INCONSISTENTLY SPECIFIED.";
 
 // A run that cannot go on: its lines, then the key wait, then back to the menu.
+// On a clear screen, so that the key-wait text at row 24 never covers a line.
 void Refuse(common::Console& con, const std::vector<std::string>& lines) {
+  con.Clear();
   for (const std::string& line : lines) con.WriteLine(line);
   con.Locate(24, 1);
   con.Write("Press any key to continue.");

@@ -168,6 +168,22 @@ TEST_F(RunModelTest, SeedOutsideItsRangeIs987) {
   EXPECT_EQ(from_zero, program_.generator);
 }
 
+TEST_F(RunModelTest, RefusalLineStaysInViewAfterALongDialogue) {
+  // Enough answers refused that the dialogue reaches the bottom of the screen:
+  // the key-wait text at row 24 must not cover the line that says why.
+  std::remove(dir_.File("7.DEF").c_str());
+  program_.generator = 5;
+  Run({"7", "3", "1,2", "1,2", "1,2", "1,2", "1,2", "1,2,3", "", ""});
+  ASSERT_EQ(10u, con_.snapshots());  // nine answers, then the key wait
+  int row = 0;
+  for (int r = 1; r <= 25; ++r) {
+    if (con_.SnapshotText(-1, r, 1, 21) == "7.DEF: FILE NOT FOUND") row = r;
+  }
+  EXPECT_NE(0, row) << con_.transcript();
+  EXPECT_NE(24, row);
+  EXPECT_EQ("Press any key to continue.", con_.SnapshotText(-1, 24, 1, 26));
+}
+
 TEST_F(RunModelTest, RefusedRunsChangeNothing) {
   Run({"7", "3", "1,3,8", "0.25", "12345"});
   ASSERT_TRUE(program_.run_to_add);

@@ -145,6 +145,65 @@ TEST_F(SimulationTest, OneIterationWritesRecordTwoOnly) {
   EXPECT_EQ(Jump(2468, 1), o.state);
 }
 
+// The screen as it stood when the loop cleared it.
+class ScreenBeforeClear : public support::MemoryConsole {
+ public:
+  void Clear() override {
+    rows.clear();
+    for (int r = 1; r <= kRows; ++r) rows.push_back(Row(r));
+    MemoryConsole::Clear();
+  }
+  std::vector<std::string> rows;
+};
+
+TEST_F(SimulationTest, TroubleLinesFollowTheProgressNumberOnRowTwentyFive) {
+  const std::vector<std::int16_t> q = {1, 3, 8};
+  const int iterations = 200;
+  CountProbabilities prob{};
+  BuildCountTable(3, q.data(), -1.0f, prob);
+  // What the screen shows, worked out from the draws: each iteration's number
+  // at row 25, column 1; a trouble line goes on from column 6 and scrolls the
+  // screen up, a second one of the same iteration starts at column 1.
+  std::vector<std::string> shown;
+  bool last_has_trouble = false;
+  std::int32_t state = 2468;
+  for (int it = 1; it <= iterations; ++it) {
+    const int n = DrawCountLinear(prob, 8, NextUniform(state));
+    std::string row25 = ProgressText(it);
+    last_has_trouble = false;
+    for (int d = 0; d < n; ++d) {
+      Deposit deposit;
+      SuiteTrouble trouble;
+      if (DrawDeposit(state, normal_, model_, deposit, trouble)) {
+        shown.push_back(row25 + SuiteTroubleLine(trouble));
+        row25.clear();
+        last_has_trouble = true;
+      }
+    }
+  }
+  ASSERT_GE(shown.size(), 3u);
+  ASSERT_FALSE(last_has_trouble);
+
+  const CountDraw draw(prob, q.back());
+  const Sampler sampler(normal_, model_);
+  ScreenBeforeClear con;
+  ResultsFile scratch;
+  ASSERT_TRUE(scratch.Open(dir_.File("S.SCR")));
+  state = 2468;
+  SimulationOutput out;
+  ASSERT_EQ(SimulationStatus::kOk,
+            Simulate(sampler, draw, iterations, q.back(), state, scratch, con, out));
+  scratch.Close();
+  ASSERT_EQ(25u, con.rows.size());
+  EXPECT_EQ(ProgressText(iterations), con.rows[24].substr(0, 5));
+  EXPECT_EQ(std::string(75, ' '), con.rows[24].substr(5));
+  for (std::size_t k = 0; k < shown.size() && k < 24; ++k) {
+    const std::string& row = con.rows[23 - k];
+    const std::string& line = shown[shown.size() - 1 - k];
+    EXPECT_EQ(line, row.substr(0, line.size())) << k;
+  }
+}
+
 TEST(ProgressTextTest, IsThePicture) {
   for (int it : {1, 9, 10, 999, 4999})
     EXPECT_EQ(common::FormatPicture("#####", {double(it)}), ProgressText(it)) << it;

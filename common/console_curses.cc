@@ -81,7 +81,9 @@ CursesConsole::CursesConsole() : screen_(std::make_unique<Screen>()) {
   }
   screen_->pad = newpad(kRows, kCols);
   keypad(screen_->pad, TRUE);
-  scrollok(screen_->pad, TRUE);
+  // Scrolling is ours alone (LineFeed): curses would also scroll on its own
+  // after a character in the bottom-right corner, and the line would go twice.
+  scrollok(screen_->pad, FALSE);
   WaitForSize();
 }
 
@@ -152,7 +154,9 @@ void CursesConsole::Locate(int row, int col) {
 
 void CursesConsole::LineFeed() {
   if (row_ == kRows) {
+    scrollok(screen_->pad, TRUE);
     wscrl(screen_->pad, 1);
+    scrollok(screen_->pad, FALSE);
   } else {
     ++row_;
   }

@@ -1,6 +1,9 @@
 #include "common/console_plain.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <iostream>
 
 namespace common {
 
@@ -12,7 +15,11 @@ constexpr int kRows = 25;
 constexpr std::size_t kKeptCharacters = 257;
 }  // namespace
 
+PlainConsole::PlainConsole(std::istream& in, std::ostream& out)
+    : PlainConsole(in, out, &in == &std::cin && isatty(STDIN_FILENO) == 1) {}
+
 void PlainConsole::MoveToRow(int row) {
+  echo_ended_line_ = false;
   if (row != row_ && line_has_text_) {
     out_ << '\n';
     line_has_text_ = false;
@@ -26,17 +33,27 @@ void PlainConsole::Locate(int row, int) { MoveToRow(row); }
 
 void PlainConsole::Write(std::string_view text) {
   if (text.empty()) return;
+  echo_ended_line_ = false;
   out_ << text;
   line_has_text_ = true;
 }
 
 void PlainConsole::NewLine() {
+  if (echo_ended_line_) {
+    echo_ended_line_ = false;
+    line_has_text_ = false;
+    row_ = std::min(row_ + 1, kRows);
+    return;
+  }
   out_ << '\n';
   line_has_text_ = false;
   row_ = std::min(row_ + 1, kRows);
 }
 
-void PlainConsole::Bell() { out_ << '\a'; }
+void PlainConsole::Bell() {
+  echo_ended_line_ = false;
+  out_ << '\a';
+}
 
 std::optional<std::string> PlainConsole::ReadLine() {
   // Whatever the program wrote so far belongs before the wait for input.
@@ -49,6 +66,7 @@ std::optional<std::string> PlainConsole::ReadLine() {
     any = true;
     if (c == '\n') {
       if (!line.empty() && line.back() == '\r') line.pop_back();
+      echo_ended_line_ = echoed_;
       return line;
     }
     if (line.size() < kKeptCharacters) line.push_back(static_cast<char>(c));

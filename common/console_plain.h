@@ -9,6 +9,10 @@
 // nothing; the bell writes character 7. A cursor move (a Locate, or the move
 // to row 1 of a clear) to another row ends the current line when anything
 // stands on it; columns are not reproduced and nothing wraps.
+//
+// On a terminal (gtprep reads a terminal this way) the terminal itself echoes
+// each answer and its Enter, so the line end that follows an answer is already
+// on the screen and is not written again.
 
 #include <istream>
 #include <ostream>
@@ -19,7 +23,11 @@ namespace common {
 
 class PlainConsole : public Console {
  public:
-  PlainConsole(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+  /// Echoed input is detected: std::cin on a terminal.
+  PlainConsole(std::istream& in, std::ostream& out);
+  /// `echoed`: the input's own echo ends the line of each answer.
+  PlainConsole(std::istream& in, std::ostream& out, bool echoed)
+      : in_(in), out_(out), echoed_(echoed) {}
 
   void Clear() override;
   void Locate(int row, int col) override;
@@ -42,6 +50,8 @@ class PlainConsole : public Console {
   std::ostream& out_;
   int row_ = 1;
   bool line_has_text_ = false;
+  bool echoed_ = false;
+  bool echo_ended_line_ = false;  // the echo of the last answer ended its line
 };
 
 }  // namespace common

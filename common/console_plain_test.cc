@@ -89,5 +89,31 @@ TEST(PlainConsoleTest, PromptsEndTheirLineUnlessStaying) {
   EXPECT_EQ("NAME: ? NEXT\n? \nAFTER", out.str());
 }
 
+TEST(PlainConsoleTest, EchoedInputIsNotEndedTwice) {
+  // On a terminal the echo of Enter already ended the answer's line: the
+  // prompt's own line end is not written again, the rest is as always.
+  std::istringstream in("abc\n7\nREP\n");
+  std::ostringstream out;
+  PlainConsole con(in, out, true);
+  EXPECT_EQ(7, PromptInt16(con, "ENTER MODEL NUMBER: "));
+  EXPECT_EQ("REP", PromptText(con, "ENTER FILENAME FOR PRINTED OUTPUT: "));
+  con.WriteLine("STARTED AT 10:00:00");
+  EXPECT_EQ(
+      "ENTER MODEL NUMBER: \n"
+      "Redo from start\n"
+      "ENTER MODEL NUMBER: "
+      "ENTER FILENAME FOR PRINTED OUTPUT: "
+      "STARTED AT 10:00:00\n",
+      out.str());
+}
+
+TEST(PlainConsoleTest, InputThatIsNotATerminalIsNotEchoed) {
+  std::istringstream in("7\n");
+  std::ostringstream out;
+  PlainConsole con(in, out);  // not standard input: never taken as echoed
+  EXPECT_EQ(7, PromptInt16(con, "N: "));
+  EXPECT_EQ("N: \n", out.str());
+}
+
 }  // namespace
 }  // namespace common

@@ -1,0 +1,102 @@
+// What a real terminal shows: kestonb and gtprep in an 80x25 tmux window,
+// read back with capture-pane.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using support::RunInDir;
+using support::ShellQuote;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start)) {
+    lines.push_back(text.substr(start, nl - start));
+    start = nl + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+class TerminalScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (RunInDir(dir_.path(), "command -v tmux").status != 0) GTEST_SKIP() << "tmux not installed";
+    tmux_ = "tmux -L keston-screens-" + std::to_string(getpid()) + " -f /dev/null";
+    dir_.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
+  }
+  void TearDown() override {
+    if (!tmux_.empty()) RunInDir(dir_.path(), tmux_ + " kill-server 2>/dev/null");
+  }
+  void Start(const std::string& program) {
+    const std::string command = "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=screen " +
+                                ShellQuote(support::ProgramPath(program)) +
+                                "; echo $? >status.txt; sleep 30";
+    const auto started = RunInDir(
+        dir_.path(), tmux_ + " -u new-session -d -x 80 -y 25 -s pty " + ShellQuote(command));
+    ASSERT_EQ(0, started.status) << started.err;
+  }
+  void Keys(const std::string& keys) {
+    RunInDir(dir_.path(), tmux_ + " send-keys -t pty " + ShellQuote(keys) + " Enter");
+  }
+  std::string Capture() { return RunInDir(dir_.path(), tmux_ + " capture-pane -p -t pty").out; }
+  // Polls the pane until it shows `text` (about 15 seconds at most).
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 150; ++i) {
+      if (Capture().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  support::TempDir dir_;
+  std::string tmux_;
+};
+
+TEST_F(TerminalScreensTest, AnswerWrappingAtTheBottomRowGoesOnTheNextRow) {
+  Start("kestonb");
+  ASSERT_TRUE(WaitFor("ENTER CHOICE BY NUMBER")) << Capture();
+  Keys("1");
+  ASSERT_TRUE(WaitFor("PLEASE ENTER A SHORT NAME FOR THE AREA: ?")) << Capture();
+  // The prompt stands at row 25 and the answer runs past column 80.
+  const std::string name(38, 'A');
+  Keys(name + "BBBBBBB");
+  ASSERT_TRUE(WaitFor("INVALID SHORT NAME")) << Capture();
+  const std::vector<std::string> rows = Lines(Capture());
+  ASSERT_EQ(25u, rows.size()) << Capture();
+  EXPECT_EQ("PLEASE ENTER A SHORT NAME FOR THE AREA: ? " + name, rows[21]);
+  EXPECT_EQ("BBBBBBB", rows[22]);
+  EXPECT_EQ("INVALID SHORT NAME - USE 1 TO 8 LETTERS, DIGITS, _ OR -", rows[23]);
+  EXPECT_EQ("PLEASE ENTER A SHORT NAME FOR THE AREA: ?", rows[24]);
+}
+
+TEST_F(TerminalScreensTest, GtprepPromptsOnATerminal) {
+  Start("gtprep");
+  ASSERT_TRUE(WaitFor("ENTER MODEL NUMBER:")) << Capture();
+  Keys("X5");
+  ASSERT_TRUE(WaitFor("Redo from start")) << Capture();
+  Keys("5");
+  ASSERT_TRUE(WaitFor("ENTER FILENAME FOR PRINTED OUTPUT:")) << Capture();
+  Keys("R5");
+  ASSERT_TRUE(WaitFor("5.DEF")) << Capture();
+  const std::vector<std::string> rows = Lines(Capture());
+  ASSERT_GE(rows.size(), 7u) << Capture();
+  // The terminal's echo of Enter ends each answer's line, once.
+  EXPECT_EQ("ENTER MODEL NUMBER: X5", rows[0]);
+  EXPECT_EQ("", rows[1]);
+  EXPECT_EQ("Redo from start", rows[2]);
+  EXPECT_EQ("ENTER MODEL NUMBER: 5", rows[3]);
+  EXPECT_EQ("ENTER FILENAME FOR PRINTED OUTPUT: R5", rows[4]);
+  EXPECT_EQ(0u, rows[5].find("STARTED AT ")) << rows[5];
+  EXPECT_EQ(0u, rows[6].find("5.DEF")) << rows[6];
+}
+
+}  // namespace
