@@ -110,5 +110,17 @@ TEST(Empdist, RunOverSuitesReportsInSuiteAndSlotOrder) {
   EXPECT_NEAR(3000.0, state.quantiles[1][0][25], 0.05);  // 1.5 times the tonnage
 }
 
+TEST(Empdist, QuantitiesBeyondTheFourByteRangeMarkTheTable) {
+  // 1.5 * 3E38 (the upper search bound) and 3E38 + 3E38 (the sum) pass the
+  // largest 4-byte real, about 3.4E38; 1E30 and its bounds do not.
+  EXPECT_TRUE(Empdist({3e38f}, true).overflow);
+  EXPECT_TRUE(Empdist({3e38f}, false).overflow);
+  EXPECT_TRUE(Empdist({2e38f, 2e38f}, false).overflow);
+  EXPECT_TRUE(Empdist({-3e38f, -3e38f}, true).overflow);  // even an absent slot's sum
+  const EmpdistResult big = Empdist({1e30f}, true);
+  EXPECT_FALSE(big.overflow);
+  for (float point : big.q) EXPECT_EQ(99.999f, point);  // capped
+}
+
 }  // namespace
 }  // namespace prep

@@ -87,5 +87,17 @@ TEST(MeanProducts, AverageOfProductsOverTheSuiteOnly) {
   EXPECT_EQ(0.0f, m[9][9]);
 }
 
+TEST(CheckMeanProducts, NamesTheLargestValueOfTheOverflowingPair) {
+  // Suite 2's grade square, (-3E19)^2 = 9E38, passes the 4-byte range (its
+  // deposit has the grade absent); suite 1's values square to at most 4E36.
+  const std::vector<Deposit> rows = {Row(1000, 2e18f, 0), Row(1000, -3e19f, 0)};
+  const std::vector<Suite> suites = {Suite{0, 0, 3, 0.5f}, Suite{1, 1, 1, 0.5f}};
+  const std::vector<Matrix> products = {MeanProducts(rows, suites[0]),
+                                        MeanProducts(rows, suites[1])};
+  EXPECT_EQ("GT.DAT: VALUE -3E+19 IS TOO LARGE",
+            CheckMeanProducts("GT.DAT", rows, suites, products));
+  EXPECT_EQ("", CheckMeanProducts("GT.DAT", rows, {suites[0]}, {products[0]}));
+}
+
 }  // namespace
 }  // namespace prep
