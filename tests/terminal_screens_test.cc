@@ -1,5 +1,5 @@
-// What a real terminal shows: kestonb and gtprep in an 80x25 tmux window,
-// read back with capture-pane.
+// What the user sees: kestonb and gtprep in an 80x25 tmux window, read back
+// with capture-pane, and gtprep's prompts through a pipe.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -97,6 +97,21 @@ TEST_F(TerminalScreensTest, GtprepPromptsOnATerminal) {
   EXPECT_EQ("ENTER FILENAME FOR PRINTED OUTPUT: R5", rows[4]);
   EXPECT_EQ(0u, rows[5].find("STARTED AT ")) << rows[5];
   EXPECT_EQ(0u, rows[6].find("5.DEF")) << rows[6];
+}
+
+TEST_F(TerminalScreensTest, GtprepPromptsThroughThePlainStream) {
+  // No echo: each answer's line is ended by the program.
+  const auto r = RunInDir(
+      dir_.path(), "printf 'X5\\n5\\nR5\\n' | " + ShellQuote(support::ProgramPath("gtprep")));
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(0u, r.out.find("ENTER MODEL NUMBER: \n"
+                           "\n"
+                           "Redo from start\n"
+                           "ENTER MODEL NUMBER: \n"
+                           "ENTER FILENAME FOR PRINTED OUTPUT: \n"
+                           "STARTED AT "))
+      << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("\n5.DEF")) << r.out;
 }
 
 }  // namespace
