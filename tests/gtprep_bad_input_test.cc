@@ -56,7 +56,7 @@ std::string Repeat(int count, const std::string& text) {
 
 std::string Gtprep() { return support::ShellQuote(support::ProgramPath("gtprep")); }
 
-// A folder holding the three inputs (a null text: that file is missing) and
+// A folder holding the three inputs (each may be missing) and
 // the old outputs.
 struct Inputs {
   bool table_missing = false;
