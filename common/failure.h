@@ -20,6 +20,8 @@ inline constexpr const char* kInputPastEnd = "Input past end of file";
 inline constexpr const char* kOverflow = "Overflow";
 inline constexpr const char* kSubscriptOutOfRange = "Subscript out of range";
 inline constexpr const char* kDivisionByZero = "Division by zero";
+/// The end of scripted input where an answer or a key was expected.
+inline constexpr const char* kEndOfInput = "END OF INPUT";
 
 struct ProgramEnd : std::runtime_error {
   /// `message` is written on its own line to standard error after the console

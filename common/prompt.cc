@@ -53,7 +53,7 @@ std::string Ask(Console& con, std::string_view text, PromptForm form) {
   con.Write(text);
   if (form.question_mark) con.Write("? ");
   std::optional<std::string> line = con.ReadLine();
-  if (!line) throw ProgramEnd(1, "END OF INPUT");
+  if (!line) throw ProgramEnd(1, kEndOfInput);
   if (!form.stay_on_line) con.NewLine();
   return std::move(*line);
 }
@@ -151,7 +151,7 @@ std::string PromptText(Console& con, std::string_view text, PromptForm form) {
 }
 
 void WaitKeyOrEnd(Console& con) {
-  if (!con.WaitKey()) throw ProgramEnd(1, "END OF INPUT");
+  if (!con.WaitKey()) throw ProgramEnd(1, kEndOfInput);
 }
 
 }  // namespace common

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <string_view>
+
 #include "common/failure.h"
 #include "common/file_open.h"
 #include "common/prompt.h"
@@ -150,6 +152,12 @@ int Run(const RunSettings& settings, common::Console& console, const common::Clo
   try {
     return RunSteps(settings, console, clock);
   } catch (const common::ProgramEnd& end) {
+    // Input that ends at a prompt is reported apart from the screen's lines.
+    if (end.what() == std::string_view(common::kEndOfInput)) {
+      console.Flush();
+      *settings.errors << end.what() << '\n';
+      return end.status;
+    }
     if (end.what()[0] != '\0') console.WriteLine(end.what());
     console.Flush();
     return end.status;

@@ -9,6 +9,7 @@
 // at the end, so a refused or failed run leaves the old files as they were.
 // A refusal is one line on the screen, file name first, and exit status 1.
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct RunSettings {
   std::string dir = ".";
   /// The command-line arguments after the program name.
   std::vector<std::string> arguments;
+  /// Where the end of scripted input is reported (standard error).
+  std::ostream* errors = &std::cerr;
 };
 
 /// Runs the whole program; returns the exit status (0 when complete).

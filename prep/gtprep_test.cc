@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <sstream>
 
 #include "tests/support/memory_console.h"
 #include "tests/support/temp_dir.h"
@@ -65,6 +66,7 @@ class GtprepRun : public ::testing::Test {
     RunSettings settings;
     settings.dir = dir_.path();
     settings.arguments = std::move(arguments);
+    settings.errors = &errors_;
     return prep::Run(settings, console_, clock);
   }
   int Run(std::vector<std::string> arguments) {
@@ -74,6 +76,7 @@ class GtprepRun : public ::testing::Test {
 
   support::TempDir dir_;
   support::MemoryConsole console_;
+  std::ostringstream errors_;
 };
 
 TEST_F(GtprepRun, PreparesTheFixtureModelExactly) {
@@ -261,7 +264,8 @@ TEST_F(GtprepRun, NormalTableIsCheckedFirst) {
 TEST_F(GtprepRun, EndOfInputAtAPromptEndsTheRun) {
   console_.set_end_when_dry(true);
   EXPECT_EQ(1, Run({}));
-  EXPECT_TRUE(console_.Contains("END OF INPUT\n"));
+  EXPECT_EQ("END OF INPUT\n", errors_.str());  // apart from the screen's lines
+  EXPECT_FALSE(console_.Contains("END OF INPUT"));
 }
 
 TEST_F(GtprepRun, SeveralCaseMatchesAreRefused) {

@@ -112,6 +112,13 @@ TEST_F(TerminalScreensTest, GtprepPromptsThroughThePlainStream) {
                            "STARTED AT "))
       << r.out;
   EXPECT_NE(std::string::npos, r.out.find("\n5.DEF")) << r.out;
+
+  // Input that ends at a prompt: the line on standard error, status 1.
+  const auto ended =
+      RunInDir(dir_.path(), "printf '' | " + ShellQuote(support::ProgramPath("gtprep")));
+  EXPECT_EQ(1, ended.status);
+  EXPECT_EQ("ENTER MODEL NUMBER: ", ended.out);
+  EXPECT_EQ("END OF INPUT\n", ended.err);
 }
 
 }  // namespace
