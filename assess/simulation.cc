@@ -98,10 +98,9 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
     for (int b = 0; b < size; ++b) {
       const int it = base + b;
       const IterationSlot& slot = slots[static_cast<std::size_t>(b)];
-      const bool trouble = !slot.trouble.empty();
-      console.Progress(25, 1, ProgressText(it), it == iterations || trouble);
+      console.Progress(25, 1, ProgressText(it), it == iterations);
       // A trouble line follows the progress number on its row.
-      if (trouble) console.Locate(25, 6);
+      if (!slot.trouble.empty()) console.Locate(25, 6);
       for (const SuiteTrouble& t : slot.trouble) console.WriteLine(SuiteTroubleLine(t));
       ++out.freq[static_cast<std::size_t>(slot.deposits)];
       for (std::size_t c = 0; c < out.sums.size(); ++c) out.sums[c] = out.sums[c] + slot.amounts[c];

@@ -45,8 +45,9 @@ class Console {
   virtual bool WaitKey() = 0;
   /// Waits `seconds` whole seconds; a key ends it early (and is discarded).
   virtual void Pause(int seconds) = 0;
-  /// Shows a transient progress text at (`row`, `col`). The plain stream
-  /// writes nothing; the terminal may skip updates but never the `last` one.
+  /// Shows a transient progress text at (`row`, `col`); the cursor stays. The
+  /// plain stream writes nothing; the terminal may show an update late, but
+  /// the `last` one at once.
   virtual void Progress(int row, int col, std::string_view text, bool last) = 0;
   /// True for the plain stream: answers are not echoed, positions not kept.
   virtual bool IsPlain() const { return false; }

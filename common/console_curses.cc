@@ -336,12 +336,14 @@ void CursesConsole::Pause(int seconds) {
 
 void CursesConsole::Progress(int row, int col, std::string_view text, bool last) {
   if (suspended_) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (!last && now - last_progress_ < kProgressEvery) return;
-  last_progress_ = now;
+  // The cells always hold the latest text (a trouble line may follow it on its
+  // row); only the terminal update is held back.
   for (int i = 0; i < static_cast<int>(text.size()) && col + i <= kCols; ++i) {
     mvwaddch(screen_->pad, row - 1, col - 1 + i, static_cast<unsigned char>(text[i]));
   }
+  const auto now = std::chrono::steady_clock::now();
+  if (!last && now - last_progress_ < kProgressEvery) return;
+  last_progress_ = now;
   Show();
 }
 
