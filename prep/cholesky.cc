@@ -1,6 +1,5 @@
 #include "prep/cholesky.h"
 
-#include <cfloat>
 #include <cmath>
 
 namespace prep {
@@ -26,17 +25,12 @@ int FactorWithRepair(const Matrix& r, const Presence& present, Matrix& l) {
     float s = 0.0f;
     for (int j = 1; j <= k; ++j) {
       const double prev = l[k][j - 1];
-      const float before = s;
       s = static_cast<float>(s + prev * prev);
       if (s > 1.0f) {
+        // The square is taken back in floats: after a large entry what is
+        // left is that square's rounding, which may pass 1 (the root is then
+        // 0) or fall below 0 (the root passes 1).
         s = static_cast<float>(s - prev * prev);
-        // Taking the square away again stands for the sum before it was
-        // added, and gives it up to the rounding of a float near 1 while the
-        // entry is small. The rounding of a large entry's square swamps that
-        // sum (S could come out negative, the root above 1): the sum before
-        // the addition is used then.
-        if (!(std::fabs(static_cast<double>(s) - before) <= FLT_EPSILON)) s = before;
-        // Rounding may leave S a hair above 1; the root is then 0.
         const double rest = 1.0 - static_cast<double>(s);
         const float root = static_cast<float>(std::sqrt(rest > 0.0 ? rest : 0.0));
         l[k][j - 1] = l[k][j - 1] < 0.0f ? -root : root;
@@ -49,9 +43,11 @@ int FactorWithRepair(const Matrix& r, const Presence& present, Matrix& l) {
         break;
       }
       if (present[j]) {
-        // The sum of products is one expression, carried in double.
-        double sum = 0.0;
-        for (int i = 0; i < j; ++i) sum += static_cast<double>(l[k][i]) * l[j][i];
+        // The sum of products is a float running sum, like every sum kept
+        // over a loop.
+        float sum = 0.0f;
+        for (int i = 0; i < j; ++i)
+          sum = static_cast<float>(sum + static_cast<double>(l[k][i]) * l[j][i]);
         const float t = static_cast<float>(static_cast<double>(r[k][j]) - sum);
         l[k][j] = l[j][j] > 0.0f ? static_cast<float>(static_cast<double>(t) / l[j][j]) : 0.0f;
       }

@@ -3,14 +3,15 @@
 // repair of rows that cannot be factored.
 //
 // Row k of an absent slot is 0 but a 1 on the diagonal. For a present row the
-// running sum S of the squares of the entries left of the diagonal is checked
-// at every step: once it passes 1, the entry just added is cut to
-// sign * sqrt(1 - S) (S without it), the diagonal becomes 0, the rest of the
-// row stays 0 and the row is reported inconsistent. A sum of exactly 1 gives
-// a zero diagonal without a report. Where the rounding of adding and removing
-// a large entry's square moves S by more than a float's rounding near 1, the
-// sum before the addition is used, so that the cut entry stays within -1..1
-// and the row's squares add up to 1.
+// running sum S of the squares of the entries left of the diagonal (a float,
+// as is the sum of products of each entry) is checked at every step: once it
+// passes 1, the square just added is taken back from S in floats, the entry
+// is cut to sign * sqrt(1 - S), the diagonal becomes 0, the rest of the row
+// stays 0 and the row is reported inconsistent. A sum of exactly 1 gives a
+// zero diagonal without a report. After a large entry S keeps the rounding
+// of its square, so the cut entry may pass 1 a little (up to about 2.24:
+// entries are at most 2^13, their squares' rounding at most 4); an S left
+// above 1 gives a root of 0.
 
 #include <array>
 

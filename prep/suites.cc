@@ -48,12 +48,13 @@ Matrix MeanProducts(const std::vector<Deposit>& rows, const Suite& suite) {
   const double n = static_cast<double>(suite.size());
   for (int j = 0; j < kMaxVars; ++j) {
     for (int k = 0; k < kMaxVars; ++k) {
-      // The sum is one expression, carried in double and rounded once.
-      double sum = 0.0;
+      // A float running sum over the rows in order, then the mean.
+      float sum = 0.0f;
       for (int d = suite.first; d <= suite.last; ++d) {
-        sum += static_cast<double>(rows[d].value[k]) * static_cast<double>(rows[d].value[j]);
+        sum = static_cast<float>(sum + static_cast<double>(rows[d].value[k]) *
+                                           static_cast<double>(rows[d].value[j]));
       }
-      m[j][k] = static_cast<float>(sum / n);
+      m[j][k] = static_cast<float>(static_cast<double>(sum) / n);
     }
   }
   return m;

@@ -87,6 +87,17 @@ TEST(MeanProducts, AverageOfProductsOverTheSuiteOnly) {
   EXPECT_EQ(0.0f, m[9][9]);
 }
 
+TEST(MeanProducts, SumRunsInFloatsInRowOrder) {
+  // Tonnage squares 2^24, 1, 1: in this order each 1 is lost to rounding
+  // (2^24 + 1 is a tie, kept even at 2^24) and the mean is 2^24 / 3 as a float,
+  // 5592405.5; the other way round the sum is 2^24 + 2 and the mean 5592406.
+  const Suite suite{0, 2, 1, 0.0f};
+  const std::vector<Deposit> large_first = {Row(4096, 0, 0), Row(1, 0, 0), Row(1, 0, 0)};
+  EXPECT_EQ(5592405.5f, MeanProducts(large_first, suite)[0][0]);
+  const std::vector<Deposit> large_last = {Row(1, 0, 0), Row(1, 0, 0), Row(4096, 0, 0)};
+  EXPECT_EQ(5592406.0f, MeanProducts(large_last, suite)[0][0]);
+}
+
 TEST(CheckMeanProducts, NamesTheLargestValueOfTheOverflowingPair) {
   // Suite 2's grade square, (-3E19)^2 = 9E38, passes the 4-byte range (its
   // deposit has the grade absent); suite 1's values square to at most 4E36.

@@ -121,9 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     next_row = suite.last + 1;
     proportions += suite.proportion;
     for (int r = 0; r < prep::kMaxVars; ++r) {
+      // A cut row (diagonal 0) keeps the rounding of a large square in its
+      // cut entry, which may then pass 1 (at most about 2.24).
+      const float bound = state.factors[s][r][r] == 0.0f ? 2.25f : 1.0f;
       for (int c = 0; c < prep::kMaxVars; ++c) {
         const float l = state.factors[s][r][c];
-        if (!(std::fabs(l) <= 1.0f) || (c > r && l != 0.0f)) __builtin_trap();
+        if (!(std::fabs(l) <= bound) || (c > r && l != 0.0f)) __builtin_trap();
       }
     }
   }
