@@ -301,7 +301,7 @@ TEST_F(KestonbBadInputTest, ResultsFilesAtOptionFour) {
           << c.line;
     }
     // The same run, added after the repair, gives the clean addition's files.
-    EXPECT_EQ(clean_totals, dir_.Read("A.TOT")) << c.line;
+    EXPECT_TRUE(clean_totals == dir_.Read("A.TOT")) << c.line;  // binary: no dump
     EXPECT_EQ(clean_printout, dir_.Read("A.PRT")) << c.line;
   }
 
@@ -315,7 +315,7 @@ TEST_F(KestonbBadInputTest, ResultsFilesAtOptionFour) {
       Session(kStart + kRun + "7\ncat surplus >>A.SCR; cat surplus >>A.TOT\nk\n\n4\n");
   EXPECT_EQ(1, r.status);
   EXPECT_FALSE(Has(r.out, kKey)) << r.out;
-  EXPECT_EQ(clean_totals + surplus, dir_.Read("A.TOT"));
+  EXPECT_TRUE(clean_totals + surplus == dir_.Read("A.TOT"));
   EXPECT_EQ(clean_printout, dir_.Read("A.PRT"));
 }
 
@@ -502,7 +502,7 @@ TEST_F(KestonbBadInputTest, FullDiskDuringTheTotalsUpdate) {
   const std::string listed = dir_.Read("files.refused");
   EXPECT_FALSE(Has(listed, ".A.TOT")) << listed;  // no temporary file left
   EXPECT_FALSE(Has(listed, "A.PRT")) << listed;
-  EXPECT_EQ(clean_totals, dir_.Read("A.TOT"));
+  EXPECT_TRUE(clean_totals == dir_.Read("A.TOT"));  // binary: no dump
   EXPECT_EQ(clean_printout, dir_.Read("A.PRT"));
 }
 
