@@ -50,6 +50,7 @@ bool Increment(std::string& digits) {
 // Plain form of a real with `sig` significant digits and the exponent letter.
 std::string PlainFloating(double value, int sig, char letter) {
   std::string out(value < 0 ? "-" : " ");
+  if (!std::isfinite(value)) return out + (std::isnan(value) ? "NAN " : "INF ");
   Decimal d = ExactDecimal(value);
   if (d.digits.empty()) return out + "0 ";
   // Round to `sig` significant digits, halves away from zero.
@@ -97,6 +98,11 @@ std::string PlainReal(float value) { return PlainFloating(value, 7, 'E'); }
 std::string PlainDouble(double value) { return PlainFloating(value, 16, 'D'); }
 
 std::string FormatPictureField(double value, int int_digits, int decimals) {
+  // The programs refuse values beyond the 4-byte range before they are
+  // written; should one arrive anyway it shows as an overflowing field.
+  if (!std::isfinite(value)) {
+    return std::string("%") + (std::isnan(value) ? "NAN" : value < 0 ? "-INF" : "INF");
+  }
   const bool negative = std::signbit(value) && value != 0.0;
   const int places = decimals < 0 ? 0 : decimals;
   // Integer and fraction digits, rounded to `places` decimals half away from zero.

@@ -1,5 +1,8 @@
 #include "common/format.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace common {
@@ -61,6 +64,14 @@ TEST(Picture, NumericFields) {
   EXPECT_EQ("%-1.5", FormatPicture("#.#", {-1.5}));
   EXPECT_EQ("PROB(N)=0.2500000", FormatPicture("PROB(N)=#.#######", {0.25}));
   EXPECT_EQ("PROB(N)=1.0000000", FormatPicture("PROB(N)=#.#######", {1.0}));
+}
+
+TEST(Formats, ValuesBeyondEveryRangeDoNotThrow) {
+  const float inf = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(" INF ", PlainReal(inf));
+  EXPECT_EQ("-INF ", PlainReal(-inf));
+  EXPECT_EQ("%INF", FormatPicture("###.##", {static_cast<double>(inf)}));
+  EXPECT_EQ("%NAN", FormatPicture("###.##", {std::nan("")}));
 }
 
 TEST(Picture, TextAndItemsRunningOut) {

@@ -160,6 +160,11 @@ RealResult NumericValueOfText(std::string_view text) {
 }
 
 std::int64_t RoundHalfEven(double value) {
+  // Beyond the 64-bit range (or NaN) the conversion itself would be undefined.
+  constexpr double kLimit = 9.2e18;
+  if (std::isnan(value)) return 0;
+  if (value >= kLimit) return INT64_MAX;
+  if (value <= -kLimit) return INT64_MIN;
   return static_cast<std::int64_t>(std::nearbyint(value));
 }
 

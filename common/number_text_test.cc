@@ -85,6 +85,9 @@ TEST(NumberGrammar, RealToIntegerHalvesToEven) {
   EXPECT_EQ(4, RoundHalfEven(3.5));
   EXPECT_EQ(-2, RoundHalfEven(-2.5));
   EXPECT_EQ(3, RoundHalfEven(2.5000001));
+  EXPECT_EQ(INT64_MAX, RoundHalfEven(1e30));
+  EXPECT_EQ(INT64_MIN, RoundHalfEven(-1e30));
+  EXPECT_EQ(0, RoundHalfEven(std::nan("")));
 }
 
 }  // namespace
