@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/mbf_reference.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,18 +58,7 @@ std::string Mod7Par() {
   return text;
 }
 
-// An MBF field as a float: exponent byte E (E <= 2 is zero), sign, 23 bits.
-float Mbf(const std::string& bytes, std::size_t at) {
-  const auto b = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
-  };
-  if (b(3) <= 2) return 0.0f;
-  const std::uint32_t bits =
-      ((b(2) & 0x80u) << 24) | ((b(3) - 2) << 23) | ((b(2) & 0x7Fu) << 16) | (b(1) << 8) | b(0);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+float Mbf(const std::string& bytes, std::size_t at) { return support::MbfField(bytes, at); }
 
 TEST(KestonbRunSessionTest, HandWorkedRun) {
   support::TempDir dir;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "assess/model_params.h"
+#include "tests/support/mbf_reference.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -36,17 +37,7 @@ std::string Model(int nsuite, float tonnage, float grade) {
   return assess::ModelParametersText(m);
 }
 
-float Mbf(const std::string& bytes, std::size_t at) {
-  const auto b = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
-  };
-  if (b(3) <= 2) return 0.0f;
-  const std::uint32_t bits =
-      ((b(2) & 0x80u) << 24) | ((b(3) - 2) << 23) | ((b(2) & 0x7Fu) << 16) | (b(1) << 8) | b(0);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
+float Mbf(const std::string& bytes, std::size_t at) { return support::MbfField(bytes, at); }
 
 // Deposits of a run from its printout's count table: the sum of N x FREQ(N)
 // over the first page's table.
