@@ -130,31 +130,37 @@ std::string PrintoutBytes(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-std::string BuildModelPrintout(const ModelReport& report,
+std::string JoinCommodityPages(std::vector<std::string> header, const Amounts& sums,
+                               const std::function<std::vector<std::string>(int)>& page,
                                const std::function<void(std::string_view)>& on_commodity) {
   std::vector<int> reported;
   for (int c = 1; c <= common::kCommodities; ++c) {
-    if (report.sums[static_cast<std::size_t>(c) - 1] != 0.0f) reported.push_back(c);
+    if (sums[static_cast<std::size_t>(c) - 1] != 0.0f) reported.push_back(c);
   }
   // The pages do not depend on each other: they are built in parallel and
   // joined in commodity order; the console lines keep that order too.
   for (int c : reported) {
     if (on_commodity) on_commodity(common::CommodityName(c));
   }
-  const std::vector<std::string> counts = CountTableLines(report);
   std::vector<std::vector<std::string>> pages(reported.size());
   const int count = static_cast<int>(reported.size());
 #ifdef _OPENMP
 #pragma omp parallel for schedule(dynamic, 1)
 #endif
   for (int i = 0; i < count; ++i) {
-    pages[static_cast<std::size_t>(i)] =
-        ModelCommodityPage(report, reported[static_cast<std::size_t>(i)], counts);
+    pages[static_cast<std::size_t>(i)] = page(reported[static_cast<std::size_t>(i)]);
   }
-  std::vector<std::string> lines = ModelHeaderLines(report.area);
-  for (const auto& page : pages) lines.insert(lines.end(), page.begin(), page.end());
-  lines.push_back(kFormFeed);
-  return PrintoutBytes(lines);
+  for (const auto& p : pages) header.insert(header.end(), p.begin(), p.end());
+  header.push_back(kFormFeed);
+  return PrintoutBytes(header);
+}
+
+std::string BuildModelPrintout(const ModelReport& report,
+                               const std::function<void(std::string_view)>& on_commodity) {
+  const std::vector<std::string> counts = CountTableLines(report);
+  return JoinCommodityPages(
+      ModelHeaderLines(report.area), report.sums,
+      [&](int c) { return ModelCommodityPage(report, c, counts); }, on_commodity);
 }
 
 }  // namespace assess

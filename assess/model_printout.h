@@ -55,6 +55,13 @@ std::string BuildModelPrintout(const ModelReport& report,
 /// Joins lines into printout bytes, each line ended by CR LF.
 std::string PrintoutBytes(const std::vector<std::string>& lines);
 
+/// `header`, then one page per commodity whose sum is not 0 (built in
+/// parallel, joined in commodity order), then a closing form-feed line, as CR LF
+/// text. `on_commodity` hears each reported commodity's name first, in order.
+std::string JoinCommodityPages(std::vector<std::string> header, const Amounts& sums,
+                               const std::function<std::vector<std::string>(int)>& page,
+                               const std::function<void(std::string_view)>& on_commodity);
+
 /// The amounts of commodity `c` over all iterations, sorted ascending, and the
 /// position (from 1) of the first value above 0 (the count when none is).
 std::vector<float> SortedColumn(const std::vector<Amounts>& iterations, int c, int& first_positive);

@@ -90,27 +90,9 @@ std::vector<std::string> TotalsCommodityPage(const TotalsReport& report, int c) 
 
 std::string BuildTotalsPrintout(const TotalsReport& report,
                                 const std::function<void(std::string_view)>& on_commodity) {
-  std::vector<int> reported;
-  for (int c = 1; c <= common::kCommodities; ++c) {
-    if (report.sums[static_cast<std::size_t>(c) - 1] != 0.0f) reported.push_back(c);
-  }
-  for (int c : reported) {
-    if (on_commodity) on_commodity(common::CommodityName(c));
-  }
-  // Independent pages, built in parallel and joined in commodity order.
-  std::vector<std::vector<std::string>> pages(reported.size());
-  const int count = static_cast<int>(reported.size());
-#ifdef _OPENMP
-#pragma omp parallel for schedule(dynamic, 1)
-#endif
-  for (int i = 0; i < count; ++i) {
-    pages[static_cast<std::size_t>(i)] =
-        TotalsCommodityPage(report, reported[static_cast<std::size_t>(i)]);
-  }
-  std::vector<std::string> lines = TitleLines(report.area);
-  for (const auto& page : pages) lines.insert(lines.end(), page.begin(), page.end());
-  lines.push_back(kFormFeed);
-  return PrintoutBytes(lines);
+  return JoinCommodityPages(
+      TitleLines(report.area), report.sums,
+      [&](int c) { return TotalsCommodityPage(report, c); }, on_commodity);
 }
 
 }  // namespace assess
