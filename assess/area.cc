@@ -73,12 +73,6 @@ int IterationsFromAnswer(Console& con, const std::string& answer) {
 
 }  // namespace
 
-std::string PathIn(const std::string& dir, std::string_view name) {
-  if (dir.empty() || dir == ".") return std::string(name);
-  if (dir.back() == '/') return dir + std::string(name);
-  return dir + "/" + std::string(name);
-}
-
 bool IsValidShortName(const std::string& name, const std::string& dir) {
   if (name.empty() || name.size() > 8 || name[0] == '-') return false;
   for (char c : name) {

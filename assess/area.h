@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "assess/state.h"
+#include "common/file_open.h"
 
 namespace assess {
 
 inline constexpr const char* kInvalidShortName =
     "INVALID SHORT NAME - USE 1 TO 8 LETTERS, DIGITS, _ OR -";
 
-/// Path of `name` in the folder `dir` ("." gives the bare name).
-std::string PathIn(const std::string& dir, std::string_view name);
+/// Area files are named relative to the working folder.
+using common::PathIn;
 
 /// True when `name` can name an area's files: 1 to 8 characters from A-Z, a-z,
 /// 0-9, '_' and '-', not starting with '-', and neither `name` nor
