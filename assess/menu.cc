@@ -6,6 +6,7 @@
 #include "assess/area.h"
 #include "assess/command_shell.h"
 #include "assess/printing.h"
+#include "assess/refusal.h"
 #include "assess/run_model.h"
 #include "assess/totals_add.h"
 #include "common/prompt.h"
@@ -28,14 +29,6 @@ constexpr const char* kOptions[] = {
 };
 
 void DrawScreenFrame(Console& con) { DrawFrame(con, 5, 75, 2, 24); }
-
-void RefuseAreaOption(Console& con) {
-  con.Clear();
-  con.WriteLine("You must START an area before using; options; 2 - 6; ");
-  con.Locate(24, 1);
-  con.Write("Press any key to continue.");
-  common::WaitKeyOrEnd(con);
-}
 
 void Exit(const Program& program, Env& env) {
   // A missing scratch file, or no short name, is not an error.
@@ -106,7 +99,7 @@ void MenuLoop(Program& program, Env& env) {
     con.Locate(20, 10);
     const int choice = common::PromptInt16(con, "  ENTER CHOICE BY NUMBER: ");
     if (choice >= 2 && choice <= 5 && !program.area.started) {
-      RefuseAreaOption(con);
+      ShowRefusal(con, {"You must START an area before using; options; 2 - 6; "});
       continue;
     }
     switch (choice) {

@@ -7,27 +7,17 @@
 #include "assess/deposit_count.h"
 #include "assess/model_params.h"
 #include "assess/model_printout.h"
+#include "assess/refusal.h"
 #include "assess/results_file.h"
 #include "assess/run_dialogue.h"
 #include "assess/sampling.h"
 #include "assess/simulation.h"
 #include "common/file_open.h"
-#include "common/prompt.h"
 
 namespace assess {
 namespace {
 
 constexpr const char* kInconsistent = " DIST. OF DEPOSIT NUMBER INCONSISTENTLY SPECIFIED.";
-
-// A run that cannot go on: its lines, then the key wait, then back to the menu.
-// On a clear screen, so that the key-wait text at row 24 never covers a line.
-void Refuse(common::Console& con, const std::vector<std::string>& lines) {
-  con.Clear();
-  for (const std::string& line : lines) con.WriteLine(line);
-  con.Locate(24, 1);
-  con.Write("Press any key to continue.");
-  common::WaitKeyOrEnd(con);
-}
 
 }  // namespace
 
@@ -40,18 +30,18 @@ void RunModel(Program& program, Env& env) {
   LoadedModel model;
   std::vector<std::string> refusal;
   if (!LoadModel(env.dir, answers.model_number, model, refusal)) {
-    Refuse(con, refusal);
+    ShowRefusal(con, refusal);
     return;
   }
   CountProbabilities prob = program.counts.model_prob;
   if (!BuildCountTable(answers.num_quantiles, answers.quantiles.data(), answers.p0, prob)) {
-    Refuse(con, {kInconsistent});
+    ShowRefusal(con, {kInconsistent});
     return;
   }
   const std::string scratch_name = program.area.short_name + ".SCR";
   ResultsFile scratch;
   if (!scratch.Open(PathIn(env.dir, scratch_name))) {
-    Refuse(con, {scratch_name + ": CANNOT BE WRITTEN"});
+    ShowRefusal(con, {scratch_name + ": CANNOT BE WRITTEN"});
     return;
   }
 
@@ -77,7 +67,7 @@ void RunModel(Program& program, Env& env) {
   program.counts.total_deposits = out.total_deposits;
   if (status != SimulationStatus::kOk) {
     scratch.Close();
-    Refuse(con, {scratch_name + ": CANNOT BE WRITTEN"});
+    ShowRefusal(con, {scratch_name + ": CANNOT BE WRITTEN"});
     return;
   }
 
@@ -87,7 +77,7 @@ void RunModel(Program& program, Env& env) {
   for (int it = 1; it <= iterations; ++it) {
     if (!scratch.Read(it + 1, bytes)) {
       scratch.Close();
-      Refuse(con, {scratch_name + ": CANNOT BE READ"});
+      ShowRefusal(con, {scratch_name + ": CANNOT BE READ"});
       return;
     }
     records[static_cast<std::size_t>(it) - 1] = UnpackRecord(bytes);
@@ -104,7 +94,7 @@ void RunModel(Program& program, Env& env) {
       program.area.short_name + "." + std::to_string(program.run.model_number);
   std::string error;
   if (!common::WriteFileAtomically(PathIn(env.dir, printout_name), printout, error)) {
-    Refuse(con, {printout_name + ": CANNOT BE WRITTEN"});
+    ShowRefusal(con, {printout_name + ": CANNOT BE WRITTEN"});
     return;
   }
   program.run_to_add = true;

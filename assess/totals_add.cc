@@ -10,24 +10,15 @@
 
 #include "assess/area.h"
 #include "assess/count_pairing.h"
+#include "assess/refusal.h"
 #include "assess/totals_report.h"
 #include "common/file_open.h"
 #include "common/number_text.h"
-#include "common/prompt.h"
 
 namespace assess {
 namespace {
 
 constexpr long kRecord = common::kRecordLength;
-
-// The refusal screen of the menu, with this option's own line.
-void RefusalScreen(common::Console& con, const std::string& line) {
-  con.Clear();
-  con.WriteLine(line);
-  con.Locate(24, 1);
-  con.Write("Press any key to continue.");
-  common::WaitKeyOrEnd(con);
-}
 
 // Reads a whole results file that must hold `records` records; the refusal
 // line in `error` when it does not.
@@ -100,7 +91,7 @@ void AddRunToTotals(Program& program, Env& env) { AddRunToTotals(program, env, W
 void AddRunToTotals(Program& program, Env& env, const FileWriter& write_totals) {
   common::Console& con = env.console;
   if (!program.run_to_add) {
-    RefusalScreen(con, "NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST");
+    ShowRefusal(con, {"NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST"});
     return;
   }
   const int iterations = program.area.iterations;
@@ -109,7 +100,7 @@ void AddRunToTotals(Program& program, Env& env, const FileWriter& write_totals) 
   std::string scratch, totals, error;
   if (!ReadResults(env.dir, scratch_name, iterations + 1L, scratch, error) ||
       !ReadResults(env.dir, totals_name, iterations + 1L, totals, error)) {
-    RefusalScreen(con, error);
+    ShowRefusal(con, {error});
     return;
   }
 
@@ -130,7 +121,7 @@ void AddRunToTotals(Program& program, Env& env, const FileWriter& write_totals) 
   const std::string not_changed = totals_name + ": CANNOT BE WRITTEN - TOTALS NOT CHANGED";
   if (!AddRecords(totals, scratch, iterations, program.counts.total_deposits, sums) ||
       !write_totals(PathIn(env.dir, totals_name), totals)) {
-    RefusalScreen(con, not_changed);
+    ShowRefusal(con, {not_changed});
     return;
   }
 
@@ -153,7 +144,7 @@ void AddRunToTotals(Program& program, Env& env, const FileWriter& write_totals) 
       report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
   const std::string printout_name = program.area.short_name + ".PRT";
   if (!common::WriteFileAtomically(PathIn(env.dir, printout_name), printout, error)) {
-    RefusalScreen(con, printout_name + ": CANNOT BE WRITTEN");
+    ShowRefusal(con, {printout_name + ": CANNOT BE WRITTEN"});
   }
 }
 
