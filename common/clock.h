@@ -31,10 +31,6 @@ class FixedClock : public Clock {
   FixedClock(Date date, long hundredths) : date_(date), hundredths_(hundredths) {}
   Date Today() const override { return date_; }
   long HundredthsSinceMidnight() const override { return hundredths_; }
-  void Set(Date date, long hundredths) {
-    date_ = date;
-    hundredths_ = hundredths;
-  }
 
  private:
   Date date_;

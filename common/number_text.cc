@@ -70,20 +70,6 @@ RealResult NumberToFloat(std::string_view number) {
   return {s[0] == '-' ? -0.0f : 0.0f, false};
 }
 
-double NumberToDouble(std::string_view number) {
-  const std::string s = ForFromChars(number);
-  double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  (void)ptr;
-  if (ec == std::errc::result_out_of_range) {
-    const std::size_t e = s.find_first_of("Ee");
-    const bool tiny = e != std::string::npos && e + 1 < s.size() && s[e + 1] == '-';
-    value = tiny ? 0.0 : HUGE_VAL;
-    if (s[0] == '-') value = -value;
-  }
-  return value;
-}
-
 std::optional<std::int64_t> NumberToWhole(std::string_view number, std::int64_t lo,
                                           std::int64_t hi) {
   std::size_t i = 0;

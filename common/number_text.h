@@ -34,9 +34,6 @@ struct RealResult {
 /// nearest float. Magnitudes too small for a float give 0 (or a denormal).
 RealResult NumberToFloat(std::string_view number);
 
-/// Converts grammar-checked number text to double (one rounding).
-double NumberToDouble(std::string_view number);
-
 /// Rounds grammar-checked number text to the nearest whole number, halves to
 /// even, from its exact decimal value. nullopt when the result is outside
 /// [lo, hi].
