@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 
 #include "assess/shell_process.h"
@@ -16,19 +15,6 @@ namespace assess {
 namespace {
 
 using common::Console;
-
-bool WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;  // EPIPE: the command stopped reading
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // SIGPIPE ignored while printing: a command that exits early is a failed print,
 // not the end of the program.
@@ -109,7 +95,7 @@ PrintStatus SendToPrinter(const std::string& command, std::string_view contents)
   IgnoreInterrupts ignore;
   ChildProcess child;
   if (!StartShell(command, ChildInput::kPipe, child)) return PrintStatus::kFailed;
-  const bool sent = WriteAll(child.input, PrinterText(contents));
+  const bool sent = common::WriteAll(child.input, PrinterText(contents));
   const bool exited_ok = WaitShell(child);
   return sent && exited_ok ? PrintStatus::kOk : PrintStatus::kFailed;
 }

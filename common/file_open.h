@@ -30,6 +30,10 @@ OpenStatus FindFile(const std::string& dir, const std::string& name, std::string
 OpenStatus ReadWholeFile(const std::string& dir, const std::string& name, std::string& contents,
                          std::string& error);
 
+/// Writes all of `bytes` to the open descriptor `fd`, going on after
+/// interruptions; false on the first failed write (EPIPE for a closed pipe).
+bool WriteAll(int fd, std::string_view bytes);
+
 /// Writes `contents` to `path` under a temporary name in the same folder,
 /// flushes, fsyncs, renames over `path` and fsyncs the folder. false with
 /// `error` ("<name>: CANNOT BE WRITTEN") on failure, the old file unchanged.
