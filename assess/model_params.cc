@@ -13,13 +13,6 @@ namespace {
 
 using Status = common::FieldReader::Status;
 
-std::string Trimmed(std::string text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 // Reads the whole-number fields wide so that a refusal can quote the value.
 Status ReadCount(common::FieldReader& reader, std::int64_t& value, std::string& shown) {
   const Status status = reader.ReadWhole(value, INT32_MIN, INT32_MAX);
@@ -84,7 +77,7 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
         float value = 0.0f;
         if (!read_real(value)) return false;
         if (std::fabs(value) >= kLargestQuantileValue) {
-          error = file + ": VALUE " + Trimmed(common::PlainReal(value)) + " IS TOO LARGE";
+          error = file + ": VALUE " + common::PlainRealTrimmed(value) + " IS TOO LARGE";
           return false;
         }
         q[static_cast<std::size_t>(v)][static_cast<std::size_t>(l)] = value;
@@ -100,7 +93,7 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
     if (!read_real(proportion)) return false;
     // The same bound keeps the running sum of the proportions finite.
     if (std::fabs(proportion) >= kLargestQuantileValue) {
-      error = file + ": VALUE " + Trimmed(common::PlainReal(proportion)) + " IS TOO LARGE";
+      error = file + ": VALUE " + common::PlainRealTrimmed(proportion) + " IS TOO LARGE";
       return false;
     }
   }

@@ -97,6 +97,12 @@ std::string PlainReal(float value) { return PlainFloating(value, 7, 'E'); }
 
 std::string PlainDouble(double value) { return PlainFloating(value, 16, 'D'); }
 
+std::string PlainRealTrimmed(float value) {
+  const std::string text = PlainReal(value);
+  const std::size_t begin = text.front() == ' ' ? 1 : 0;
+  return text.substr(begin, text.size() - 1 - begin);
+}
+
 std::string FormatPictureField(double value, int int_digits, int decimals) {
   // The programs refuse values beyond the 4-byte range before they are
   // written; should one arrive anyway it shows as an overflowing field.

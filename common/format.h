@@ -24,6 +24,9 @@ namespace common {
 std::string PlainInt(std::int64_t value);
 std::string PlainReal(float value);
 std::string PlainDouble(double value);
+/// PlainReal without the blank sign position and the trailing blank, as a value
+/// is quoted inside a message: "1E+12", "-2.5".
+std::string PlainRealTrimmed(float value);
 
 /// One numeric field of i integer positions and d decimals (d = -1: no point),
 /// right-aligned, "0" before the point when the integer part is 0 and there is

@@ -36,6 +36,13 @@ TEST(PlainFormat, SingleReals) {
   EXPECT_EQ(" 123.4567 ", PlainReal(123.4567f));
 }
 
+TEST(PlainFormat, TrimmedRealsForMessages) {
+  EXPECT_EQ("1E+12", PlainRealTrimmed(1e12f));
+  EXPECT_EQ("-2.5", PlainRealTrimmed(-2.5f));
+  EXPECT_EQ(".5", PlainRealTrimmed(0.5f));
+  EXPECT_EQ("0", PlainRealTrimmed(0.0f));
+}
+
 TEST(PlainFormat, DoubleReals) {
   EXPECT_EQ(" .5 ", PlainDouble(0.5));
   EXPECT_EQ(" 1D+16 ", PlainDouble(1e16));

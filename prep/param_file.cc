@@ -40,10 +40,8 @@ std::string CheckTonnageFields(const PrepState& state) {
     for (int p = 0; p < kGrid; ++p) {
       const float t = state.quantiles[s][0][p];
       if (static_cast<double>(t) >= 1e11) {
-        std::string value = common::PlainReal(t);
-        value = value.substr(1, value.size() - 2);  // without sign blank and trailing blank
-        return state.def.parameter_file + ": TONNAGE " + value + " OF SUITE " +
-               std::to_string(s + 1) + " DOES NOT FIT ITS FIELD";
+        return state.def.parameter_file + ": TONNAGE " + common::PlainRealTrimmed(t) +
+               " OF SUITE " + std::to_string(s + 1) + " DOES NOT FIT ITS FIELD";
       }
     }
   }

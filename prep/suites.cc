@@ -67,9 +67,7 @@ std::string LargestValueText(const std::vector<Deposit>& rows, const Suite& suit
       if (std::fabs(rows[d].value[v]) > std::fabs(largest)) largest = rows[d].value[v];
     }
   }
-  const std::string text = common::PlainReal(largest);
-  const std::size_t begin = text.front() == ' ' ? 1 : 0;
-  return text.substr(begin, text.size() - 1 - begin);
+  return common::PlainRealTrimmed(largest);
 }
 
 std::string CheckMeanProducts(std::string_view name, const std::vector<Deposit>& rows,
