@@ -1,5 +1,6 @@
 #include "assess/totals_report.h"
 
+#include "assess/count_pairing.h"
 #include "assess/model_printout.h"
 #include "assess/positions.h"
 #include "common/format.h"
@@ -67,9 +68,7 @@ std::vector<std::string> TotalsCommodityPage(const TotalsReport& report, int c) 
                             {Exact(mean), Exact(conditional_mean)}));
 
   if (c == common::kTonnesCommodity && report.last_quantile != 0) {
-    int highest = kLastCount;
-    while (highest >= 0 && report.area_freq[static_cast<std::size_t>(highest)] == 0) --highest;
-    if (highest < 0) highest = kLastCount;
+    const int highest = HighestCount(report.area_freq);
     for (int count = 0; count <= highest && count < kLastCount; ++count) {
       lines.push_back("");
       lines.push_back(common::FormatPicture(
