@@ -27,7 +27,7 @@ void CommandShell(Env& env) {
     con.WriteLine("HIT ANY KEY TO CONTINUE");
     const bool key = con.WaitKey();
     con.Resume();
-    if (!key) throw common::ProgramEnd(1, "END OF INPUT");
+    if (!key) throw common::ProgramEnd(1, common::kEndOfInput);
   }
 }
 
