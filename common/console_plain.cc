@@ -39,13 +39,9 @@ void PlainConsole::Write(std::string_view text) {
 }
 
 void PlainConsole::NewLine() {
-  if (echo_ended_line_) {
-    echo_ended_line_ = false;
-    line_has_text_ = false;
-    row_ = std::min(row_ + 1, kRows);
-    return;
-  }
-  out_ << '\n';
+  // An echoed answer has ended its line already.
+  if (!echo_ended_line_) out_ << '\n';
+  echo_ended_line_ = false;
   line_has_text_ = false;
   row_ = std::min(row_ + 1, kRows);
 }
