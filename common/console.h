@@ -6,11 +6,15 @@
 // 80x25 screen for tests (tests/support/memory_console). Rows and columns
 // count from 1; the screen is 80 columns by 25 rows.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace common {
+
+/// The longest answer line taken; a longer one is refused as unreadable.
+inline constexpr std::size_t kLongestAnswer = 255;
 
 /// Code page 437 double-line box characters of the screen frame.
 enum class FrameChar { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kVertical, kHorizontal };

@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kRows = 25;
 constexpr int kCols = 80;
-constexpr int kLongestAnswer = 255;
 constexpr auto kProgressEvery = std::chrono::milliseconds(5);
 
 // Set while curses owns the terminal, so that a signal can give it back.
@@ -293,7 +292,7 @@ std::optional<std::string> CursesConsole::ReadLine() {
       mvwaddch(screen_->pad, row_ - 1, col_ - 1, ' ');
       continue;
     }
-    if (ch >= 32 && ch < 127 && static_cast<int>(line.size()) < kLongestAnswer) {
+    if (ch >= 32 && ch < 127 && line.size() < kLongestAnswer) {
       line.push_back(static_cast<char>(ch));
       Put(static_cast<char>(ch));
     }

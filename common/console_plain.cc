@@ -9,10 +9,11 @@ namespace common {
 
 namespace {
 constexpr int kRows = 25;
-// No answer longer than 255 characters is taken, so a longer line is kept
-// only far enough to be refused as too long (257 characters, still 256 after
-// a dropped CR): an input that never ends a line cannot use up the memory.
-constexpr std::size_t kKeptCharacters = 257;
+// No answer longer than kLongestAnswer characters is taken, so a longer line
+// is kept only far enough to be refused as too long (two more characters, one
+// more still after a dropped CR): an input that never ends a line cannot use
+// up the memory.
+constexpr std::size_t kKeptCharacters = kLongestAnswer + 2;
 }  // namespace
 
 PlainConsole::PlainConsole(std::istream& in, std::ostream& out)

@@ -8,8 +8,6 @@
 namespace common {
 namespace {
 
-constexpr std::size_t kLongestAnswer = 255;
-
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // One item of a number answer: leading blanks and tabs, the number, then only
