@@ -23,6 +23,7 @@
 #include "prep/param_file.h"
 #include "prep/prep_state.h"
 #include "prep/prepare.h"
+#include "tests/fuzz/fuzz_support.h"
 
 #ifndef KESTON_SOURCE_DIR
 #error "KESTON_SOURCE_DIR must name the source tree (for examples/TNTABLE.DAT)"
@@ -31,16 +32,6 @@
 namespace {
 
 constexpr std::size_t kMaxData = 512;
-
-const common::NormalTable& Table() {
-  static const common::NormalTable table = [] {
-    common::NormalTable t;
-    std::string error;
-    if (!common::LoadNormalTable(KESTON_SOURCE_DIR "/examples", t, error)) __builtin_trap();
-    return t;
-  }();
-  return table;
-}
 
 const char* const kDefinitions[] = {
     "GT7.DAT\r\nMOD7.PAR\r\nONE METAL\r\n1\r\n19,2\r\n",
@@ -72,10 +63,8 @@ void CheckValuesLine(const std::string& line, int count, bool quantiles) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // One thread: a fuzz run must not take every core, and the files do not
-  // depend on the thread count.
-  ::setenv("OMP_NUM_THREADS", "1", 1);
-  Table();
+  fuzz::OneThread();
+  fuzz::ShippedNormalTable();
   return 0;
 }
 
@@ -84,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view contents(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   prep::PrepState state;
-  state.normal = Table();
+  state.normal = fuzz::ShippedNormalTable();
   state.model_number = 7;
   std::string error;
   if (!common::ParseModelDefinition("7.DEF", kDefinitions[data[0] % 3], state.def, error)) {
