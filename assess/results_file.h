@@ -53,10 +53,7 @@ class ResultsFile {
   bool Write(long r, const RecordBytes& in);
   /// File length in bytes (-1 on failure).
   long Length();
-  /// Flushes; false when buffered data could not be written.
-  bool Flush();
   bool Close();
-  bool is_open() const { return file_ != nullptr; }
 
  private:
   std::FILE* file_ = nullptr;
