@@ -5,8 +5,9 @@
 
 namespace assess {
 
-/// Runs one model against the open area. A run that cannot go on shows its one
-/// line and "Press any key to continue." and returns with the state unchanged.
+/// Runs one model against the open area. A run that cannot go on shows its
+/// refusal screen (assess/refusal.h); one refused before the simulation starts
+/// leaves the program's state unchanged.
 void RunModel(Program& program, Env& env);
 
 }  // namespace assess
