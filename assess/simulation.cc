@@ -24,6 +24,7 @@ int Threads() {
 // Per-iteration work of one block, filled in parallel and taken in order.
 struct IterationSlot {
   std::int32_t start = 0;  ///< state after the count deviate
+  std::int32_t end = 0;    ///< state after the iteration's last deposit
   int deposits = 0;
   Amounts amounts{};
   RecordBytes record{};
@@ -86,6 +87,7 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
       slot.deposits = count_draw.Draw(UniformOf(state));
       slot.start = state;
       state = jumps.OverDeposits(state, slot.deposits);
+      slot.end = state;
     }
     return size;
   };
@@ -104,7 +106,11 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
       for (const SuiteTrouble& t : slot.trouble) console.WriteLine(SuiteTroubleLine(t));
       ++out.freq[static_cast<std::size_t>(slot.deposits)];
       for (std::size_t c = 0; c < out.sums.size(); ++c) out.sums[c] = out.sums[c] + slot.amounts[c];
-      if (!slot.packed || !scratch.Write(it + 1, slot.record)) return false;
+      if (!slot.packed || !scratch.Write(it + 1, slot.record)) {
+        // The loop stops here: the draws of later iterations are taken back.
+        state = slot.end;
+        return false;
+      }
     }
     return true;
   };

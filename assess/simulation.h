@@ -38,7 +38,7 @@ enum class SimulationStatus { kOk, kWriteFailed };
 /// Runs `iterations` iterations from `state` (advanced past the last draw),
 /// writing records 2 to iterations + 1 of `scratch`. `last_quantile` bounds
 /// the count statistics. kWriteFailed when a record cannot be written (the
-/// loop stops there).
+/// loop stops there: `state` is past that iteration's draws and no further).
 SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, int iterations,
                           int last_quantile, std::int32_t& state, ResultsFile& scratch,
                           common::Console& console, SimulationOutput& out);

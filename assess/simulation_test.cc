@@ -145,6 +145,39 @@ TEST_F(SimulationTest, OneIterationWritesRecordTwoOnly) {
   EXPECT_EQ(Jump(2468, 1), o.state);
 }
 
+TEST_F(SimulationTest, AFailedWriteLeavesTheStateAfterThatIterationForEveryThreadCount) {
+  // The loop stops at the first record it cannot write: the state has then
+  // taken the draws of iterations up to that one and no more.
+  const std::vector<std::int16_t> q = {1, 3, 8};
+  CountProbabilities prob{};
+  BuildCountTable(3, q.data(), -1.0f, prob);
+  std::int32_t expected = 2468;
+  const int n = DrawCountLinear(prob, 8, NextUniform(expected));
+  for (int d = 0; d < n; ++d) {
+    Deposit deposit;
+    SuiteTrouble trouble;
+    DrawDeposit(expected, normal_, model_, deposit, trouble);
+  }
+
+  const CountDraw draw(prob, q.back());
+  const Sampler sampler(normal_, model_);
+  dir_.Write("RO.SCR", "");
+  for (int threads : {1, 2, 8}) {
+#ifdef _OPENMP
+    omp_set_num_threads(threads);
+#endif
+    support::MemoryConsole con;
+    ResultsFile scratch;
+    ASSERT_TRUE(scratch.OpenExisting(dir_.File("RO.SCR")));  // read-only: record 2 fails
+    std::int32_t state = 2468;
+    SimulationOutput out;
+    EXPECT_EQ(SimulationStatus::kWriteFailed,
+              Simulate(sampler, draw, 700, q.back(), state, scratch, con, out));
+    EXPECT_EQ(expected, state) << threads;
+    EXPECT_EQ(1, out.freq[n]) << threads;
+  }
+}
+
 // The screen as it stood when the loop cleared it.
 class ScreenBeforeClear : public support::MemoryConsole {
  public:
