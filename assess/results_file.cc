@@ -92,6 +92,8 @@ long ResultsFile::Length() {
   return std::ftell(file_);
 }
 
+bool ResultsFile::Flush() { return file_ != nullptr && std::fflush(file_) == 0; }
+
 bool ResultsFile::Close() {
   if (file_ == nullptr) return true;
   const bool ok = std::fclose(file_) == 0;

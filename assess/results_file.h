@@ -53,6 +53,8 @@ class ResultsFile {
   bool Write(long r, const RecordBytes& in);
   /// File length in bytes (-1 on failure).
   long Length();
+  /// Hands buffered records to the system; false when they cannot be written.
+  bool Flush();
   bool Close();
 
  private:

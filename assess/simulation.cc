@@ -140,6 +140,8 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
     if (!written) return SimulationStatus::kWriteFailed;
     taken_size = size;
   }
+  // The last records may still sit in the file's buffer.
+  if (!scratch.Flush()) return SimulationStatus::kWriteFailed;
   console.Clear();
   out.total_deposits = TotalDeposits(out.freq, last_quantile);
   return SimulationStatus::kOk;

@@ -1,6 +1,7 @@
 #include "assess/simulation.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #ifdef _OPENMP
 #include <omp.h>
@@ -176,6 +177,25 @@ TEST_F(SimulationTest, AFailedWriteLeavesTheStateAfterThatIterationForEveryThrea
     EXPECT_EQ(expected, state) << threads;
     EXPECT_EQ(1, out.freq[n]) << threads;
   }
+}
+
+TEST_F(SimulationTest, ARecordThatCannotReachTheDiskIsAFailedWrite) {
+  // Writes to /dev/full are taken into the buffer and fail when it is flushed:
+  // the last records must still be found failing before the loop reports them
+  // written.
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  const std::vector<std::int16_t> q = {1, 3, 8};
+  CountProbabilities prob{};
+  BuildCountTable(3, q.data(), -1.0f, prob);
+  const CountDraw draw(prob, q.back());
+  const Sampler sampler(normal_, model_);
+  support::MemoryConsole con;
+  ResultsFile scratch;
+  ASSERT_TRUE(scratch.Open("/dev/full"));
+  std::int32_t state = 2468;
+  SimulationOutput out;
+  EXPECT_EQ(SimulationStatus::kWriteFailed,
+            Simulate(sampler, draw, 1, q.back(), state, scratch, con, out));
 }
 
 // The screen as it stood when the loop cleared it.
