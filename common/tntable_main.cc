@@ -1,6 +1,7 @@
 // Writes the shipped normal table TNTABLE.DAT to standard output: 101 rows of
 // the standard normal distribution function at z = -3.00, -2.94, ..., 3.00
-// (steps of 0.06, as the lookups' search start assumes), "p,z" with CR LF.
+// (even steps of 0.06, which keep the lookups' walks from their estimated
+// start row short), "p,z" with CR LF.
 #include <cmath>
 #include <cstdio>
 
