@@ -33,7 +33,7 @@ struct ModelReport {
 /// "EMPIRICAL ( 1 , 3 , 8 )": commas after the first two quantiles only.
 std::string EstimateLine(const RunSettings& run);
 
-/// The 15 lines of the header page (shared by the totals printout but for its
+/// The 15 lines of the header page (the totals printout's too, but for its
 /// second line).
 std::vector<std::string> ModelHeaderLines(const AreaState& area);
 

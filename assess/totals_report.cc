@@ -14,22 +14,11 @@ constexpr int kLastCount = kCounts - 1;
 
 double Exact(float value) { return static_cast<double>(value); }
 
+// The model printout's header page with its own second line.
 std::vector<std::string> TitleLines(const AreaState& area) {
-  return {"                        KESTON SIMULATION RESULTS",
-          "                         TOTAL OF ALL MODELS",
-          "                       (EXPRESSED IN METRIC TONS)",
-          "",
-          "",
-          "",
-          "                        REQUESTED BY: " + area.requester,
-          "",
-          "",
-          "",
-          "                        ASSESSMENT AREA: " + area.full_name,
-          "",
-          "",
-          "",
-          "                        REQUEST DATE: " + area.request_date};
+  std::vector<std::string> lines = ModelHeaderLines(area);
+  lines[1] = "                         TOTAL OF ALL MODELS";
+  return lines;
 }
 
 }  // namespace
