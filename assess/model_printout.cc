@@ -121,15 +121,6 @@ std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c,
   return lines;
 }
 
-std::string PrintoutBytes(const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
-  }
-  return bytes;
-}
-
 std::string JoinCommodityPages(std::vector<std::string> header, const Amounts& sums,
                                const std::function<std::vector<std::string>(int)>& page,
                                const std::function<void(std::string_view)>& on_commodity) {
@@ -152,7 +143,7 @@ std::string JoinCommodityPages(std::vector<std::string> header, const Amounts& s
   }
   for (const auto& p : pages) header.insert(header.end(), p.begin(), p.end());
   header.push_back(kFormFeed);
-  return PrintoutBytes(header);
+  return common::JoinLines(header);
 }
 
 std::string BuildModelPrintout(const ModelReport& report,

@@ -52,9 +52,6 @@ std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c,
 std::string BuildModelPrintout(const ModelReport& report,
                                const std::function<void(std::string_view)>& on_commodity);
 
-/// Joins lines into printout bytes, each line ended by CR LF.
-std::string PrintoutBytes(const std::vector<std::string>& lines);
-
 /// `header`, then one page per commodity whose sum is not 0 (built in
 /// parallel, joined in commodity order), then a closing form-feed line, as CR LF
 /// text. `on_commodity` hears each reported commodity's name first, in order.

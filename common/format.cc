@@ -185,6 +185,15 @@ std::string FormatPicture(std::string_view picture, const std::vector<PictureIte
   return out;
 }
 
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
 void NextZone(std::string& line) {
   // The column counts from the start of the current line.
   const std::size_t start = line.find_last_of('\n');

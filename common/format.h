@@ -41,6 +41,10 @@ using PictureItem = std::variant<double, std::string>;
 /// (static_cast<double>(float)).
 std::string FormatPicture(std::string_view picture, const std::vector<PictureItem>& items);
 
+/// Joins lines into the text of a file, each line ended by CR LF (the line end
+/// of every text file the programs write).
+std::string JoinLines(const std::vector<std::string>& lines);
+
 /// Appends blanks to `line` until its length is the next multiple of 14 (at
 /// least one blank): the "next zone" separator.
 void NextZone(std::string& line);

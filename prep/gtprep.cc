@@ -6,6 +6,7 @@
 
 #include "common/failure.h"
 #include "common/file_open.h"
+#include "common/format.h"
 #include "common/prompt.h"
 #include "prep/args.h"
 #include "prep/param_file.h"
@@ -119,13 +120,14 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
 
   // Both files are written whole before either replaces its old file, so a
   // write that fails (a full disk) leaves both as they were.
-  PendingWrite parameter_file(settings.dir, state.def.parameter_file, JoinLines(parameters));
+  PendingWrite parameter_file(settings.dir, state.def.parameter_file,
+                              common::JoinLines(parameters));
   const long finished = clock.HundredthsSinceMidnight();
   const float elapsed =
       static_cast<float>(static_cast<double>(SecondsOfDay(finished)) - state.start_time);
   report.push_back(FinishedLine(finished));
   report.push_back(ElapsedLine(elapsed));
-  PendingWrite report_file(settings.dir, state.report_name, JoinLines(report));
+  PendingWrite report_file(settings.dir, state.report_name, common::JoinLines(report));
   parameter_file.Commit();
   report_file.Commit();
 

@@ -79,13 +79,4 @@ float SecondsOfDay(long hundredths) {
   return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
-
 }  // namespace prep

@@ -47,7 +47,4 @@ std::string ElapsedLine(float seconds);
 /// Seconds since midnight as the single-precision time of day.
 float SecondsOfDay(long hundredths);
 
-/// Joins lines with CR LF after each.
-std::string JoinLines(const std::vector<std::string>& lines);
-
 }  // namespace prep

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/format.h"
+
 namespace prep {
 namespace {
 
@@ -48,7 +50,7 @@ TEST(ParameterFile, OneSuiteOfTwoVariablesHasThirtyLines) {
   EXPECT_EQ("         -0.25000          0.96825", lines[28]);
   EXPECT_EQ("          1.00000", lines[29]);
   EXPECT_EQ(" 1             2 \r\n          5.00000          0.25000\r\n",
-            JoinLines({lines[0], lines[1]}));
+            common::JoinLines({lines[0], lines[1]}));
 }
 
 TEST(ParameterFile, LinesPerSuiteAndWidthFollowNvar) {

@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::vector<std::string> header = prep::ReportHeader(state, common::Date{1994, 3, 3}, 0);
   if (header.size() != 8u + static_cast<std::size_t>(nvar)) __builtin_trap();
-  const std::string text = prep::JoinLines(lines);
+  const std::string text = common::JoinLines(lines);
   if (text.size() < lines.size() * 2) __builtin_trap();
   return 0;
 }
