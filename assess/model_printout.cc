@@ -74,10 +74,6 @@ std::vector<std::string> CountTableLines(const ModelReport& report) {
   return lines;
 }
 
-std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c) {
-  return ModelCommodityPage(report, c, CountTableLines(report));
-}
-
 std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c,
                                             const std::vector<std::string>& counts) {
   const std::string name(common::CommodityName(c));

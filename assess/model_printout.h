@@ -41,9 +41,8 @@ std::vector<std::string> ModelHeaderLines(const AreaState& area);
 /// when the last quantile is 0.
 std::vector<std::string> CountTableLines(const ModelReport& report);
 
-/// The lines of commodity `c`'s page, from its form-feed line on.
-std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c);
-/// The same with the page's deposit-count table already built.
+/// The lines of commodity `c`'s page, from its form-feed line on, with the
+/// deposit-count table `counts` (CountTableLines) already built.
 std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c,
                                             const std::vector<std::string>& counts);
 
