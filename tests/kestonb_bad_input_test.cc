@@ -13,9 +13,11 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_count.h"
 
 namespace {
 
+using support::Count;
 using support::RunResult;
 using Files = std::map<std::string, std::string>;
 
@@ -48,15 +50,6 @@ std::string TwoSuites(const std::string& p1, const std::string& p2) {
     text += "1\r\n" + std::string(s == 1 ? p1 : p2) + "\r\n";
   }
   return text;
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + what.size())) {
-    ++n;
-  }
-  return n;
 }
 
 bool Has(const std::string& text, const std::string& what) {

@@ -7,9 +7,11 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_count.h"
 
 namespace {
 
+using support::Count;
 using support::RunInDir;
 using support::RunResult;
 using support::ShellQuote;
@@ -25,14 +27,6 @@ class KestonbSessionTest : public ::testing::Test {
                     const std::string& args = "") {
     dir_.Write("session.txt", session);
     return RunInDir(dir_.path(), env + " " + kestonb_ + " " + args + " <session.txt");
-  }
-  static int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos;
-         at = text.find(what, at + what.size())) {
-      ++n;
-    }
-    return n;
   }
 
   support::TempDir dir_;

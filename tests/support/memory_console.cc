@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "tests/support/text_count.h"
+
 namespace support {
 namespace {
 
@@ -43,15 +45,7 @@ bool MemoryConsole::Contains(std::string_view text) const {
   return transcript_.find(text) != std::string::npos;
 }
 
-int MemoryConsole::Count(std::string_view text) const {
-  if (text.empty()) return 0;
-  int n = 0;
-  for (std::size_t at = transcript_.find(text); at != std::string::npos;
-       at = transcript_.find(text, at + text.size())) {
-    ++n;
-  }
-  return n;
-}
+int MemoryConsole::Count(std::string_view text) const { return support::Count(transcript_, text); }
 
 void MemoryConsole::Clear() {
   for (auto& row : cells_) std::fill(row.begin(), row.end(), std::string(" "));
