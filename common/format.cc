@@ -130,11 +130,10 @@ std::string FormatPictureField(double value, int int_digits, int decimals) {
   if (up) {
     std::string joined = int_part + frac;
     if (joined.empty()) joined = std::string(places, '0');
-    const bool carry = Increment(joined);
+    Increment(joined);  // a carry out of the first digit lengthens the integer part
     const std::size_t int_len = joined.size() - places;
     int_part = joined.substr(0, int_len);
     frac = joined.substr(int_len);
-    (void)carry;
   }
   int_part.erase(0, std::min(int_part.find_first_not_of('0'), int_part.size()));
   std::string digits_before = (negative ? "-" : "") + int_part;
