@@ -64,15 +64,17 @@ void MemoryConsole::Scroll() {
   cells_.emplace_back(kCols, " ");
 }
 
-void MemoryConsole::PutCell(std::string cell) {
-  if (col_ > kCols) {  // the line is full: the character starts the next one
-    if (row_ == kRows) {
-      Scroll();
-    } else {
-      ++row_;
-    }
-    col_ = 1;
+void MemoryConsole::LineFeed() {
+  if (row_ == kRows) {
+    Scroll();
+  } else {
+    ++row_;
   }
+  col_ = 1;
+}
+
+void MemoryConsole::PutCell(std::string cell) {
+  if (col_ > kCols) LineFeed();  // the line is full: the character starts the next one
   cells_[row_ - 1][col_ - 1] = std::move(cell);
   ++col_;
 }
@@ -81,25 +83,13 @@ void MemoryConsole::Write(std::string_view text) {
   transcript_.append(text);
   // A screen item that does not fit in the rest of the line starts a new one.
   const int len = static_cast<int>(text.size());
-  if (col_ > 1 && len <= kCols && col_ + len - 1 > kCols) {
-    if (row_ == kRows) {
-      Scroll();
-    } else {
-      ++row_;
-    }
-    col_ = 1;
-  }
+  if (col_ > 1 && len <= kCols && col_ + len - 1 > kCols) LineFeed();
   for (char c : text) PutCell(std::string(1, c));
 }
 
 void MemoryConsole::NewLine() {
   transcript_.push_back('\n');
-  if (row_ == kRows) {
-    Scroll();
-  } else {
-    ++row_;
-  }
-  col_ = 1;
+  LineFeed();
 }
 
 void MemoryConsole::Bell() { ++bells_; }

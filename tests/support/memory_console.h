@@ -85,6 +85,8 @@ class MemoryConsole : public common::Console {
  private:
   void PutCell(std::string cell);
   void Scroll();
+  /// To column 1 of the next row, scrolling at the bottom.
+  void LineFeed();
   std::optional<std::string> Next(const char* what);
   static std::string CellsText(const std::vector<std::vector<std::string>>& cells, int row, int col,
                                int len);
