@@ -1,8 +1,5 @@
 #include "common/normal_table.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "common/field_reader.h"
 #include "common/file_open.h"
 #include "common/number_text.h"
