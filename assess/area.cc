@@ -35,7 +35,8 @@ bool EndsWithTotIgnoringCase(const std::string& name) {
 }
 
 // "AREA.TOT" -> "AREA    .TOT      ": the base in 8 columns, the point and the
-// extension in 4, then 6 blanks.
+// extension in 4, then blanks to 18 columns (6 blanks after a base of 14 or
+// more characters).
 std::string ListingEntry(const std::string& file) {
   const std::size_t dot = file.rfind('.');
   std::string base = file.substr(0, dot);
