@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "assess/test_fixture.h"
 #include "common/clock.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/temp_dir.h"
@@ -10,14 +11,8 @@
 namespace assess {
 namespace {
 
-class AreaTest : public ::testing::Test {
+class AreaTest : public KestonbTest {
  protected:
-  support::TempDir dir_;
-  support::MemoryConsole con_;
-  common::FixedClock clock_{{1994, 3, 3}, 0};
-  Program program_;
-  Env env_{con_, clock_, dir_.path(), ""};
-
   // Starts area A with `iterations` typed, requester R and full name F.
   void Start(std::string_view iterations) {
     con_.Script({"A", iterations, "R", "F"});

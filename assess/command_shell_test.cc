@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assess/test_fixture.h"
 #include "common/clock.h"
 #include "common/failure.h"
 #include "tests/support/memory_console.h"
@@ -10,13 +11,7 @@
 namespace assess {
 namespace {
 
-class CommandShellTest : public ::testing::Test {
- protected:
-  support::TempDir dir_;
-  support::MemoryConsole con_;
-  common::FixedClock clock_{{1994, 3, 3}, 0};
-  Env env_{con_, clock_, dir_.path(), ""};
-};
+class CommandShellTest : public KestonbTest {};
 
 TEST_F(CommandShellTest, RunsCommandsUntilAnEmptyOne) {
   const std::string out = dir_.File("out.txt");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "assess/app.h"
+#include "assess/test_fixture.h"
 #include "common/clock.h"
 #include "common/failure.h"
 #include "tests/support/memory_console.h"
@@ -24,14 +25,7 @@ std::string Repeat(const char* s, int n) {
   return out;
 }
 
-class MenuTest : public ::testing::Test {
- protected:
-  support::TempDir dir_;
-  support::MemoryConsole con_;
-  common::FixedClock clock_{{1994, 3, 3}, 0};
-  Program program_;
-  Env env_{con_, clock_, dir_.path(), ""};
-};
+class MenuTest : public KestonbTest {};
 
 // `text_row`: a row whose text runs over the right side (the disclaimer's
 // second line reaches column 77).

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "assess/test_fixture.h"
 #include "common/clock.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/temp_dir.h"
@@ -51,14 +52,8 @@ TEST(SendToPrinterTest, FailuresAreReported) {
   EXPECT_EQ(PrintStatus::kOk, SendToPrinter("cat >/dev/null", big));
 }
 
-class PrintOptionTest : public ::testing::Test {
+class PrintOptionTest : public KestonbTest {
  protected:
-  support::TempDir dir_;
-  support::MemoryConsole con_;
-  common::FixedClock clock_{{1994, 3, 3}, 0};
-  Program program_;
-  Env env_{con_, clock_, dir_.path(), ""};
-
   void SetUp() override {
     program_.area.short_name = "AREA";
     program_.area.started = true;

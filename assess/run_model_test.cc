@@ -4,6 +4,7 @@
 
 #include "assess/model_params.h"
 #include "assess/results_file.h"
+#include "assess/test_fixture.h"
 #include "common/clock.h"
 #include "common/normal_table.h"
 #include "tests/support/memory_console.h"
@@ -28,7 +29,7 @@ std::string Mod7() {
   return ModelParametersText(m);
 }
 
-class RunModelTest : public ::testing::Test {
+class RunModelTest : public KestonbTest {
  protected:
   void SetUp() override {
     dir_.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
@@ -79,12 +80,6 @@ class RunModelTest : public ::testing::Test {
     EXPECT_EQ(a.scratch, b.scratch) << what;
     EXPECT_EQ(a.printout, b.printout) << what;
   }
-
-  support::TempDir dir_;
-  support::MemoryConsole con_;
-  common::FixedClock clock_{{1994, 3, 3}, 0};
-  Program program_;
-  Env env_{con_, clock_, dir_.path(), ""};
 };
 
 TEST_F(RunModelTest, DialogueMessagesInOrder) {

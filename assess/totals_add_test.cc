@@ -7,6 +7,7 @@
 
 #include "assess/count_pairing.h"
 #include "assess/generator.h"
+#include "assess/test_fixture.h"
 #include "common/clock.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/temp_dir.h"
@@ -79,7 +80,7 @@ bool operator==(const CountTables& a, const CountTables& b) {
          a.total_deposits == b.total_deposits;
 }
 
-class TotalsAddTest : public ::testing::Test {
+class TotalsAddTest : public KestonbTest {
  protected:
   void SetUp() override {
     program_.area = {"A", "R", "F", "03-03-1994", kIterations, true};
@@ -120,12 +121,6 @@ class TotalsAddTest : public ::testing::Test {
   Snapshot Take() const {
     return {program_.counts, program_.generator, program_.run_to_add, dir_.Read("A.TOT")};
   }
-
-  support::TempDir dir_;
-  support::MemoryConsole con_;
-  common::FixedClock clock_{{1994, 3, 3}, 0};
-  Program program_;
-  Env env_{con_, clock_, dir_.path(), ""};
 };
 
 TEST_F(TotalsAddTest, AddsTheRunAndCommits) {
