@@ -1,0 +1,101 @@
+#pragma once
+// The assessment record of one area as plain data: what the SQLite file
+// "<short>.db" holds, read whole by the record loader and written change by
+// change by the record writer. Nothing here knows SQLite; kestonb fills it
+// from its program state and kestonr reads it for its reports.
+//
+// Amounts are the exact 4-byte values of the results records. A commodity is
+// listed for a scope (a run, or the area totals) when its amount is non-zero
+// in at least one iteration of that scope; it then has every iteration's
+// amount, zeros included, in iteration order (index 0 is iteration 1).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace record {
+
+/// The format version kept in PRAGMA user_version.
+inline constexpr int kFormatVersion = 1;
+
+/// The area's texts and size, as in the area main file.
+struct AreaInfo {
+  std::string short_name;    ///< as typed
+  std::string requester;
+  std::string area_name;
+  std::string request_date;  ///< "MM-DD-YYYY"
+  int iterations = 0;
+  std::string created_at;    ///< ISO 8601 local time with offset
+  std::string program_version;
+};
+
+/// An area seeded from an independent stretch of the generator's sequence:
+/// base advanced by stream * floor((2^31 - 2) / streams) steps.
+struct StreamSeed {
+  std::int64_t base = 0;
+  std::int64_t stream = 0;
+  std::int64_t streams = 0;
+};
+
+/// One row of a deposit-count table.
+struct CountRow {
+  int deposits = 0;
+  float probability = 0.0f;
+  int frequency = 0;
+};
+
+/// Every iteration's amount of one commodity in one scope.
+struct CommodityAmounts {
+  int code = 0;                 ///< 1 to 46
+  std::vector<float> amounts;   ///< one per iteration, iteration 1 first
+};
+
+/// One completed model run of the area.
+struct Run {
+  int run_id = 0;  ///< 1, 2, ... in the order of the area's runs
+  int model = 0;
+  std::string model_title;
+  std::string definition_sha256;  ///< lower-case hex of the file's bytes as read
+  std::string parameter_file;     ///< the parameter file's name as opened
+  std::string parameter_sha256;
+  std::string tntable_sha256;
+  std::vector<int> quantiles;     ///< the counts answered, 3, 5 or 9 of them
+  std::optional<float> p0;        ///< empty when the default was taken
+  std::int32_t seed_state = 0;    ///< generator state before the run's first draw
+  std::int32_t end_state = 0;     ///< after its last draw
+  std::int64_t draws = 0;         ///< uniform deviates the run took
+  float total_deposits = 0.0f;
+  std::string started_at;
+  std::string finished_at;
+  std::string printout;           ///< the model printout's file name
+  std::optional<std::string> added_at;  ///< empty until option 4 adds the run
+  std::vector<CountRow> counts;   ///< every count 0 to the run's last quantile
+  std::vector<CommodityAmounts> amounts;  ///< in commodity-code order
+};
+
+/// What a resumed program needs besides the runs and the totals.
+struct ResumeState {
+  std::int32_t generator = 0;     ///< state after the last committed change
+  int last_model = 0;             ///< model number of the last completed run; 0 before any
+  std::optional<int> pending_run; ///< run_id of a completed run not yet added
+  std::string totals_sha256;      ///< of the totals file last written
+  std::string totals_printout_sha256;  ///< empty before the first addition
+  std::string model_printout_sha256;   ///< of the last run's printout
+  /// SHA-256 of a new totals file written under a temporary name and recorded
+  /// before its rename; empty when no rename is outstanding.
+  std::string staged_totals_sha256;
+  std::optional<StreamSeed> stream;
+};
+
+/// The whole record of one area.
+struct AreaRecord {
+  AreaInfo area;
+  std::vector<Run> runs;                   ///< by run_id
+  std::vector<CommodityAmounts> totals;    ///< the totals file after the latest addition
+  std::vector<CountRow> area_counts;       ///< counts whose probability or frequency is not 0
+  ResumeState state;
+  std::vector<std::string> warnings;       ///< e.g. a stream overrun, in order
+};
+
+}  // namespace record
