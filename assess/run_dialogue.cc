@@ -55,9 +55,12 @@ float AskZeroProbability(common::Console& con) {
     con.Write("OR ENTER -1 OR RETURN FOR DEFAULT: ");
     const std::string answer = common::PromptText(con, "", {.question_mark = true});
     if (answer.empty()) return -1.0f;
-    const common::RealResult value = common::NumericValueOfText(answer);
-    if (answer == "-1") return value.value;
-    if (!value.overflow && value.value >= 0.0f && value.value <= 1.0f) return value.value;
+    if (answer == "-1") return -1.0f;
+    // The range is checked on the text's exact value; an accepted answer is
+    // then kept as the nearest float (letters read as 0).
+    const std::string_view number = common::LeadingNumber(answer);
+    if (number.empty()) return 0.0f;
+    if (common::NumberWithin(number, 0, 1)) return common::NumberToFloat(number).value;
     con.WriteLine("INVALID RESPONSE");
   }
 }
