@@ -56,11 +56,12 @@ float AskZeroProbability(common::Console& con) {
     const std::string answer = common::PromptText(con, "", {.question_mark = true});
     if (answer.empty()) return -1.0f;
     if (answer == "-1") return -1.0f;
-    // The range is checked on the text's exact value; an accepted answer is
-    // then kept as the nearest float (letters read as 0).
+    // Accepted when the exact value of the text lies in [0, 1] (a text that
+    // begins with no number reads as 0); then kept as the nearest float.
     const std::string_view number = common::LeadingNumber(answer);
-    if (number.empty()) return 0.0f;
-    if (common::NumberWithin(number, 0, 1)) return common::NumberToFloat(number).value;
+    if (number.empty() || common::NumberWithin(number, 0, 1)) {
+      return common::NumericValueOfText(answer).value;
+    }
     con.WriteLine("INVALID RESPONSE");
   }
 }
