@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "assess/area.h"
+#include "assess/command_line.h"
 #include "assess/menu.h"
 #include "common/console_curses.h"
 #include "common/console_plain.h"
@@ -19,12 +20,17 @@ namespace assess {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: kestonb [SHORT-NAME]\n"
+    "Usage: kestonb [SHORT]\n"
+    "       kestonb --resume SHORT\n"
+    "       kestonb --batch PLAN...\n"
+    "       kestonb --help\n"
+    "       kestonb --version\n"
     "\n"
     "KESTON assessment program: start assessment areas, run deposit models,\n"
     "add their results to the area totals and print the results.\n"
     "Run it in the folder that holds TNTABLE.DAT, KESTON.HLP and the models.\n"
-    "SHORT-NAME (1 to 8 letters, digits, _ or -) is shown on the menu.\n"
+    "SHORT (1 to 8 letters, digits, _ or -) is shown on the menu.\n"
+    "--resume SHORT and --batch PLAN... are not available yet.\n"
     "When standard input is not a terminal, every answer and every key wait\n"
     "takes one line of it.\n"
     "\n"
@@ -53,26 +59,6 @@ Outcome Guarded(Program& program, Env& env) {
 
 }  // namespace
 
-std::string CommandLineTail(const std::vector<std::string>& args) {
-  std::string tail;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i > 0) tail += ' ';
-    tail += args[i];
-  }
-  return tail;
-}
-
-std::string ShortNameFromTail(const std::string& tail) {
-  std::string name = tail;
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  const std::size_t last = name.find_last_not_of(' ');
-  return name.substr(first, last - first + 1);
-}
-
 Outcome RunSession(Program& program, Env& env) {
   try {
     ShowDisclaimer(env);
@@ -84,14 +70,25 @@ Outcome RunSession(Program& program, Env& env) {
 }
 
 int Run(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help") {
-    std::cout << kHelp;
-    return 0;
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.error.empty()) {
+    std::cerr << line.error << '\n';
+    return 2;
   }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << kVersion;
-    return 0;
+  switch (line.mode) {
+    case Mode::kHelp:
+      std::cout << kHelp;
+      return 0;
+    case Mode::kVersion:
+      std::cout << kVersion;
+      return 0;
+    case Mode::kResume:
+    case Mode::kBatch:  // parsed already; what they do comes with the record and the plans
+      std::cerr << "kestonb: " << (line.mode == Mode::kResume ? "--resume" : "--batch")
+                << " is not available yet\n";
+      return 2;
+    case Mode::kSession:
+      break;
   }
 
   // A file-size limit makes a write fail (EFBIG) and the step refuse, instead
@@ -99,7 +96,7 @@ int Run(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
 
   // Nothing is read, shown or deleted before the command line is known good.
-  const std::string short_name = ShortNameFromTail(CommandLineTail(args));
+  const std::string& short_name = line.short_name;
   if (!short_name.empty() && !IsValidShortName(short_name, ".")) {
     std::cerr << "INVALID SHORT NAME ON THE COMMAND LINE: " << short_name << '\n';
     return 2;

@@ -9,13 +9,6 @@
 
 namespace assess {
 
-/// The command-line tail: the arguments joined by single blanks.
-std::string CommandLineTail(const std::vector<std::string>& args);
-
-/// The short name set from the tail: a-z upper-cased, leading and trailing
-/// blanks removed.
-std::string ShortNameFromTail(const std::string& tail);
-
 /// How a session ended: the exit status and the line for standard error
 /// (empty for none).
 struct Outcome {

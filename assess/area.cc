@@ -48,18 +48,16 @@ std::string ListingEntry(const std::string& file) {
   return entry;
 }
 
-// The iteration count from the typed answer: the numeric value of the text,
-// rounded halves to even; values beyond any range are clamped like the rest.
+// The iteration count from the typed answer: the exact value of the number
+// the text begins with (0 when it begins with none), rounded halves to even;
+// values beyond any range are clamped like the rest.
 int IterationsFromAnswer(Console& con, const std::string& answer) {
   if (answer.empty()) return kMaxIterations;
-  const common::RealResult real = common::NumericValueOfText(answer);
-  long long value;
-  if (real.overflow) {
-    const std::size_t first = answer.find_first_not_of(" \t");
-    value = answer[first] == '-' ? -1 : kMaxIterations + 1;
-  } else {
-    // Clamped first: a real beyond every integer range has no rounding.
-    value = common::RoundHalfEven(static_cast<double>(std::clamp(real.value, -1.0f, 5000.0f)));
+  const std::string_view number = common::LeadingNumber(answer);
+  long long value = 0;
+  if (!number.empty()) {
+    const std::optional<std::int64_t> whole = common::NumberToWhole(number, INT64_MIN, INT64_MAX);
+    value = whole ? *whole : (number[0] == '-' ? -1 : kMaxIterations + 1);
   }
   if (value <= 0) {
     con.WriteLine("NUMBER OF ITERATIONS WILL BE SET TO 1");

@@ -198,14 +198,5 @@ TEST_F(MenuTest, SessionEndsNormallyByOptionEight) {
   EXPECT_TRUE(con_.Contains("DISCLAIMER"));
 }
 
-TEST(CommandLineTest, TailAndShortName) {
-  EXPECT_EQ("", CommandLineTail({}));
-  EXPECT_EQ("a b  c", CommandLineTail({"a", "b", " c"}));
-  EXPECT_EQ("AREA1", ShortNameFromTail(CommandLineTail({"  area1  "})));
-  EXPECT_EQ("MY AREA", ShortNameFromTail(CommandLineTail({"my", "area"})));
-  EXPECT_EQ("", ShortNameFromTail("   "));
-  EXPECT_EQ("A-B_\xE9", ShortNameFromTail("a-b_\xE9"));  // only a-z change
-}
-
 }  // namespace
 }  // namespace assess

@@ -55,9 +55,13 @@ float AskZeroProbability(common::Console& con) {
     con.Write("OR ENTER -1 OR RETURN FOR DEFAULT: ");
     const std::string answer = common::PromptText(con, "", {.question_mark = true});
     if (answer.empty()) return -1.0f;
-    const common::RealResult value = common::NumericValueOfText(answer);
-    if (answer == "-1") return value.value;
-    if (!value.overflow && value.value >= 0.0f && value.value <= 1.0f) return value.value;
+    if (answer == "-1") return -1.0f;
+    // Accepted when the exact value of the text lies in [0, 1] (a text that
+    // begins with no number reads as 0); then kept as the nearest float.
+    const std::string_view number = common::LeadingNumber(answer);
+    if (number.empty() || common::NumberWithin(number, 0, 1)) {
+      return common::NumericValueOfText(answer).value;
+    }
     con.WriteLine("INVALID RESPONSE");
   }
 }

@@ -2,9 +2,21 @@
 
 #include <time.h>
 
-#include <cstdio>
+#include <charconv>
 
 namespace common {
+namespace {
+
+// `value` (not negative) in decimal, with leading zeros to `width` digits;
+// std::to_chars, so that no locale has a say.
+std::string Padded(long value, std::size_t width) {
+  char buf[24];
+  const auto written = std::to_chars(buf, buf + sizeof buf, value);
+  const std::string digits(buf, written.ptr);
+  return digits.size() < width ? std::string(width - digits.size(), '0') + digits : digits;
+}
+
+}  // namespace
 
 Date SystemClock::Today() const {
   const time_t now = time(nullptr);
@@ -23,9 +35,7 @@ long SystemClock::HundredthsSinceMidnight() const {
 }
 
 std::string FormatDate(const Date& date) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", date.month, date.day, date.year);
-  return buf;
+  return Padded(date.month, 2) + "-" + Padded(date.day, 2) + "-" + Padded(date.year, 4);
 }
 
 std::string FormatTimeOfDay(long hundredths) {
@@ -33,10 +43,8 @@ std::string FormatTimeOfDay(long hundredths) {
   long seconds = (hundredths + 50) / 100;
   seconds %= 86400;
   if (seconds < 0) seconds += 86400;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
-                seconds % 60);
-  return buf;
+  return Padded(seconds / 3600, 2) + ":" + Padded(seconds / 60 % 60, 2) + ":" +
+         Padded(seconds % 60, 2);
 }
 
 }  // namespace common

@@ -57,7 +57,9 @@ struct CursesConsole::Screen {
 };
 
 CursesConsole::CursesConsole() : screen_(std::make_unique<Screen>()) {
-  std::setlocale(LC_ALL, "");
+  // The character set only (curses needs it for UTF-8): numbers are formed
+  // without the locale, but LC_ALL would also bring the decimal comma.
+  std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   screen_->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   // Our handlers first: curses then leaves these signals alone.

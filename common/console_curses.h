@@ -19,8 +19,9 @@ namespace common {
 
 class CursesConsole : public Console {
  public:
-  /// Sets the locale, starts curses and waits until the terminal is 80x25 or
-  /// larger. Throws ProgramEnd (status 1) when the user quits at that wait.
+  /// Takes the character set from the locale (LC_CTYPE only), starts curses
+  /// and waits until the terminal is 80x25 or larger. Throws ProgramEnd
+  /// (status 1) when the user quits at that wait.
   CursesConsole();
   ~CursesConsole() override;
   CursesConsole(const CursesConsole&) = delete;

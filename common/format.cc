@@ -1,15 +1,17 @@
 #include "common/format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace common {
 namespace {
 
 // The exact decimal expansion of |value|: significant digits (no leading
 // zeros) and the power of ten of the first digit. Every float and double has a
-// finite expansion, which glibc's printf writes exactly.
+// finite expansion, which std::to_chars writes exactly and, unlike printf,
+// without regard to the locale (a decimal comma would end up in the digits).
 struct Decimal {
   std::string digits;  // empty for zero
   int exp10 = 0;
@@ -21,10 +23,13 @@ Decimal ExactDecimal(double value) {
   char buf[1200];
   // A float's expansion has at most 112 significant digits, a double's 767.
   const bool is_float = static_cast<double>(static_cast<float>(value)) == value;
-  std::snprintf(buf, sizeof buf, "%.*e", is_float ? 120 : 1080, std::fabs(value));
-  std::string s(buf);
+  const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
+                                     std::chars_format::scientific, is_float ? 120 : 1080);
+  const std::string_view s(buf, static_cast<std::size_t>(written.ptr - buf));
   const std::size_t e = s.find('e');
-  d.exp10 = std::stoi(s.substr(e + 1));
+  const char* exponent = s.data() + e + 1;
+  if (*exponent == '+') ++exponent;  // std::from_chars takes no plus sign
+  std::from_chars(exponent, s.data() + s.size(), d.exp10);
   for (std::size_t i = 0; i < e; ++i) {
     if (s[i] != '.') d.digits.push_back(s[i]);
   }
@@ -78,9 +83,9 @@ std::string PlainFloating(double value, int sig, char letter) {
     out += d.digits.substr(0, 1);
     if (n > 1) out.append(1, '.').append(d.digits, 1, std::string::npos);
     const int e = lead - 1;
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%c%c%02d", letter, e < 0 ? '-' : '+', std::abs(e));
-    out += buf;
+    out.append(1, letter).append(1, e < 0 ? '-' : '+');
+    if (std::abs(e) < 10) out += '0';
+    out += std::to_string(std::abs(e));
   }
   return out + " ";
 }

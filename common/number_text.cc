@@ -70,12 +70,23 @@ RealResult NumberToFloat(std::string_view number) {
   return {s[0] == '-' ? -0.0f : 0.0f, false};
 }
 
-std::optional<std::int64_t> NumberToWhole(std::string_view number, std::int64_t lo,
-                                          std::int64_t hi) {
-  std::size_t i = 0;
+namespace {
+
+// The exact value of grammar-checked number text: sign, and the magnitude
+// split at the point into a whole part (`whole`, exact unless `huge`) and
+// the digits after it (`fraction`, one per decimal place).
+struct ExactValue {
   bool negative = false;
+  bool huge = false;  // the whole part has more than 19 digits
+  std::uint64_t whole = 0;
+  std::string fraction;
+};
+
+ExactValue Exact(std::string_view number) {
+  ExactValue v;
+  std::size_t i = 0;
   if (i < number.size() && (number[i] == '+' || number[i] == '-')) {
-    negative = number[i] == '-';
+    v.negative = number[i] == '-';
     ++i;
   }
   // All mantissa digits, and how many of them stand after the point.
@@ -107,23 +118,57 @@ std::optional<std::int64_t> NumberToWhole(std::string_view number, std::int64_t 
     if (exp_negative) exponent = -exponent;
   }
   const std::size_t first = digits.find_first_not_of('0');
-  if (first == std::string::npos) return lo <= 0 && 0 <= hi ? std::optional<std::int64_t>(0) : std::nullopt;
+  if (first == std::string::npos) return v;  // zero
   digits.erase(0, first);
   // value = digits * 10^scale
   const long scale = exponent - fraction_digits;
   const long int_len = static_cast<long>(digits.size()) + scale;
-  if (int_len > 18) return std::nullopt;
-  std::int64_t whole = 0;
+  if (int_len > 19) {
+    v.huge = true;
+    return v;
+  }
   for (long k = 0; k < int_len; ++k) {
     const char c = k < static_cast<long>(digits.size()) ? digits[k] : '0';
-    whole = whole * 10 + (c - '0');
+    v.whole = v.whole * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  // The fraction's digits decide the rounding: above a half up, a half to even.
-  std::string fraction;
-  if (int_len < 0) fraction.assign(static_cast<std::size_t>(-int_len), '0');
+  if (int_len < 0) v.fraction.assign(static_cast<std::size_t>(-int_len), '0');
   if (int_len < static_cast<long>(digits.size())) {
-    fraction += digits.substr(static_cast<std::size_t>(std::max(0L, int_len)));
+    v.fraction += digits.substr(static_cast<std::size_t>(std::max(0L, int_len)));
   }
+  return v;
+}
+
+bool IsZero(const ExactValue& v) {
+  return !v.huge && v.whole == 0 && v.fraction.find_first_not_of('0') == std::string::npos;
+}
+
+// Compares |v| with the magnitude m: -1, 0 or 1.
+int CompareMagnitude(const ExactValue& v, std::uint64_t m) {
+  if (v.huge) return 1;
+  if (v.whole != m) return v.whole < m ? -1 : 1;
+  return v.fraction.find_first_not_of('0') == std::string::npos ? 0 : 1;
+}
+
+std::uint64_t Magnitude(std::int64_t n) {
+  return n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+}
+
+// The sign of (value - n).
+int Compare(const ExactValue& v, std::int64_t n) {
+  if (IsZero(v)) return n > 0 ? -1 : (n < 0 ? 1 : 0);
+  if (!v.negative) return n < 0 ? 1 : CompareMagnitude(v, Magnitude(n));
+  return n >= 0 ? -1 : -CompareMagnitude(v, Magnitude(n));
+}
+
+}  // namespace
+
+std::optional<std::int64_t> NumberToWhole(std::string_view number, std::int64_t lo,
+                                          std::int64_t hi) {
+  const ExactValue v = Exact(number);
+  if (v.huge) return std::nullopt;
+  std::uint64_t whole = v.whole;
+  // The fraction's digits decide the rounding: above a half up, a half to even.
+  const std::string& fraction = v.fraction;
   if (!fraction.empty()) {
     const char lead = fraction[0];
     const bool rest_zero = fraction.find_first_not_of('0', 1) == std::string::npos;
@@ -131,18 +176,30 @@ std::optional<std::int64_t> NumberToWhole(std::string_view number, std::int64_t 
       ++whole;
     }
   }
-  const std::int64_t value = negative ? -whole : whole;
+  // Beyond the 64-bit range first, so that the value below is defined.
+  if (whole > (v.negative ? Magnitude(INT64_MIN) : Magnitude(INT64_MAX))) return std::nullopt;
+  const std::int64_t value =
+      v.negative ? static_cast<std::int64_t>(0 - whole) : static_cast<std::int64_t>(whole);
   if (value < lo || value > hi) return std::nullopt;
   return value;
 }
 
-RealResult NumericValueOfText(std::string_view text) {
+bool NumberWithin(std::string_view number, std::int64_t lo, std::int64_t hi) {
+  const ExactValue v = Exact(number);
+  return Compare(v, lo) >= 0 && Compare(v, hi) <= 0;
+}
+
+std::string_view LeadingNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   const std::string_view rest = text.substr(i);
-  const std::size_t len = NumberPrefixLength(rest);
-  if (len == 0) return {0.0f, false};
-  return NumberToFloat(rest.substr(0, len));
+  return rest.substr(0, NumberPrefixLength(rest));
+}
+
+RealResult NumericValueOfText(std::string_view text) {
+  const std::string_view number = LeadingNumber(text);
+  if (number.empty()) return {0.0f, false};
+  return NumberToFloat(number);
 }
 
 std::int64_t RoundHalfEven(double value) {

@@ -8,7 +8,8 @@
 // Nothing else is a number ("inf", "nan", hexadecimal forms are not). Text is
 // checked against the grammar first and converted afterwards:
 //  - to a 4-byte real with exactly one rounding (std::from_chars for float);
-//  - to a whole number rounded from the text's exact decimal value, halves to even.
+//  - to a whole number rounded from the text's exact decimal value, halves to even;
+//  - range checks compare that exact value itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,14 @@ RealResult NumberToFloat(std::string_view number);
 /// [lo, hi].
 std::optional<std::int64_t> NumberToWhole(std::string_view number, std::int64_t lo,
                                           std::int64_t hi);
+
+/// True when the exact decimal value of grammar-checked number text lies in
+/// [lo, hi] (no rounding: "1.00000001" is not within 0 to 1).
+bool NumberWithin(std::string_view number, std::int64_t lo, std::int64_t hi);
+
+/// The number a text begins with, leading blanks (and tabs) skipped: the
+/// longest number prefix of the rest; empty when there is none.
+std::string_view LeadingNumber(std::string_view text);
 
 /// The numeric value of a text: leading blanks (and tabs) skipped, the longest
 /// number prefix converted; 0 when the text does not begin with a number.

@@ -39,6 +39,27 @@ std::vector<std::string> SplitTokens(std::string_view tail, int slots) {
   return tokens;
 }
 
+Request ReadRequest(const std::vector<std::string>& arguments, std::string& error) {
+  // The tokens as typed: the tail before its letters become capitals.
+  std::string typed;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) typed += ' ';
+    typed += arguments[i];
+  }
+  const std::vector<std::string> tokens = SplitTokens(typed, 2);
+  const std::string& first = tokens[0];
+  if (first.empty() || first[0] != '-' || common::NumberPrefixLength(first) > 0) {
+    return Request::kPrepare;
+  }
+  if (first == "--help" || first == "--version") {
+    if (tokens[1].empty()) return first == "--help" ? Request::kHelp : Request::kVersion;
+    error = "gtprep: unexpected argument " + tokens[1] + " (see gtprep --help)";
+    return Request::kUsageError;
+  }
+  error = "gtprep: unknown option " + first + " (see gtprep --help)";
+  return Request::kUsageError;
+}
+
 bool ParseTail(std::string_view tail, TailAnswers& answers) {
   const std::vector<std::string> tokens = SplitTokens(tail, 2);
   const std::string_view first = tokens[0];

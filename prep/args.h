@@ -6,6 +6,10 @@
 // neither a blank nor a comma; runs of blanks and commas separate them. The
 // first token read as a number and rounded (halves to even) is the model
 // number, the second the report file name; further tokens are ignored.
+//
+// Besides: "--help" or "--version" as the only token, and usage errors when
+// the first token begins with "-" and does not begin with a number (a model
+// number may be negative: "-3" is model -3).
 
 #include <string>
 #include <string_view>
@@ -20,6 +24,14 @@ std::string CommandTail(const std::vector<std::string>& arguments);
 /// The first `slots` tokens of `tail`; the first empty token ends the
 /// splitting and the later slots stay empty.
 std::vector<std::string> SplitTokens(std::string_view tail, int slots);
+
+enum class Request { kPrepare, kHelp, kVersion, kUsageError };
+
+/// What the arguments after the program name ask for. A kUsageError comes
+/// with its line for standard error in `error`, naming the token as typed:
+/// "gtprep: unknown option -x (see gtprep --help)", or "gtprep: unexpected
+/// argument X (see gtprep --help)" after --help or --version.
+Request ReadRequest(const std::vector<std::string>& arguments, std::string& error);
 
 struct TailAnswers {
   int model_number = 0;

@@ -18,6 +18,40 @@ TEST(SplitTokens, BlanksAndCommasSeparate) {
   EXPECT_EQ((std::vector<std::string>{"", ""}), SplitTokens(" , ", 2));
 }
 
+TEST(ReadRequest, OptionsAndUsageErrors) {
+  struct Case {
+    std::vector<std::string> arguments;
+    Request request;
+    const char* error;
+  } cases[] = {
+      {{}, Request::kPrepare, ""},
+      {{"7", "rep"}, Request::kPrepare, ""},
+      {{"-3", "rep"}, Request::kPrepare, ""},   // a negative model number
+      {{"-3x", "rep"}, Request::kPrepare, ""},  // reading stops where the number does
+      {{"-.5,rep"}, Request::kPrepare, ""},
+      {{"abc", "rep"}, Request::kPrepare, ""},  // not a number: model 0
+      {{"--help"}, Request::kHelp, ""},
+      {{" --help", ","}, Request::kHelp, ""},
+      {{"--version"}, Request::kVersion, ""},
+      {{"-x"}, Request::kUsageError, "gtprep: unknown option -x (see gtprep --help)"},
+      {{"-x,rep"}, Request::kUsageError, "gtprep: unknown option -x (see gtprep --help)"},
+      {{"-E5", "rep"}, Request::kUsageError, "gtprep: unknown option -E5 (see gtprep --help)"},
+      {{"-"}, Request::kUsageError, "gtprep: unknown option - (see gtprep --help)"},
+      {{"--Help"}, Request::kUsageError, "gtprep: unknown option --Help (see gtprep --help)"},
+      {{"--help", "rep"},
+       Request::kUsageError,
+       "gtprep: unexpected argument rep (see gtprep --help)"},
+      {{"--version", "-x"},
+       Request::kUsageError,
+       "gtprep: unexpected argument -x (see gtprep --help)"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(c.request, ReadRequest(c.arguments, error)) << CommandTail(c.arguments);
+    EXPECT_EQ(c.error, error) << CommandTail(c.arguments);
+  }
+}
+
 TEST(ParseTail, ModelNumberAndReportName) {
   struct Case {
     const char* tail;

@@ -84,6 +84,8 @@ class PendingWrite {
 
 constexpr const char* kHelp[] = {
     "Usage: gtprep [MODEL-NUMBER REPORT-FILE]",
+    "       gtprep --help",
+    "       gtprep --version",
     "",
     "GTPREP model preparation: reads the model definition file MODEL-NUMBER.DEF",
     "and the grade-tonnage data file it names, and writes the model parameter",
@@ -139,17 +141,23 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
 }  // namespace
 
 int Run(const RunSettings& settings, common::Console& console, const common::Clock& clock) {
-  // "--help" or "--version" as the whole command line; any other tail keeps
-  // its meaning (so "gtprep -3 REP" still prepares model -3).
-  if (settings.arguments.size() == 1 && settings.arguments[0] == "--help") {
-    for (const char* line : kHelp) console.WriteLine(line);
-    console.Flush();
-    return 0;
-  }
-  if (settings.arguments.size() == 1 && settings.arguments[0] == "--version") {
-    console.WriteLine("gtprep 1.0.0");
-    console.Flush();
-    return 0;
+  // Options before anything is read; a first token that begins with a
+  // number keeps its meaning (so "gtprep -3 REP" still prepares model -3).
+  std::string usage_error;
+  switch (ReadRequest(settings.arguments, usage_error)) {
+    case Request::kHelp:
+      for (const char* line : kHelp) console.WriteLine(line);
+      console.Flush();
+      return 0;
+    case Request::kVersion:
+      console.WriteLine("gtprep 1.0.0");
+      console.Flush();
+      return 0;
+    case Request::kUsageError:
+      *settings.errors << usage_error << '\n';
+      return 2;
+    case Request::kPrepare:
+      break;
   }
   try {
     return RunSteps(settings, console, clock);

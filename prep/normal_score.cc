@@ -11,6 +11,12 @@ namespace {
 constexpr int kRows = 100;  // rows searched; row 101 is never used
 constexpr float kQuarterPi = 0.7853975f;
 constexpr float kNoFitError = 9999.9f;
+// The probability step of the normal scores and the scale of E (one over
+// 100 times 100): 4-byte constants like the start 0.005 and the angle bound.
+// Held as 8-byte constants they can change how a score or E rounds, and so
+// flip a bisection step.
+constexpr float kScoreStep = 0.01f;
+constexpr float kGridScale = 0.0001f;
 
 float Interpolate(float lo_value, float hi_value, double w) {
   return static_cast<float>(static_cast<double>(lo_value) * w + (1.0 - w) * hi_value);
@@ -70,7 +76,7 @@ NormalScores ComputeNormalScores(const common::NormalTable& table) {
   float p = 0.005f;
   for (int i = 0; i < kScores; ++i) {
     u[i] = InverseLookup(table, p);
-    p = static_cast<float>(static_cast<double>(p) + 0.01);
+    p = static_cast<float>(static_cast<double>(p) + static_cast<double>(kScoreStep));
   }
   return u;
 }
@@ -86,7 +92,8 @@ struct Search {
   std::optional<float> kept;
 
   bool Step(float theta, float rho, float e_sum, float t) {
-    const float e = static_cast<float>(static_cast<double>(e_sum) * 0.0001);
+    const float e =
+        static_cast<float>(static_cast<double>(e_sum) * static_cast<double>(kGridScale));
     if (e > t) {
       h = theta;
     } else if (e < t) {

@@ -10,10 +10,11 @@
 //   linear between the points around the first grid value at least p.
 // Conversion(t, A, B): 16 bisection steps on the angle theta in
 //   [-0.7853975, 0.7853975]; each step integrates the product of A and B over
-//   a 100 x 100 grid of normal-score pairs with correlation sin(2 theta) and
-//   compares it with t; the result is the candidate sin(2 theta) with the
-//   smallest relative error, or none when no step reached an error below
-//   9999.9 (the caller then keeps the previous conversion's value).
+//   a 100 x 100 grid of normal-score pairs with correlation sin(2 theta),
+//   scales the sum by the 4-byte constant 0.0001 and compares it with t;
+//   the result is the candidate sin(2 theta) with the smallest relative
+//   error, or none when no step reached an error below 9999.9 (the caller
+//   then keeps the previous conversion's value).
 // Only rows 1 to 100 of the normal table are used.
 
 #include <array>
@@ -31,7 +32,8 @@ float ForwardLookup(const common::NormalTable& table, float z);
 float InverseLookup(const common::NormalTable& table, float p);
 float QuantileLookup(const QuantileTable& t, float p);
 
-/// u(i) = inverse lookup of 0.005, 0.015, ... (each formed by adding 0.01).
+/// u(i) = inverse lookup of 0.005, 0.015, ... (each formed by adding the
+/// 4-byte constant 0.01 and rounding the sum to a float).
 NormalScores ComputeNormalScores(const common::NormalTable& table);
 
 /// The conversion as the rules state it, evaluation by evaluation (the

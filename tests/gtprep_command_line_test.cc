@@ -1,7 +1,11 @@
-// gtprep's own options: --help and --version as the whole command line, while
-// every other tail keeps its meaning as model number and report name.
+// gtprep's own options: --help and --version as the whole command line, other
+// options refused, while every tail whose first token begins with a number
+// keeps its meaning as model number and report name.
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -24,13 +28,36 @@ TEST(GtprepCommandLine, OtherTailsAreModelNumberAndReport) {
   support::TempDir dir;
   dir.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
   const std::string gtprep = support::ShellQuote(support::ProgramPath("gtprep"));
-  // "--help" with a second token is a model number of 0, and -3 reads -3.DEF.
-  const auto two = support::RunInDir(dir.path(), gtprep + " --help REP");
-  EXPECT_EQ(1, two.status);
-  EXPECT_NE(std::string::npos, two.out.find("0.DEF: FILE NOT FOUND")) << two.out;
-  const auto negative = support::RunInDir(dir.path(), gtprep + " -3 REP");
-  EXPECT_EQ(1, negative.status);
-  EXPECT_NE(std::string::npos, negative.out.find("-3.DEF: FILE NOT FOUND")) << negative.out;
+  // A first token that begins with a number is the model number: -3 reads -3.DEF.
+  for (const char* args : {"-3 REP", "-3x,REP"}) {
+    const auto negative = support::RunInDir(dir.path(), gtprep + " " + args);
+    EXPECT_EQ(1, negative.status) << args;
+    EXPECT_NE(std::string::npos, negative.out.find("-3.DEF: FILE NOT FOUND")) << negative.out;
+  }
+  EXPECT_EQ(1u, support::FilesIn(dir.path()).size());  // no report begun
+}
+
+TEST(GtprepCommandLine, OtherOptionsAreUsageErrors) {
+  support::TempDir dir;  // no TNTABLE.DAT: nothing may be read
+  dir.Write("REP", "old report");
+  const std::string gtprep = support::ShellQuote(support::ProgramPath("gtprep"));
+  struct Case {
+    const char* args;
+    const char* line;
+  } cases[] = {
+      {"-x", "gtprep: unknown option -x (see gtprep --help)"},
+      {"-x REP", "gtprep: unknown option -x (see gtprep --help)"},
+      {"--threads=4 REP", "gtprep: unknown option --threads=4 (see gtprep --help)"},
+      {"--help REP", "gtprep: unexpected argument REP (see gtprep --help)"},
+  };
+  for (const Case& c : cases) {
+    const auto r = support::RunInDir(dir.path(), gtprep + " " + c.args);
+    EXPECT_EQ(2, r.status) << c.args;
+    EXPECT_EQ(std::string(c.line) + "\n", r.err) << c.args;
+    EXPECT_EQ("", r.out) << c.args;
+  }
+  EXPECT_EQ((std::map<std::string, std::string>{{"REP", "old report"}}),
+            support::FilesIn(dir.path()));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// gtprep as a program: the fixture model and the shipped real data give the
-// same parameter file on one thread and on many.
+// gtprep as a program: the fixture models give their expected files, and they
+// and the shipped real data give the same files on one thread and on many.
 
 #include <gtest/gtest.h>
 
@@ -54,18 +54,25 @@ Prepared Prepare(const std::vector<std::string>& inputs, const std::string& mode
   return p;
 }
 
-TEST(GtprepThreads, FixtureModelMatchesOnOneThreadAndOnFour) {
-  const std::vector<std::string> inputs = {"examples/TNTABLE.DAT", "prep/testdata/prep77/77.DEF",
-                                           "prep/testdata/prep77/GT77.DAT"};
-  support::TempDir expected;
-  expected.CopyIn(support::SourcePath("prep/testdata/prep77/MOD77.PAR"), "MOD77.PAR");
-  expected.CopyIn(support::SourcePath("prep/testdata/prep77/REP77.PRT"), "REP77.PRT");
-  for (int threads : {1, 4}) {
-    const Prepared p = Prepare(inputs, "77", "MOD77.PAR", threads);
-    ASSERT_EQ(0, p.run.status) << p.run.out << p.run.err;
-    EXPECT_EQ(expected.Read("MOD77.PAR"), p.parameters) << threads << " threads";
-    EXPECT_EQ(WithoutTimes(expected.Read("REP77.PRT")), WithoutTimes(p.report));
-    EXPECT_EQ("", p.run.err);
+TEST(GtprepThreads, FixtureModelsMatchOnOneThreadAndOnFour) {
+  // prep77: the data file's odd records, EMPDIST errors and a repaired row;
+  // prep31: a conversion that turns on the 4-byte constants of the fit.
+  for (const std::string model : {"77", "31"}) {
+    const std::string folder = "prep/testdata/prep" + model + "/";
+    const std::string parameters = "MOD" + model + ".PAR";
+    const std::string report = "REP" + model + ".PRT";
+    const std::vector<std::string> inputs = {"examples/TNTABLE.DAT", folder + model + ".DEF",
+                                             folder + "GT" + model + ".DAT"};
+    support::TempDir expected;
+    expected.CopyIn(support::SourcePath(folder + parameters), parameters);
+    expected.CopyIn(support::SourcePath(folder + report), report);
+    for (int threads : {1, 4}) {
+      const Prepared p = Prepare(inputs, model, parameters, threads);
+      ASSERT_EQ(0, p.run.status) << model << ": " << p.run.out << p.run.err;
+      EXPECT_EQ(expected.Read(parameters), p.parameters) << model << ", " << threads << " threads";
+      EXPECT_EQ(WithoutTimes(expected.Read(report)), WithoutTimes(p.report)) << model;
+      EXPECT_EQ("", p.run.err);
+    }
   }
 }
 

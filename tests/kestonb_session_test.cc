@@ -138,7 +138,7 @@ TEST_F(KestonbSessionTest, ShortNameFromTheCommandLine) {
 TEST_F(KestonbSessionTest, InvalidShortNameOnTheCommandLine) {
   std::filesystem::remove(dir_.File("TNTABLE.DAT"));  // not even read
   dir_.Write("X.SCR", "x");
-  for (const char* args : {"../x", "abcdefghi", "-x", "a b", "'a/b'"}) {
+  for (const char* args : {"../x", "abcdefghi", "' -x'", "a b", "'a/b'"}) {
     const RunResult r = Session("8\n", "", args);
     EXPECT_EQ(2, r.status) << args;
     EXPECT_EQ("", r.out) << args;

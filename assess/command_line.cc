@@ -1,0 +1,85 @@
+#include "assess/command_line.h"
+
+namespace assess {
+namespace {
+
+bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
+
+bool IsKnownOption(const std::string& arg) {
+  return arg == "--resume" || arg == "--batch" || arg == "--help" || arg == "--version";
+}
+
+CommandLine Error(const std::string& text) {
+  CommandLine line;
+  line.error = "kestonb: " + text;
+  return line;
+}
+
+// An argument where the grammar has none: an unknown option is named as one.
+CommandLine Misplaced(const std::string& arg) {
+  if (IsOption(arg) && !IsKnownOption(arg)) {
+    return Error("unknown option " + arg + " (see kestonb --help)");
+  }
+  return Error("unexpected argument " + arg + " (see kestonb --help)");
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  if (args.empty()) return line;
+  const std::string& first = args[0];
+  if (!IsOption(first)) {
+    for (const std::string& arg : args) {
+      if (IsOption(arg)) return Misplaced(arg);
+    }
+    line.short_name = ShortNameFromTail(CommandLineTail(args));
+    return line;
+  }
+  if (!IsKnownOption(first)) return Misplaced(first);
+  if (first == "--help" || first == "--version") {
+    if (args.size() > 1) return Misplaced(args[1]);
+    line.mode = first == "--help" ? Mode::kHelp : Mode::kVersion;
+    return line;
+  }
+  // --resume SHORT and --batch PLAN...: an option in the operand's place
+  // leaves the operand out.
+  const bool resume = first == "--resume";
+  if (args.size() < 2 || IsKnownOption(args[1])) {
+    return Error(resume ? "--resume needs a short name" : "--batch needs a plan file");
+  }
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (IsOption(args[i]) || (resume && i > 1)) return Misplaced(args[i]);
+  }
+  if (resume) {
+    line.mode = Mode::kResume;
+    line.short_name = ShortNameFromTail(args[1]);
+    if (line.short_name.empty()) return Error("--resume needs a short name");
+  } else {
+    line.mode = Mode::kBatch;
+    line.plans.assign(args.begin() + 1, args.end());
+  }
+  return line;
+}
+
+std::string CommandLineTail(const std::vector<std::string>& args) {
+  std::string tail;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += args[i];
+  }
+  return tail;
+}
+
+std::string ShortNameFromTail(const std::string& tail) {
+  std::string name = tail;
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  const std::size_t first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  const std::size_t last = name.find_last_not_of(' ');
+  return name.substr(first, last - first + 1);
+}
+
+}  // namespace assess

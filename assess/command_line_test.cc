@@ -1,0 +1,78 @@
+#include "assess/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace assess {
+namespace {
+
+TEST(CommandLineTest, TailAndShortName) {
+  EXPECT_EQ("", CommandLineTail({}));
+  EXPECT_EQ("a b  c", CommandLineTail({"a", "b", " c"}));
+  EXPECT_EQ("AREA1", ShortNameFromTail(CommandLineTail({"  area1  "})));
+  EXPECT_EQ("MY AREA", ShortNameFromTail(CommandLineTail({"my", "area"})));
+  EXPECT_EQ("", ShortNameFromTail("   "));
+  EXPECT_EQ("A-B_\xE9", ShortNameFromTail("a-b_\xE9"));  // only a-z change
+}
+
+TEST(CommandLineTest, Grammar) {
+  struct Case {
+    std::vector<std::string> args;
+    Mode mode;
+    const char* short_name;
+    std::vector<std::string> plans;
+  } cases[] = {
+      {{}, Mode::kSession, "", {}},
+      {{"area1"}, Mode::kSession, "AREA1", {}},
+      {{"  area1", " "}, Mode::kSession, "AREA1", {}},  // the tail, trimmed
+      {{"a", "b"}, Mode::kSession, "A B", {}},          // refused later as a name
+      {{""}, Mode::kSession, "", {}},
+      {{" -x"}, Mode::kSession, "-X", {}},  // not an option: refused later as a name
+      {{"--resume", "area1"}, Mode::kResume, "AREA1", {}},
+      {{"--resume", " a-1 "}, Mode::kResume, "A-1", {}},
+      {{"--batch", "p.toml"}, Mode::kBatch, "", {"p.toml"}},
+      {{"--batch", "b.toml", "a.toml", "b.toml"}, Mode::kBatch, "", {"b.toml", "a.toml", "b.toml"}},
+      {{"--help"}, Mode::kHelp, "", {}},
+      {{"--version"}, Mode::kVersion, "", {}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    const std::string shown = CommandLineTail(c.args);
+    EXPECT_EQ("", line.error) << shown;
+    EXPECT_EQ(c.mode, line.mode) << shown;
+    EXPECT_EQ(c.short_name, line.short_name) << shown;
+    EXPECT_EQ(c.plans, line.plans) << shown;
+  }
+}
+
+TEST(CommandLineTest, UsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"-x"}, "kestonb: unknown option -x (see kestonb --help)"},
+      {{"-"}, "kestonb: unknown option - (see kestonb --help)"},
+      {{"--"}, "kestonb: unknown option -- (see kestonb --help)"},
+      {{"--resume=A"}, "kestonb: unknown option --resume=A (see kestonb --help)"},
+      {{"-h"}, "kestonb: unknown option -h (see kestonb --help)"},
+      {{"area1", "-x"}, "kestonb: unknown option -x (see kestonb --help)"},
+      {{"area1", "--help"}, "kestonb: unexpected argument --help (see kestonb --help)"},
+      {{"--help", "area1"}, "kestonb: unexpected argument area1 (see kestonb --help)"},
+      {{"--version", "-x"}, "kestonb: unknown option -x (see kestonb --help)"},
+      {{"--resume"}, "kestonb: --resume needs a short name"},
+      {{"--resume", "--batch", "p"}, "kestonb: --resume needs a short name"},
+      {{"--resume", " "}, "kestonb: --resume needs a short name"},
+      {{"--resume", "-x"}, "kestonb: unknown option -x (see kestonb --help)"},
+      {{"--resume", "a", "b"}, "kestonb: unexpected argument b (see kestonb --help)"},
+      {{"--resume", "a", "--help"}, "kestonb: unexpected argument --help (see kestonb --help)"},
+      {{"--batch"}, "kestonb: --batch needs a plan file"},
+      {{"--batch", "--resume", "a"}, "kestonb: --batch needs a plan file"},
+      {{"--batch", "p", "-v"}, "kestonb: unknown option -v (see kestonb --help)"},
+      {{"--batch", "p", "--resume"}, "kestonb: unexpected argument --resume (see kestonb --help)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.error, ParseCommandLine(c.args).error) << CommandLineTail(c.args);
+  }
+}
+
+}  // namespace
+}  // namespace assess
