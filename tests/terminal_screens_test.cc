@@ -173,6 +173,24 @@ TEST_F(TerminalScreensTest, TerminalsThatCannotPlaceTheCursorGetLineMode) {
   }
 }
 
+TEST_F(TerminalScreensTest, LineModeCommandsReadTheKeyboard) {
+  // Option 7 on a terminal in line mode: the command gets the keyboard, as on
+  // the full screen (a session file's lines stay kestonb's).
+  StartWithEnv("TERM=dumb", "kestonb");
+  ASSERT_TRUE(WaitFor("ENTER CHOICE BY NUMBER:")) << Capture();
+  Keys("7");
+  ASSERT_TRUE(WaitFor("ENTER DOS COMMAND")) << Capture();
+  Keys("head -n 1");
+  Keys("typed for head");
+  ASSERT_TRUE(WaitFor("HIT ANY KEY TO CONTINUE")) << Capture();
+  EXPECT_EQ(2, support::Count(Capture(), "typed for head")) << Capture();  // echo and output
+  Keys("");
+  Keys("");
+  Keys("8");
+  ASSERT_TRUE(WaitForFile("status.txt")) << Capture();
+  EXPECT_EQ("0\n", dir_.Read("status.txt"));
+}
+
 TEST_F(TerminalScreensTest, AnswerWrappingAtTheBottomRowGoesOnTheNextRow) {
   Start("kestonb");
   ASSERT_TRUE(WaitFor("ENTER CHOICE BY NUMBER")) << Capture();
