@@ -114,7 +114,15 @@ int Run(int argc, char** argv) {
   const char* printer = std::getenv("KESTON_PRINTER");
   const std::string printer_command = printer == nullptr ? "" : printer;
 
-  if (!isatty(STDIN_FILENO)) {
+  // A terminal that cannot place the cursor (TERM unset, unknown or dumb) gets
+  // the line mode of a session file; the terminal's echo ends each answer.
+  bool line_mode = !isatty(STDIN_FILENO);
+  if (std::string terminal; !line_mode && !common::TerminalCanPlaceCursor(&terminal)) {
+    std::cerr << "kestonb: terminal '" << terminal
+              << "' cannot place the cursor; using line mode\n";
+    line_mode = true;
+  }
+  if (line_mode) {
     common::PlainConsole console(std::cin, std::cout);
     Env env{console, clock, ".", printer_command};
     const Outcome outcome = Guarded(*program, env);

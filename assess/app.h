@@ -22,7 +22,9 @@ Outcome RunSession(Program& program, Env& env);
 
 /// The whole program on the real process: checks the command line and
 /// TNTABLE.DAT in the current folder before anything is shown, picks the
-/// terminal console (the plain stream when standard input is not a terminal),
+/// terminal console (the plain stream when standard input is not a terminal,
+/// or is a terminal that cannot place the cursor, which one line on standard
+/// error says),
 /// runs the session and restores the terminal before any message is written
 /// to standard error. Returns the exit status.
 int Run(int argc, char** argv);

@@ -1,5 +1,7 @@
 #include "assess/command_shell.h"
 
+#include <unistd.h>
+
 #include "assess/shell_process.h"
 #include "common/failure.h"
 #include "common/prompt.h"
@@ -20,7 +22,10 @@ void CommandShell(Env& env) {
     {
       IgnoreInterrupts ignore;
       ChildProcess child;
-      if (StartShell(command, con.IsPlain() ? ChildInput::kNull : ChildInput::kInherit, child)) {
+      // A command must not read the lines of a session file; on a terminal
+      // (in line mode too) it may read the keyboard.
+      const bool session_file = con.IsPlain() && isatty(STDIN_FILENO) != 1;
+      if (StartShell(command, session_file ? ChildInput::kNull : ChildInput::kInherit, child)) {
         WaitShell(child);
       }
     }

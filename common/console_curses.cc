@@ -5,6 +5,7 @@
 #endif
 #include <curses.h>
 #include <langinfo.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -47,6 +48,23 @@ short CursesColor(int pc) {
 }
 
 }  // namespace
+
+bool TerminalCanPlaceCursor(std::string* name) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    *name = "unset";
+    return false;
+  }
+  *name = term;
+  // setupterm only reads the description; with a status to fill it neither
+  // prints nor exits when the terminal is unknown.
+  int status = 0;
+  if (setupterm(term, STDOUT_FILENO, &status) != OK) return false;
+  const char* cup = tigetstr("cup");
+  const bool can = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+  del_curterm(cur_term);
+  return can;
+}
 
 struct CursesConsole::Screen {
   SCREEN* term = nullptr;

@@ -12,10 +12,17 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "common/console.h"
 
 namespace common {
+
+/// Whether the terminal that TERM names can place the cursor: its description
+/// is found and has cursor addressing. Decided without taking the screen.
+/// `name` gets the terminal's name as found in TERM, or "unset" when TERM is
+/// unset or empty. false for an unset, unknown or dumb terminal.
+bool TerminalCanPlaceCursor(std::string* name);
 
 class CursesConsole : public Console {
  public:

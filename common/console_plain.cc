@@ -63,7 +63,12 @@ std::optional<std::string> PlainConsole::ReadLine() {
     any = true;
     if (c == '\n') {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      echo_ended_line_ = echoed_;
+      if (echoed_) {
+        // The echo of Enter ended the line: neither the answer's own line end
+        // nor the move to another row writes one again.
+        echo_ended_line_ = true;
+        line_has_text_ = false;
+      }
       return line;
     }
     if (line.size() < kKeptCharacters) line.push_back(static_cast<char>(c));

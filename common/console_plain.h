@@ -11,8 +11,9 @@
 // stands on it; columns are not reproduced and nothing wraps.
 //
 // On a terminal (gtprep reads a terminal this way) the terminal itself echoes
-// each answer and its Enter, so the line end that follows an answer is already
-// on the screen and is not written again.
+// each answer and its Enter, so the line end that follows an answer (or a key
+// wait) is already on the screen and is not written again, neither by the
+// answer's own line end nor by a move to another row.
 
 #include <istream>
 #include <ostream>

@@ -107,6 +107,30 @@ TEST(PlainConsoleTest, EchoedInputIsNotEndedTwice) {
       out.str());
 }
 
+TEST(PlainConsoleTest, EchoedKeyWaitIsNotEndedTwiceByAMove) {
+  // A key wait's Enter, then the next screen: on a terminal the echo is the
+  // one line end; through a pipe the move writes it.
+  for (const bool echoed : {true, false}) {
+    std::istringstream in("\n\n");
+    std::ostringstream out;
+    PlainConsole con(in, out, echoed);
+    con.Locate(24, 1);
+    con.Write("Press any key to continue.");
+    EXPECT_TRUE(con.WaitKey());
+    con.Clear();
+    con.Locate(7, 10);
+    con.Write("MENU");
+    con.Write("? ");
+    EXPECT_EQ("", con.ReadLine());  // a prompt that stays on its line
+    con.Locate(9, 1);
+    con.Write("NEXT");
+    EXPECT_EQ(echoed ? "Press any key to continue.MENU? NEXT"
+                     : "Press any key to continue.\nMENU? \nNEXT",
+              out.str())
+        << "echoed " << echoed;
+  }
+}
+
 TEST(PlainConsoleTest, InputThatIsNotATerminalIsNotEchoed) {
   std::istringstream in("7\n");
   std::ostringstream out;

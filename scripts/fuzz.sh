@@ -14,7 +14,7 @@ default_jobs=$(( cores / 4 ))
 (( default_jobs > 4 )) && default_jobs=4
 jobs=${JOBS:-$default_jobs}
 build=${FUZZ_BUILD:-build-fuzz}
-bash scripts/setup.sh
+bash scripts/setup.sh test
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTON_TESTS=OFF -DKESTON_FUZZ=ON >/dev/null
 cmake --build "$build" -j"$cores"

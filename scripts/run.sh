@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
-# Builds both programs and the example models, then starts kestonb in the
-# working folder ($KESTON_WORK, default ~/keston-work), outside the source tree.
+# Builds both programs and the example models (in build-run/, without the
+# tests), then starts kestonb in the working folder ($KESTON_WORK, default
+# ~/keston-work), outside the source tree.
 # The folder is made on first use and gets the example files it lacks; nothing
 # there is ever overwritten or deleted, so areas and printouts survive.
 # When standard input is not a terminal, the shipped example session runs
-# there instead (area EXAMPLE, models 17 and 28, totals printed to a file).
+# instead, in the subfolder example/ of the working folder, which is emptied
+# first: the session rewrites its area's files at every run.
 # Arguments are passed on to kestonb (e.g. an area short name).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
-bash "$src/scripts/setup.sh"
-cmake -S "$src" -B "$src/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$src/build" -j"$(nproc)" --target kestonb gtprep example_models >/dev/null
+build=$src/build-run
+bash "$src/scripts/setup.sh" run
+if [ ! -x "$build/assess/kestonb" ] || [ ! -x "$build/prep/gtprep" ]; then
+  echo "building kestonb and gtprep (first time: about a minute)" >&2
+fi
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTON_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kestonb gtprep example_models >/dev/null
+
+# The example files: definitions, data, tables, the session, and the model
+# parameter files that the build prepared.
+examples=("$src"/examples/*.DEF "$src"/examples/*.csv "$src"/examples/TNTABLE.DAT
+          "$src"/examples/KESTON.HLP "$src"/examples/example-session.txt
+          "$build"/examples/MOD*.PAR)
 
 work=${KESTON_WORK:-$HOME/keston-work}
 mkdir -p "$work"
-for f in "$src"/examples/*.DEF "$src"/examples/*.csv "$src"/examples/TNTABLE.DAT \
-         "$src"/examples/KESTON.HLP "$src"/examples/example-session.txt \
-         "$src"/build/examples/MOD*.PAR; do
+for f in "${examples[@]}"; do
   [ -f "$f" ] || continue
   name=$(basename "$f")
   [ -e "$work/$name" ] || cp "$f" "$work/$name"
@@ -25,11 +35,17 @@ done
 echo "kestonb: working folder $work" >&2
 cd "$work"
 if [ -t 0 ]; then
-  exec "$src/build/assess/kestonb" "$@"
+  exec "$build/assess/kestonb" "$@"
 fi
-KESTON_PRINTER='cat >EXAMPLE-TOTALS.TXT' "$src/build/assess/kestonb" <example-session.txt >example-session.log
+
+rm -rf "$work/example"
+mkdir "$work/example"
+cp "${examples[@]}" "$work/example/"
+cd "$work/example"
+KESTON_PRINTER='cat >EXAMPLE-TOTALS.TXT' "$build/assess/kestonb" <example-session.txt >example-session.log
 cat <<TXT
-The example session ran in $work:
+The example session ran in $work/example
+(emptied first: every run of the example session starts it anew):
   EXAMPLE.17, EXAMPLE.28   model results printouts
   EXAMPLE.PRT              area totals printout
   EXAMPLE-TOTALS.TXT       the totals as sent to the printer

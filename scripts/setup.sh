@@ -1,10 +1,33 @@
 #!/usr/bin/env bash
-# Installs what the build needs, only what is missing (Debian packages).
+# Installs the Debian packages of one set, only those that are missing:
+#   setup.sh run    what building kestonb and gtprep needs
+#   setup.sh test   that, and the tools of the tests and of the benchmark,
+#                   sanitizer, clang and fuzz builds
 # Safe to run again and again: with everything present it installs nothing.
+# The lists name every package that a fresh Debian 12 lacks and the build or
+# a test uses: packages come without their recommendations.
 set -euo pipefail
 
-packages=(cmake g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
-          clang libclang-rt-14-dev libomp-14-dev groff-base locales)
+# make: cmake's generator, which cmake only recommends. OpenMP comes with g++
+# (libgomp and omp.h are part of gcc's own runtime package).
+run_packages=(cmake make g++ libncurses-dev libsqlite3-dev libtomlplusplus-dev)
+
+# GoogleTest and gmock, Google Benchmark; clang 14 with its sanitizer and
+# fuzzer runtimes and its OpenMP; tmux for the terminal tests, groff for the
+# manual pages, locales for a decimal-comma locale, chromium to check HTML,
+# GNU parallel, and the sqlite3 shell as a reader independent of the program.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
+               clang-14 libclang-rt-14-dev libomp-14-dev
+               tmux groff-base locales chromium parallel sqlite3)
+
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: scripts/setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -12,10 +35,6 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-# clang 14 itself: the clang package of another release does not bring clang++-14.
-if ! command -v clang++-14 >/dev/null 2>&1; then
-  missing+=(clang-14)
-fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -1,9 +1,12 @@
 // The example models as the build prepares them: gtprep's parameter files are
 // read by kestonb, and every metal of a model gets a page in its printout.
+// The guide's example definition file is the shipped one.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,32 @@ TEST_P(ExampleModelsTest, KestonbRunsThePreparedModel) {
     ++feeds;
   }
   EXPECT_EQ(e.pages.size() + 1, feeds);
+}
+
+std::string SourceText(const std::string& relative) {
+  std::ifstream in(support::SourcePath(relative), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(GuideExampleTest, DefinitionFileIsTheShipped17Def) {
+  // The block that follows the guide's "Example (`17.DEF`):", with the CR LF
+  // line ends of the shipped file.
+  const std::string guide = SourceText("docs/guide.md");
+  const std::size_t label = guide.find("Example (`17.DEF`):\n");
+  ASSERT_NE(std::string::npos, label) << "the guide shows no example 17.DEF";
+  const std::size_t open = guide.find("```\n", label);
+  ASSERT_NE(std::string::npos, open);
+  const std::size_t start = open + 4;
+  const std::size_t close = guide.find("```\n", start);
+  ASSERT_NE(std::string::npos, close);
+  std::string block;
+  for (char c : guide.substr(start, close - start)) {
+    if (c == '\n') block += '\r';
+    block += c;
+  }
+  EXPECT_EQ(SourceText("examples/17.DEF"), block);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_count.h"
 
 namespace {
 
@@ -87,6 +89,17 @@ class TerminalScreensTest : public ::testing::Test {
     return false;
   }
 
+  // Starts `program` under `env` (the arguments of env(1) that set the
+  // terminal), its standard error into err.txt.
+  void StartWithEnv(const std::string& env, const std::string& program) {
+    const std::string command = "env " + env + " LANG=C.UTF-8 LC_ALL=C.UTF-8 " +
+                                ShellQuote(support::ProgramPath(program)) +
+                                " 2>err.txt; echo $? >status.txt; sleep 30";
+    const auto started = RunInDir(
+        dir_.path(), tmux_ + " -u new-session -d -x 80 -y 25 -s pty " + ShellQuote(command));
+    ASSERT_EQ(0, started.status) << started.err;
+  }
+
   support::TempDir dir_;
   std::string tmux_;
 };
@@ -110,6 +123,69 @@ TEST_F(TerminalScreensTest, MenuOnTheTerminalAndExit) {
 
   // An unknown choice rings and redraws; 8 ends the program.
   Keys("9");
+  Keys("8");
+  ASSERT_TRUE(WaitForFile("status.txt")) << Capture();
+  EXPECT_EQ("0\n", dir_.Read("status.txt"));
+}
+
+TEST_F(TerminalScreensTest, TerminalsThatCannotPlaceTheCursorGetLineMode) {
+  struct Case {
+    const char* env;   // how TERM is set
+    const char* name;  // the name the message gives
+  };
+  for (const Case& c : {Case{"TERM=dumb", "dumb"}, Case{"-u TERM", "unset"},
+                        Case{"TERM=nonexistent-term", "nonexistent-term"}}) {
+    SCOPED_TRACE(c.env);
+    dir_.Write("status.txt", "");
+    // A server of its own per case: a new session could otherwise meet the
+    // last case's server while it shuts down.
+    tmux_ = "tmux -L keston-screens-" + std::to_string(getpid()) + "-" + c.name + " -f /dev/null";
+    StartWithEnv(c.env, "kestonb");
+    ASSERT_TRUE(WaitFor("ENTER CHOICE BY NUMBER:")) << Capture();
+    // The menu comes as plain lines, each at the start of its row.
+    std::vector<std::string> rows = Lines(Capture());
+    EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "  K  E  S  T  O  N"));
+    EXPECT_NE(rows.end(),
+              std::find(rows.begin(), rows.end(), "  1  -  START ASSESSMENT FOR A NEW AREA"));
+    EXPECT_NE(rows.end(), std::find(rows.begin(), rows.end(), "  8  -  EXIT TO DOS"));
+
+    // The refusal's key wait, then the menu again: the terminal's echo of
+    // Enter is the one line end between them.
+    Keys("2");
+    ASSERT_TRUE(WaitFor("Press any key to continue.")) << Capture();
+    Keys("");
+    for (int i = 0; i < 150 && support::Count(Capture(), "EXIT TO DOS") < 2; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    rows = Lines(Capture());
+    const auto refusal = std::find(rows.begin(), rows.end(), "Press any key to continue.");
+    ASSERT_NE(rows.end(), refusal) << Capture();
+    ASSERT_NE(rows.end(), refusal + 1) << Capture();
+    EXPECT_EQ("  K  E  S  T  O  N", refusal[1]) << Capture();
+
+    Keys("8");
+    ASSERT_TRUE(WaitForFile("status.txt")) << Capture();
+    EXPECT_EQ("0\n", dir_.Read("status.txt"));
+    EXPECT_EQ(std::string("kestonb: terminal '") + c.name +
+                  "' cannot place the cursor; using line mode\n",
+              dir_.Read("err.txt"));
+    RunInDir(dir_.path(), tmux_ + " kill-server 2>/dev/null");
+  }
+}
+
+TEST_F(TerminalScreensTest, LineModeCommandsReadTheKeyboard) {
+  // Option 7 on a terminal in line mode: the command gets the keyboard, as on
+  // the full screen (a session file's lines stay kestonb's).
+  StartWithEnv("TERM=dumb", "kestonb");
+  ASSERT_TRUE(WaitFor("ENTER CHOICE BY NUMBER:")) << Capture();
+  Keys("7");
+  ASSERT_TRUE(WaitFor("ENTER DOS COMMAND")) << Capture();
+  Keys("head -n 1");
+  Keys("typed for head");
+  ASSERT_TRUE(WaitFor("HIT ANY KEY TO CONTINUE")) << Capture();
+  EXPECT_EQ(2, support::Count(Capture(), "typed for head")) << Capture();  // echo and output
+  Keys("");
+  Keys("");
   Keys("8");
   ASSERT_TRUE(WaitForFile("status.txt")) << Capture();
   EXPECT_EQ("0\n", dir_.Read("status.txt"));
