@@ -3,7 +3,7 @@
 # Safe to run again and again: with everything present it installs nothing.
 set -euo pipefail
 
-packages=(cmake g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
+packages=(cmake g++ libncurses-dev libgtest-dev libgmock-dev libtomlplusplus-dev libbenchmark-dev tmux
           clang libclang-rt-14-dev libomp-14-dev groff-base)
 
 missing=()
