@@ -34,15 +34,20 @@ PlanPlace PlaceOf(const toml::node& node) { return PlaceOf(node.source().begin);
 
 std::string Plain(std::int64_t value) { return std::to_string(value); }
 
-// A key as it can be shown on one line: quoted, with a quote, a backslash and
-// control characters escaped.
-std::string Quoted(std::string_view key) {
-  std::string out = "\"";
-  for (const char c : key) {
+// Control characters as escapes, so that a message stays one line.
+std::string OneLine(std::string_view text, bool escape_quotes) {
+  std::string out;
+  for (const char c : text) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+    if (escape_quotes && (c == '"' || c == '\\')) {
       out += '\\';
       out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
     } else if (u < 0x20 || u == 0x7F) {
       static constexpr char kHex[] = "0123456789ABCDEF";
       out += "\\u00";
@@ -52,8 +57,11 @@ std::string Quoted(std::string_view key) {
       out += c;
     }
   }
-  return out + "\"";
+  return out;
 }
+
+// A key or text as it can be shown in a message: quoted, TOML's escapes.
+std::string Quoted(std::string_view key) { return "\"" + OneLine(key, true) + "\""; }
 
 // The exact value of grammar-checked number text as sign, significant digits
 // and point position: value = 0.d1d2... x 10^point, no leading or trailing
@@ -467,7 +475,7 @@ std::vector<Problem> ParseProblems(std::string_view contents, Plan& plan) {
     const toml::table root = toml::parse(contents, std::string(plan.file));
     reader.Read(root);
   } catch (const toml::parse_error& error) {
-    reader.Add(PlaceOf(error.source().begin), std::string(error.description()));
+    reader.Add(PlaceOf(error.source().begin), OneLine(error.description(), false));
   }
   return std::move(reader.problems());
 }

@@ -165,6 +165,8 @@ TEST(PlanTest, EachProblemAtItsKeyOrValue) {
       {kRunPlan, 15, "add = 1", {"plan.toml:15:7: run 2: add: true or false is needed"}},
       {kAreaPlan, 3, "resume = \"yes\"", {"plan.toml:3:10: area: resume: true or false is needed"}},
       {kRunPlan, 15, "ad = true", {"plan.toml:15:1: run 2: unknown key \"ad\""}},
+      {kRunPlan, 15, "\"a\\n\\\"b\" = true",
+       {"plan.toml:15:1: run 2: unknown key \"a\\n\\\"b\""}},
       {kRunPlan, 12, "", {"plan.toml:11:1: run 2: model is missing"}},
       {kRunPlan, 14, "", {"plan.toml:11:1: run 2: quantiles is missing"}},
       {kAreaPlan, 5, "", {"plan.toml:1:1: area: short_name is missing"}},
@@ -193,10 +195,14 @@ TEST(PlanTest, EachProblemAtItsKeyOrValue) {
   for (const BadCase& c : cases) {
     EXPECT_EQ(c.expected, Problems(WithLine(c.base, c.line, c.replacement))) << c.replacement;
   }
-  // A TOML syntax error: one line, toml++'s own description at its place.
-  const Lines syntax = Problems(WithLine(kAreaPlan, 2, "iterations = "));
-  ASSERT_EQ(1u, syntax.size());
-  EXPECT_EQ("plan.toml:2:14: ", syntax[0].substr(0, 16)) << syntax[0];
+  // A TOML syntax error: one line, toml++'s own description at its place
+  // (whose quoted character may be a line end).
+  for (const auto& [line, bad] : {std::pair{2, "iterations = "}, std::pair{3, "resume = t"}}) {
+    const Lines syntax = Problems(WithLine(kAreaPlan, line, bad));
+    ASSERT_EQ(1u, syntax.size()) << bad;
+    EXPECT_EQ("plan.toml:" + std::to_string(line) + ":", syntax[0].substr(0, 12)) << syntax[0];
+    EXPECT_EQ(std::string::npos, syntax[0].find('\n')) << syntax[0];
+  }
 }
 
 TEST(PlanTest, EveryProblemListedInTheOrderOfTheFile) {
