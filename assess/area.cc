@@ -85,7 +85,8 @@ bool IsShortNameText(std::string_view name) {
 }
 
 bool IsValidShortName(const std::string& name, const std::string& dir) {
-  return IsShortNameText(name) && !IsDirectory(PathIn(dir, name)) && !IsDirectory(PathIn(dir, name + ".TOT"));
+  return IsShortNameText(name) && !IsDirectory(PathIn(dir, name)) &&
+         !IsDirectory(PathIn(dir, name + ".TOT"));
 }
 
 std::vector<std::string> TotalsListing(const std::string& dir) {

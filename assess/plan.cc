@@ -10,8 +10,8 @@
 #include "assess/deposit_count.h"
 #include "assess/model_params.h"
 #include "assess/stream_seed.h"
-#include "common/file_open.h"
 #include "common/console.h"
+#include "common/file_open.h"
 #include "common/number_text.h"
 
 namespace assess {
@@ -75,7 +75,8 @@ struct ExactNumber {
 ExactNumber ExactValue(std::string_view number) {
   ExactNumber exact;
   std::size_t i = 0;
-  if (i < number.size() && (number[i] == '+' || number[i] == '-')) exact.negative = number[i++] == '-';
+  if (i < number.size() && (number[i] == '+' || number[i] == '-'))
+    exact.negative = number[i++] == '-';
   long before_point = 0;
   bool after_point = false;
   for (; i < number.size(); ++i) {
@@ -157,8 +158,8 @@ class PlanReader {
   void ReadArea(const toml::table& table) {
     PlanArea& area = plan_.area;
     area.place = PlaceOf(table);
-    area.short_name_place = area.iterations_place = area.requested_by_place =
-        area.area_name_place = area.seed_place = area.place;
+    area.short_name_place = area.iterations_place = area.requested_by_place = area.area_name_place =
+        area.seed_place = area.place;
     bool short_name = false, requested_by = false, area_name = false, seed = false;
     for (auto&& [key, node] : table) {
       const std::string_view name = key.str();
@@ -232,8 +233,8 @@ class PlanReader {
     }
     record::StreamSeed seed;
     bool ok = true;
-    for (const auto& [part, name] : {std::pair{base, "base"}, std::pair{stream, "stream"},
-                                     std::pair{streams, "streams"}}) {
+    for (const auto& [part, name] :
+         {std::pair{base, "base"}, std::pair{stream, "stream"}, std::pair{streams, "streams"}}) {
       if (part == nullptr) {
         Add(PlaceOf(node), std::string("area: seed.") + name + " is missing");
         ok = false;
@@ -241,9 +242,8 @@ class PlanReader {
     }
     if (base != nullptr)
       ok = ReadInteger(*base, "area: seed.base: ", 1, kLargestSeed, seed.base) && ok;
-    const bool have_streams =
-        streams != nullptr &&
-        ReadInteger(*streams, "area: seed.streams: ", 1, kGeneratorPeriod, seed.streams);
+    const bool have_streams = streams != nullptr && ReadInteger(*streams, "area: seed.streams: ", 1,
+                                                                kGeneratorPeriod, seed.streams);
     ok = have_streams && ok;
     if (stream != nullptr) {
       // The stream's range is known only with a valid count of streams.
@@ -268,7 +268,8 @@ class PlanReader {
 
   void ReadRun(const toml::table& table) {
     PlanRun run;
-    const std::string scope = "run " + Plain(static_cast<std::int64_t>(plan_.runs.size()) + 1) + ": ";
+    const std::string scope =
+        "run " + Plain(static_cast<std::int64_t>(plan_.runs.size()) + 1) + ": ";
     run.place = PlaceOf(table);
     run.model_place = run.quantiles_place = run.p0_place = run.add_place = run.place;
     bool model = false, quantiles = false, quantiles_ok = false;
@@ -320,8 +321,8 @@ class PlanReader {
     const std::size_t n = array->size();
     bool ok = n == 3 || n == 5 || n == 9;
     if (!ok) {
-      Add(PlaceOf(node), prefix + "3, 5 or 9 counts needed, " +
-                             Plain(static_cast<std::int64_t>(n)) + " given");
+      Add(PlaceOf(node),
+          prefix + "3, 5 or 9 counts needed, " + Plain(static_cast<std::int64_t>(n)) + " given");
     }
     bool counts_ok = true;
     for (const toml::node& element : *array) {
@@ -335,8 +336,8 @@ class PlanReader {
     if (!counts_ok) return false;
     for (std::size_t i = 1; i < out.size(); ++i) {
       if (out[i] < out[i - 1]) {
-        Add(PlaceOf(*array->get(i)), prefix + "the counts must not decrease, " +
-                                         Plain(out[i]) + " follows " + Plain(out[i - 1]));
+        Add(PlaceOf(*array->get(i)), prefix + "the counts must not decrease, " + Plain(out[i]) +
+                                         " follows " + Plain(out[i - 1]));
         return false;
       }
     }
@@ -404,9 +405,8 @@ class PlanReader {
       problem = "a text cannot hold a line end";
     } else if (value.size() > common::kLongestAnswer) {
       Add(PlaceOf(node), prefix + "a text can hold at most " +
-                             Plain(static_cast<std::int64_t>(common::kLongestAnswer)) +
-                             " bytes, " + Plain(static_cast<std::int64_t>(value.size())) +
-                             " given");
+                             Plain(static_cast<std::int64_t>(common::kLongestAnswer)) + " bytes, " +
+                             Plain(static_cast<std::int64_t>(value.size())) + " given");
       return false;
     } else if (!value.empty() && (value.front() == ' ' || value.front() == '\t' ||
                                   value.back() == ' ' || value.back() == '\t')) {

@@ -13,24 +13,24 @@ namespace {
 using Step = ResumeStep;
 
 const char kPlan[] =
-    "[area]\n"                               // 1
-    "short_name = \"TRACT1\"\n"              // 2
-    "iterations = 1000\n"                    // 3
-    "requested_by = \"A. Assessor\"\n"       // 4
-    "area_name = \"Tract 1\"\n"              // 5
-    "seed = 12345\n"                         // 6
-    "resume = true\n"                        // 7
-    "[[run]]\n"                              // 8
-    "model = 17\n"                           // 9
-    "quantiles = [1, 3, 8]\n"                // 10
-    "[[run]]\n"                              // 11
-    "model = 28\n"                           // 12
-    "quantiles = [0, 1, 2, 4, 8]\n"          // 13
-    "p0 = 0.2\n"                             // 14
-    "add = false\n"                          // 15
-    "[[run]]\n"                              // 16
-    "model = 18\n"                           // 17
-    "quantiles = [2, 2, 5]\n";               // 18
+    "[area]\n"                          // 1
+    "short_name = \"TRACT1\"\n"         // 2
+    "iterations = 1000\n"               // 3
+    "requested_by = \"A. Assessor\"\n"  // 4
+    "area_name = \"Tract 1\"\n"         // 5
+    "seed = 12345\n"                    // 6
+    "resume = true\n"                   // 7
+    "[[run]]\n"                         // 8
+    "model = 17\n"                      // 9
+    "quantiles = [1, 3, 8]\n"           // 10
+    "[[run]]\n"                         // 11
+    "model = 28\n"                      // 12
+    "quantiles = [0, 1, 2, 4, 8]\n"     // 13
+    "p0 = 0.2\n"                        // 14
+    "add = false\n"                     // 15
+    "[[run]]\n"                         // 16
+    "model = 18\n"                      // 17
+    "quantiles = [2, 2, 5]\n";          // 18
 
 Plan ReadPlan(const std::string& text) {
   Plan plan;
@@ -39,8 +39,8 @@ Plan ReadPlan(const std::string& text) {
   return plan;
 }
 
-record::Run RecordedRun(int run_id, int model, std::vector<int> quantiles,
-                        std::optional<float> p0, bool added, std::int32_t seed_state) {
+record::Run RecordedRun(int run_id, int model, std::vector<int> quantiles, std::optional<float> p0,
+                        bool added, std::int32_t seed_state) {
   record::Run run;
   run.run_id = run_id;
   run.model = model;
@@ -87,11 +87,14 @@ TEST(PlanResumeTest, WhatTheRecordHoldsIsNotDoneAgain) {
   const Case cases[] = {
       {"area started, nothing run", RecordAfter(0, false), {Step::kRun, Step::kRun, Step::kRun}},
       {"run 1 done and added", RecordAfter(1, false), {Step::kSkip, Step::kRun, Step::kRun}},
-      {"run 1 done, stopped before its addition", RecordAfter(1, true),
+      {"run 1 done, stopped before its addition",
+       RecordAfter(1, true),
        {Step::kAdd, Step::kRun, Step::kRun}},
-      {"run 2 done, kept apart as the plan says", RecordAfter(2, true),
+      {"run 2 done, kept apart as the plan says",
+       RecordAfter(2, true),
        {Step::kSkip, Step::kSkip, Step::kRun}},
-      {"run 3 done, stopped before its addition", RecordAfter(3, true),
+      {"run 3 done, stopped before its addition",
+       RecordAfter(3, true),
        {Step::kSkip, Step::kSkip, Step::kAdd}},
       {"the whole plan done", RecordAfter(3, false), {Step::kSkip, Step::kSkip, Step::kSkip}},
   };
@@ -118,13 +121,19 @@ TEST(PlanResumeTest, TheFirstDifferenceRefusesThePlan) {
        "plan.toml:3:14: area: iterations: the record holds 4999"},
       {[](record::AreaRecord& h) { h.runs[0].seed_state = 54321; },
        "plan.toml:6:8: area: seed: the record holds 54321"},
-      {[](record::AreaRecord& h) { h.state.stream = record::StreamSeed{12345, 0, 10}; },
+      {[](record::AreaRecord& h) {
+         h.state.stream = record::StreamSeed{12345, 0, 10};
+       },
        "plan.toml:6:8: area: seed: the record holds { base = 12345, stream = 0, streams = 10 }"},
       {[](record::AreaRecord& h) { h.runs[1].model = 18; },
        "plan.toml:12:9: run 2: model: the record holds model 18"},
-      {[](record::AreaRecord& h) { h.runs[0].quantiles = {1, 3, 9}; },
+      {[](record::AreaRecord& h) {
+         h.runs[0].quantiles = {1, 3, 9};
+       },
        "plan.toml:10:13: run 1: quantiles: the record holds [1, 3, 9]"},
-      {[](record::AreaRecord& h) { h.runs[1].quantiles = {0, 1, 2}; },
+      {[](record::AreaRecord& h) {
+         h.runs[1].quantiles = {0, 1, 2};
+       },
        "plan.toml:13:13: run 2: quantiles: the record holds [0, 1, 2]"},
       {[](record::AreaRecord& h) { h.runs[1].p0.reset(); },
        "plan.toml:14:6: run 2: p0: the record holds the default"},
@@ -165,8 +174,9 @@ TEST(PlanResumeTest, StreamSeedsCompareAsWritten) {
   EXPECT_EQ("", CompareWithRecord(plan, held).refusal);
 
   held.state.stream->stream = 4;
-  EXPECT_EQ("plan.toml:6:8: area: seed: the record holds { base = 12345, stream = 4, streams = 10 }",
-            CompareWithRecord(plan, held).refusal);
+  EXPECT_EQ(
+      "plan.toml:6:8: area: seed: the record holds { base = 12345, stream = 4, streams = 10 }",
+      CompareWithRecord(plan, held).refusal);
 
   // The same first state from a plain seed is still another seed.
   held.state.stream.reset();

@@ -33,36 +33,36 @@ Lines Problems(const std::string& text) {
 
 // The area's keys on the lines the area cases name.
 const std::string kAreaPlan =
-    "[area]\n"                                     // 1
-    "iterations = 4999\n"                          // 2
-    "resume = false\n"                             // 3
-    "requested_by = \"A. Assessor\"\n"             // 4
-    "short_name = \"TRACT1\"\n"                    // 5
-    "area_name = \"Tract 1, porphyry copper\"\n"   // 6
-    "# the seed of the area's first run\n"         // 7
-    "seed = 12345\n"                               // 8
-    "\n"                                           // 9
-    "[[run]]\n"                                    // 10
-    "model = 17\n"                                 // 11
-    "quantiles = [1, 3, 8]\n";                     // 12
+    "[area]\n"                                    // 1
+    "iterations = 4999\n"                         // 2
+    "resume = false\n"                            // 3
+    "requested_by = \"A. Assessor\"\n"            // 4
+    "short_name = \"TRACT1\"\n"                   // 5
+    "area_name = \"Tract 1, porphyry copper\"\n"  // 6
+    "# the seed of the area's first run\n"        // 7
+    "seed = 12345\n"                              // 8
+    "\n"                                          // 9
+    "[[run]]\n"                                   // 10
+    "model = 17\n"                                // 11
+    "quantiles = [1, 3, 8]\n";                    // 12
 
 // The second run's keys on the lines the run cases name.
 const std::string kRunPlan =
-    "[area]\n"                                     // 1
-    "short_name = \"TRACT1\"\n"                    // 2
-    "requested_by = \"A. Assessor\"\n"             // 3
-    "area_name = \"Tract 1\"\n"                    // 4
-    "seed = 12345\n"                               // 5
-    "\n"                                           // 6
-    "[[run]]\n"                                    // 7
-    "model = 17\n"                                 // 8
-    "quantiles = [1, 3, 8]\n"                      // 9
-    "\n"                                           // 10
-    "[[run]]\n"                                    // 11
-    "model = 28\n"                                 // 12
-    "p0 = 0.2\n"                                   // 13
-    "quantiles = [0, 1, 2, 4, 8]\n"                // 14
-    "add = false\n";                               // 15
+    "[area]\n"                          // 1
+    "short_name = \"TRACT1\"\n"         // 2
+    "requested_by = \"A. Assessor\"\n"  // 3
+    "area_name = \"Tract 1\"\n"         // 4
+    "seed = 12345\n"                    // 5
+    "\n"                                // 6
+    "[[run]]\n"                         // 7
+    "model = 17\n"                      // 8
+    "quantiles = [1, 3, 8]\n"           // 9
+    "\n"                                // 10
+    "[[run]]\n"                         // 11
+    "model = 28\n"                      // 12
+    "p0 = 0.2\n"                        // 13
+    "quantiles = [0, 1, 2, 4, 8]\n"     // 14
+    "add = false\n";                    // 15
 
 TEST(PlanTest, ReadsEveryValue) {
   Plan plan;
@@ -106,9 +106,9 @@ TEST(PlanTest, ReadsEveryValue) {
 TEST(PlanTest, StreamSeedStartsTheAreaAtItsStretch) {
   Plan plan;
   Lines problems;
-  ASSERT_TRUE(ParsePlan("p.toml",
-                        WithLine(kAreaPlan, 8, "seed = { base = 12345, stream = 7, streams = 500 }"),
-                        plan, problems));
+  ASSERT_TRUE(ParsePlan(
+      "p.toml", WithLine(kAreaPlan, 8, "seed = { base = 12345, stream = 7, streams = 500 }"), plan,
+      problems));
   ASSERT_TRUE(plan.area.stream);
   EXPECT_EQ(12345, plan.area.stream->base);
   EXPECT_EQ(7, plan.area.stream->stream);
@@ -117,8 +117,8 @@ TEST(PlanTest, StreamSeedStartsTheAreaAtItsStretch) {
   EXPECT_EQ(52978470, plan.area.seed);
 
   // The same as a table of its own.
-  const std::string separate = WithLine(kAreaPlan, 8, "") +
-                               "[area.seed]\nbase = 12345\nstream = 0\nstreams = 1\n";
+  const std::string separate =
+      WithLine(kAreaPlan, 8, "") + "[area.seed]\nbase = 12345\nstream = 0\nstreams = 1\n";
   ASSERT_TRUE(ParsePlan("p.toml", separate, plan, problems)) << problems[0];
   EXPECT_EQ(12345, plan.area.seed);
 }
@@ -132,64 +132,106 @@ struct BadCase {
 
 TEST(PlanTest, EachProblemAtItsKeyOrValue) {
   const BadCase cases[] = {
-      {kRunPlan, 14, "quantiles = [0, 1, 2, 4]",
+      {kRunPlan,
+       14,
+       "quantiles = [0, 1, 2, 4]",
        {"plan.toml:14:13: run 2: quantiles: 3, 5 or 9 counts needed, 4 given"}},
       {kAreaPlan, 3, "colour = \"red\"", {"plan.toml:3:1: area: unknown key \"colour\""}},
-      {kAreaPlan, 2, "iterations = 0", {"plan.toml:2:14: area: iterations: 0 is outside 1 to 4999"}},
-      {kAreaPlan, 2, "iterations = 6000",
+      {kAreaPlan,
+       2,
+       "iterations = 0",
+       {"plan.toml:2:14: area: iterations: 0 is outside 1 to 4999"}},
+      {kAreaPlan,
+       2,
+       "iterations = 6000",
        {"plan.toml:2:14: area: iterations: 6000 is outside 1 to 4999"}},
-      {kAreaPlan, 2, "iterations = 1.5", {"plan.toml:2:14: area: iterations: an integer is needed"}},
-      {kAreaPlan, 2, "iterations = 10.0", {"plan.toml:2:14: area: iterations: an integer is needed"}},
+      {kAreaPlan,
+       2,
+       "iterations = 1.5",
+       {"plan.toml:2:14: area: iterations: an integer is needed"}},
+      {kAreaPlan,
+       2,
+       "iterations = 10.0",
+       {"plan.toml:2:14: area: iterations: an integer is needed"}},
       {kRunPlan, 12, "model = \"28\"", {"plan.toml:12:9: run 2: model: an integer is needed"}},
       {kRunPlan, 12, "model = 100", {"plan.toml:12:9: run 2: model: 100 is outside 1 to 99"}},
-      {kAreaPlan, 4, "requested_by = \"A.\\nAssessor\"",
+      {kAreaPlan,
+       4,
+       "requested_by = \"A.\\nAssessor\"",
        {"plan.toml:4:16: area: requested_by: a text cannot hold a line end"}},
-      {kAreaPlan, 4, "requested_by = \"\"\"A.\r\nAssessor\"\"\"",
+      {kAreaPlan,
+       4,
+       "requested_by = \"\"\"A.\r\nAssessor\"\"\"",
        {"plan.toml:4:16: area: requested_by: a text cannot hold a line end"}},
       {kAreaPlan, 8, "seed = 0", {"plan.toml:8:8: area: seed: 0 is outside 1 to 2147483646"}},
-      {kAreaPlan, 8, "seed = 2147483647",
+      {kAreaPlan,
+       8,
+       "seed = 2147483647",
        {"plan.toml:8:8: area: seed: 2147483647 is outside 1 to 2147483646"}},
       {kAreaPlan, 8, "seed = -5", {"plan.toml:8:8: area: seed: -5 is outside 1 to 2147483646"}},
-      {kAreaPlan, 8, "seed = 12345.0",
+      {kAreaPlan,
+       8,
+       "seed = 12345.0",
        {"plan.toml:8:8: area: seed: an integer or { base, stream, streams } is needed"}},
-      {kRunPlan, 14, "quantiles = [0, 1, 4, 2, 8]",
+      {kRunPlan,
+       14,
+       "quantiles = [0, 1, 4, 2, 8]",
        {"plan.toml:14:23: run 2: quantiles: the counts must not decrease, 2 follows 4"}},
-      {kRunPlan, 14, "quantiles = [0, 1, 2, 4, 500]",
+      {kRunPlan,
+       14,
+       "quantiles = [0, 1, 2, 4, 500]",
        {"plan.toml:14:26: run 2: quantiles: 500 is outside 0 to 499"}},
-      {kRunPlan, 14, "quantiles = [-1, 1, 2, 4, 8]",
+      {kRunPlan,
+       14,
+       "quantiles = [-1, 1, 2, 4, 8]",
        {"plan.toml:14:14: run 2: quantiles: -1 is outside 0 to 499"}},
-      {kRunPlan, 14, "quantiles = [0, 1, 2.5, 4, 8]",
+      {kRunPlan,
+       14,
+       "quantiles = [0, 1, 2.5, 4, 8]",
        {"plan.toml:14:20: run 2: quantiles: an integer is needed"}},
-      {kRunPlan, 14, "quantiles = \"0 1 2 4 8\"",
+      {kRunPlan,
+       14,
+       "quantiles = \"0 1 2 4 8\"",
        {"plan.toml:14:13: run 2: quantiles: an array of counts is needed"}},
       {kRunPlan, 15, "add = 1", {"plan.toml:15:7: run 2: add: true or false is needed"}},
       {kAreaPlan, 3, "resume = \"yes\"", {"plan.toml:3:10: area: resume: true or false is needed"}},
       {kRunPlan, 15, "ad = true", {"plan.toml:15:1: run 2: unknown key \"ad\""}},
-      {kRunPlan, 15, "\"a\\n\\\"b\" = true",
-       {"plan.toml:15:1: run 2: unknown key \"a\\n\\\"b\""}},
+      {kRunPlan, 15, "\"a\\n\\\"b\" = true", {"plan.toml:15:1: run 2: unknown key \"a\\n\\\"b\""}},
       {kRunPlan, 12, "", {"plan.toml:11:1: run 2: model is missing"}},
       {kRunPlan, 14, "", {"plan.toml:11:1: run 2: quantiles is missing"}},
       {kAreaPlan, 5, "", {"plan.toml:1:1: area: short_name is missing"}},
       {kAreaPlan, 8, "", {"plan.toml:1:1: area: seed is missing"}},
-      {kAreaPlan, 5, "short_name = \"TRACT 1\"",
+      {kAreaPlan,
+       5,
+       "short_name = \"TRACT 1\"",
        {"plan.toml:5:14: area: short_name: \"TRACT 1\" cannot name an area: use 1 to 8 letters, "
         "digits, _ or -, not starting with -"}},
-      {kAreaPlan, 5, "short_name = \"-T\"",
+      {kAreaPlan,
+       5,
+       "short_name = \"-T\"",
        {"plan.toml:5:14: area: short_name: \"-T\" cannot name an area: use 1 to 8 letters, "
         "digits, _ or -, not starting with -"}},
       {kAreaPlan, 5, "short_name = 7", {"plan.toml:5:14: area: short_name: a text is needed"}},
-      {kAreaPlan, 8, "seed = { base = 0, stream = 3, streams = 3 }",
+      {kAreaPlan,
+       8,
+       "seed = { base = 0, stream = 3, streams = 3 }",
        {"plan.toml:8:17: area: seed.base: 0 is outside 1 to 2147483646",
         "plan.toml:8:29: area: seed.stream: 3 is outside 0 to 2"}},
-      {kAreaPlan, 8, "seed = { base = 5, stream = 0, streams = 0 }",
+      {kAreaPlan,
+       8,
+       "seed = { base = 5, stream = 0, streams = 0 }",
        {"plan.toml:8:42: area: seed.streams: 0 is outside 1 to 2147483646"}},
-      {kAreaPlan, 8, "seed = { base = 5, streams = 2, shift = 1 }",
+      {kAreaPlan,
+       8,
+       "seed = { base = 5, streams = 2, shift = 1 }",
        {"plan.toml:8:8: area: seed.stream is missing",
         "plan.toml:8:33: area: seed: unknown key \"shift\""}},
       {kAreaPlan, 9, "[extra]", {"plan.toml:9:2: unknown table \"extra\""}},
       {kAreaPlan, 9, "[area.sub]", {"plan.toml:9:7: area: unknown table \"sub\""}},
       {kAreaPlan, 10, "[run]", {"plan.toml:10:1: run: an array of tables [[run]] is needed"}},
-      {kAreaPlan, 1, "[place]",
+      {kAreaPlan,
+       1,
+       "[place]",
        {"plan.toml:1:1: area: a table [area] is needed", "plan.toml:1:2: unknown table \"place\""}},
   };
   for (const BadCase& c : cases) {
@@ -230,8 +272,8 @@ TEST(PlanTest, EveryProblemListedInTheOrderOfTheFile) {
 TEST(PlanTest, TextsHoldWhatATypedAnswerCan) {
   const std::string long_text(255, 'x');
   struct Case {
-    std::string toml;    // the value as written in the plan
-    std::string value;   // the text read, or empty with a problem
+    std::string toml;   // the value as written in the plan
+    std::string value;  // the text read, or empty with a problem
     std::string problem;
   };
   const Case cases[] = {

@@ -14,8 +14,8 @@ std::int64_t StreamLength(std::int64_t streams) { return kGeneratorPeriod / stre
 std::int32_t StreamStart(const record::StreamSeed& seed) {
   // stream * length < streams * length <= 2^31 - 2: no overflow, and a jump
   // shorter than the period.
-  const std::uint64_t steps =
-      static_cast<std::uint64_t>(seed.stream) * static_cast<std::uint64_t>(StreamLength(seed.streams));
+  const std::uint64_t steps = static_cast<std::uint64_t>(seed.stream) *
+                              static_cast<std::uint64_t>(StreamLength(seed.streams));
   return Jump(static_cast<std::int32_t>(seed.base), steps);
 }
 

@@ -59,7 +59,8 @@ Session ReadSession(const std::string& text) {
       run.model = std::stoi(next());
       next();
       std::istringstream counts(next());
-      for (std::string item; std::getline(counts, item, ',');) run.quantiles.push_back(std::stoi(item));
+      for (std::string item; std::getline(counts, item, ',');)
+        run.quantiles.push_back(std::stoi(item));
       const std::string p0 = next();
       if (!p0.empty()) {
         float value = 0.0f;
