@@ -121,7 +121,8 @@ int CompareMagnitudeWithOne(const ExactNumber& exact) {
 class PlanReader {
  public:
   PlanReader(std::string_view contents, Plan& plan) : contents_(contents), plan_(plan) {
-    line_starts_.push_back(0);
+    // toml++ counts no column for a byte order mark.
+    line_starts_.push_back(contents_.starts_with("\xEF\xBB\xBF") ? 3 : 0);
     for (std::size_t i = 0; i < contents_.size(); ++i)
       if (contents_[i] == '\n') line_starts_.push_back(i + 1);
   }

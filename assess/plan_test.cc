@@ -332,6 +332,21 @@ TEST(PlanTest, ZeroProbabilityFromItsDigits) {
     ASSERT_TRUE(plan.runs[1].p0);
     EXPECT_EQ(c.bits, std::bit_cast<std::uint32_t>(*plan.runs[1].p0)) << c.toml;
   }
+  // The digits are found by their line and column: behind a byte order mark
+  // and after a character of several bytes on the same line.
+  const std::string inline_runs =
+      "\xEF\xBB\xBFrun = [{ model = 17, quantiles = [1, 2, 3], p0 = 0.50000002980232239 },"
+      " { model = 17, quantiles = [1, 2, 3], \"\xC3\xBC\" = 1, p0 = 0.50000002980232239 }]\n"
+      "[area]\nshort_name = \"A\"\nrequested_by = \"\"\narea_name = \"\"\nseed = 1\n";
+  Plan plan;
+  Lines problems;
+  EXPECT_FALSE(ParsePlan("plan.toml", inline_runs, plan, problems));
+  EXPECT_EQ(Lines{"plan.toml:1:110: run 2: unknown key \"\xC3\xBC\""}, problems);
+  ASSERT_EQ(2u, plan.runs.size());
+  for (const PlanRun& run : plan.runs) {
+    ASSERT_TRUE(run.p0);
+    EXPECT_EQ(0x3F000001u, std::bit_cast<std::uint32_t>(*run.p0));
+  }
 
   const std::pair<std::string, std::string> refused[] = {
       {"-1", "-1 is not a probability: leave p0 out for the default"},
