@@ -1,5 +1,10 @@
 // Fuzzes the batch plan reader: every problem is one "plan.toml:LINE:COLUMN: "
-// line, and an accepted plan holds only values a run can take.
+// line, an accepted plan holds only values a run can take, and a p0 read from
+// its digits is within one step of toml++'s double rounded to a float (the
+// digits were found where toml++ read them).
+#include <toml++/toml.h>
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -62,6 +67,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (i > 0 && run.quantiles[i] < run.quantiles[i - 1]) __builtin_trap();
     }
     if (run.p0 && !(*run.p0 >= 0.0f && *run.p0 <= 1.0f)) __builtin_trap();
+  }
+
+  const toml::table root = toml::parse(text);
+  const toml::array* runs = root["run"].as_array();
+  for (std::size_t i = 0; i < plan.runs.size(); ++i) {
+    const std::optional<float>& p0 = plan.runs[i].p0;
+    const std::optional<double> wide = (*(*runs)[i].as_table())["p0"].value<double>();
+    if (p0.has_value() != wide.has_value()) __builtin_trap();
+    if (!p0) continue;
+    const float rounded = static_cast<float>(*wide);
+    if (*p0 != rounded && std::nextafter(*p0, 2.0f) != rounded &&
+        std::nextafter(*p0, -1.0f) != rounded) {
+      __builtin_trap();
+    }
   }
   return 0;
 }
