@@ -21,9 +21,12 @@ inline constexpr const char* kInvalidShortName =
 /// Area files are named relative to the working folder.
 using common::PathIn;
 
-/// True when `name` can name an area's files: 1 to 8 characters from A-Z, a-z,
-/// 0-9, '_' and '-', not starting with '-', and neither `name` nor
-/// `name`.TOT an existing directory in `dir`.
+/// True when `name` is 1 to 8 characters from A-Z, a-z, 0-9, '_' and '-', not
+/// starting with '-'.
+bool IsShortNameText(std::string_view name);
+
+/// True when `name` can name an area's files: IsShortNameText, and neither
+/// `name` nor `name`.TOT an existing directory in `dir`.
 bool IsValidShortName(const std::string& name, const std::string& dir);
 
 /// The listing of existing totals files shown before the short name is asked:
