@@ -43,8 +43,8 @@ bool CountsValid(const std::vector<record::CountRow>& rows, const std::string& w
                  std::string& error) {
   for (const record::CountRow& r : rows) {
     if (r.deposits < 0 || r.deposits > kHighestCount) {
-      error = "DEPOSIT COUNT " + std::to_string(r.deposits) + " OF " + where +
-              " IS OUTSIDE 0 TO " + std::to_string(kHighestCount);
+      error = "DEPOSIT COUNT " + std::to_string(r.deposits) + " OF " + where + " IS OUTSIDE 0 TO " +
+              std::to_string(kHighestCount);
       return false;
     }
   }

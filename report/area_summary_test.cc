@@ -57,7 +57,9 @@ TEST(AreaSummaryTest, RecordsThatCannotBeReportedAreRefused) {
       {[](record::AreaRecord& r) { r.runs.push_back(r.runs[0]); }, "RUN 1 IS LISTED TWICE"},
       {[](record::AreaRecord& r) { r.runs[0].counts[1].deposits = 500; },
        "DEPOSIT COUNT 500 OF RUN 1 IS OUTSIDE 0 TO 499"},
-      {[](record::AreaRecord& r) { r.area_counts = {{-1, 1.0f, 2}}; },
+      {[](record::AreaRecord& r) {
+         r.area_counts = {{-1, 1.0f, 2}};
+       },
        "DEPOSIT COUNT -1 OF THE TOTALS IS OUTSIDE 0 TO 499"},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,9 @@ inline constexpr const char* kDigitGroup = "\u202F";
 /// count chart, then per run its count chart and commodity charts.
 std::vector<RenderedChart> AreaCharts(const AreaSummary& area);
 
-/// The label of a run in legends and headings: "Run 2, model 17: <title>".
+/// A run as legends name it: "Run 2, model 17".
+std::string RunName(const record::Run& run);
+/// A run as headings name it: "Run 2, model 17: <title>".
 std::string RunLabel(const record::Run& run);
 
 }  // namespace report

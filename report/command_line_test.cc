@@ -48,7 +48,8 @@ TEST(CommandLineTest, UsageErrors) {
       {{"A", "NINECHARS"}, "INVALID SHORT NAME: NINECHARS - SEE kestonr --help"},
       {{"../A"}, "INVALID SHORT NAME: ../A - SEE kestonr --help"},
       {{"--combine", "ALL", "A"}, "--combine NEEDS TWO OR MORE AREAS - SEE kestonr --help"},
-      {{"--combine", "A.B", "A", "B"}, "INVALID SHORT NAME FOR --combine: A.B - SEE kestonr --help"},
+      {{"--combine", "A.B", "A", "B"},
+       "INVALID SHORT NAME FOR --combine: A.B - SEE kestonr --help"},
       {{"--", "-A"}, "INVALID SHORT NAME: -A - SEE kestonr --help"},
   };
   for (const Case& c : cases) {

@@ -65,8 +65,8 @@ std::string IterationsCsv(const AreaSummary& area) {
   out += "\r\n";
 
   const int n = area.area.iterations;
-  out.reserve(out.size() + area.scopes.size() * static_cast<std::size_t>(n) *
-                               (20 + 10 * codes.size()));
+  out.reserve(out.size() +
+              area.scopes.size() * static_cast<std::size_t>(n) * (20 + 10 * codes.size()));
   for (const Scope& scope : area.scopes) {
     // The scope's series by column, null where it lacks the commodity.
     std::vector<const CommoditySeries*> columns;

@@ -42,7 +42,8 @@ ExceedanceCurve MakeExceedanceCurve(const std::vector<double>& sorted,
     for (int rank : exact_ranks) {
       const auto it = std::lower_bound(risers.begin(), risers.end(), rank,
                                        [](const Riser& r, int k) { return r.last < k; });
-      if (it != risers.end() && it->first <= rank) kept.insert(static_cast<int>(it - risers.begin()));
+      if (it != risers.end() && it->first <= rank)
+        kept.insert(static_cast<int>(it - risers.begin()));
     }
     const int even = std::max(2, budget - static_cast<int>(kept.size()));
     for (int i = 0; i < even; ++i) {

@@ -18,6 +18,7 @@ th, td { border: 1px solid #bbb; padding: 3px 7px; vertical-align: top; }
 th { background: #eef0f3; text-align: left; font-weight: bold; }
 td.num { text-align: right; white-space: nowrap; font-variant-numeric: tabular-nums; }
 td.num span.ci { display: block; color: #555; font-size: 12px; }
+table.summary { width: 100%; }
 table.facts th { width: 190px; }
 code.hash { font-size: 12px; word-break: break-all; }
 nav ul { columns: 3; margin: 4px 0; }
@@ -41,8 +42,8 @@ std::string E(const std::string& s) { return XmlText(s); }
 
 std::string Cell(const std::string& text) { return "<td>" + text + "</td>"; }
 std::string NumCell(const std::string& main, const std::string& interval = "") {
-  return "<td class=\"num\">" + main + (interval.empty() ? "" : "<span class=\"ci\">" + interval + "</span>") +
-         "</td>";
+  return "<td class=\"num\">" + main +
+         (interval.empty() ? "" : "<span class=\"ci\">" + interval + "</span>") + "</td>";
 }
 
 std::string Interval(const std::optional<double>& low, const std::optional<double>& high) {
@@ -100,8 +101,8 @@ std::string RunsSection(const AreaSummary& area) {
   out += "</table>\n";
   for (const record::Run& r : area.runs) {
     out += "<h3>" + E(RunLabel(r)) + "</h3>\n<table class=\"facts\">\n";
-    out += Fact("Model definition file", "<code class=\"hash\">SHA-256 " +
-                                             E(r.definition_sha256) + "</code>");
+    out += Fact("Model definition file",
+                "<code class=\"hash\">SHA-256 " + E(r.definition_sha256) + "</code>");
     out += Fact("Parameter file", E(r.parameter_file) + "<br><code class=\"hash\">SHA-256 " +
                                       E(r.parameter_sha256) + "</code>");
     out += Fact("Normal table", "<code class=\"hash\">SHA-256 " + E(r.tntable_sha256) + "</code>");

@@ -70,8 +70,8 @@ TEST(KestonrTest, WritesEveryFormatOfEachArea) {
   ASSERT_EQ(0, k({"T1", "T2", "--output", "out/sub"})) << k.err;
   EXPECT_EQ("", k.err);
   const std::vector<std::string> per_area = {
-      "-iterations.csv", "-report.html",   "-run1-c19.svg",     "-run1-counts.svg",
-      "-summary.csv",    "-summary.json",  "-totals-c19.svg",   "-totals-counts.svg"};
+      "-iterations.csv", "-report.html",  "-run1-c19.svg",   "-run1-counts.svg",
+      "-summary.csv",    "-summary.json", "-totals-c19.svg", "-totals-counts.svg"};
   std::vector<std::string> want;
   for (const char* area : {"T1", "T2"}) {
     for (const std::string& f : per_area) want.push_back(area + f);
@@ -92,9 +92,9 @@ TEST(KestonrTest, FormatsChooseTheOutputs) {
 
   ASSERT_EQ(0, k({"--format", "json,csv", "T1"})) << k.err;
   EXPECT_EQ("", k.out);
-  EXPECT_EQ((std::vector<std::string>{"T1-iterations.csv", "T1-summary.csv", "T1-summary.json",
-                                      "T1.db"}),
-            k.Files());
+  EXPECT_EQ(
+      (std::vector<std::string>{"T1-iterations.csv", "T1-summary.csv", "T1-summary.json", "T1.db"}),
+      k.Files());
 }
 
 TEST(KestonrTest, RecordsThatCannotBeReadStopBeforeAnythingIsWritten) {
@@ -136,9 +136,9 @@ TEST(KestonrTest, AnOutputThatCannotBeWrittenEndsWithStatus1) {
   // The files are renamed in the order written: those before the page are
   // in place and whole, nothing after it, and no temporary file is left.
   EXPECT_EQ(0u, k.dir.Read("T1-summary.csv").find("scope,run,model,added,"));
-  EXPECT_EQ((std::vector<std::string>{"T1-iterations.csv", "T1-summary.csv", "T1-summary.json",
-                                      "T1.db"}),
-            k.Files());
+  EXPECT_EQ(
+      (std::vector<std::string>{"T1-iterations.csv", "T1-summary.csv", "T1-summary.json", "T1.db"}),
+      k.Files());
 
   k.dir.Write("file", "");
   EXPECT_EQ(1, k({"T1", "--output", "file/sub"}));

@@ -21,15 +21,15 @@ TEST(StatisticsTest, RanksOfTheLevelsAndTheirIntervals) {
     std::optional<int> l, u;
   };
   const Case cases[] = {
-      {1, 95, 1, kNone, kNone},   {1, 50, 1, kNone, kNone},  {1, 5, 1, kNone, kNone},
-      {2, 95, 1, kNone, 2},       {2, 90, 1, kNone, kNone},  {2, 50, 1, kNone, kNone},
-      {2, 10, 2, kNone, kNone},   {2, 5, 2, 1, kNone},       {3, 90, 1, kNone, 3},
-      {3, 10, 3, 1, kNone},       {19, 50, 10, 5, 15},       {19, 10, 18, 14, kNone},
-      {20, 95, 1, kNone, 4},      {20, 90, 2, kNone, 6},     {20, 50, 10, 5, 16},
-      {20, 10, 18, 15, kNone},    {20, 5, 19, 17, kNone},    {21, 95, 2, kNone, 5},
-      {21, 5, 20, 17, kNone},     {40, 90, 4, kNone, 9},     {100, 90, 10, 4, 17},
-      {100, 50, 50, 40, 61},      {100, 5, 95, 90, kNone},   {400, 95, 20, 11, 30},
-      {400, 5, 380, 371, 390},    {4999, 95, 250, 219, 282}, {4999, 90, 500, 458, 543},
+      {1, 95, 1, kNone, kNone},     {1, 50, 1, kNone, kNone},     {1, 5, 1, kNone, kNone},
+      {2, 95, 1, kNone, 2},         {2, 90, 1, kNone, kNone},     {2, 50, 1, kNone, kNone},
+      {2, 10, 2, kNone, kNone},     {2, 5, 2, 1, kNone},          {3, 90, 1, kNone, 3},
+      {3, 10, 3, 1, kNone},         {19, 50, 10, 5, 15},          {19, 10, 18, 14, kNone},
+      {20, 95, 1, kNone, 4},        {20, 90, 2, kNone, 6},        {20, 50, 10, 5, 16},
+      {20, 10, 18, 15, kNone},      {20, 5, 19, 17, kNone},       {21, 95, 2, kNone, 5},
+      {21, 5, 20, 17, kNone},       {40, 90, 4, kNone, 9},        {100, 90, 10, 4, 17},
+      {100, 50, 50, 40, 61},        {100, 5, 95, 90, kNone},      {400, 95, 20, 11, 30},
+      {400, 5, 380, 371, 390},      {4999, 95, 250, 219, 282},    {4999, 90, 500, 458, 543},
       {4999, 50, 2500, 2430, 2570}, {4999, 10, 4500, 4457, 4542}, {4999, 5, 4750, 4718, 4781},
   };
   for (const Case& c : cases) {
@@ -107,7 +107,7 @@ TEST(StatisticsTest, TwentyIterationsWithTiesAndZeros) {
   EXPECT_EQ(0.9487526437103447, s.mean_se);
   EXPECT_EQ(2.2904448183277246, s.mean_low);
   EXPECT_EQ(6.009555181672276, s.mean_high);
-  EXPECT_EQ(0.25, s.p_none);          // five zeros
+  EXPECT_EQ(0.25, s.p_none);         // five zeros
   EXPECT_EQ(0.3, s.p_mean_or_more);  // 6, 7, 8, 9, 12, 15; the four 4s are below
   // sorted: 0 0 0 0 0 1 1 2.5 2.5 3 4 4 4 4 6 7 8 9 12 15
   // j = 1, 2, 10, 18, 19; l = -, -, 5, 15, 17; u = 4, 6, 16, -, -

@@ -39,6 +39,30 @@ std::string Text(double x, double y, const std::string& anchor, const std::strin
          ">" + XmlText(text) + "</text>\n";
 }
 
+// A legend label in the room right of its symbol: one of more than
+// kLegendChars characters is cut with an ellipsis, one too wide for the
+// room at an average glyph width is squeezed into it.
+std::string LegendText(double x, double y, const std::string& label) {
+  constexpr std::size_t kLegendChars = 110;
+  constexpr double kGlyph = 7.6, kRoom = kRight - (kLeft + 44);
+  std::string text = ValidUtf8(label);
+  std::size_t chars = 0, cut = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (chars == kLegendChars - 1) cut = i;
+    ++chars;
+  }
+  if (chars > kLegendChars) {
+    text = text.substr(0, cut) + "\u2026";
+    chars = kLegendChars;
+  }
+  const std::string squeeze =
+      static_cast<double>(chars) * kGlyph > kRoom
+          ? " textLength=\"" + N(kRoom) + "\" lengthAdjust=\"spacingAndGlyphs\""
+          : "";
+  return Text(x, y, "start", squeeze, text);
+}
+
 std::string Hover(const std::string& hover) {
   return hover.empty() ? "" : "<title>" + XmlText(hover) + "</title>";
 }
@@ -94,7 +118,10 @@ std::vector<double> LinearTicks(const Axis& axis) {
 }
 
 Chart::Chart(std::string title, std::string subtitle, Axis x, Axis y)
-    : title_(std::move(title)), subtitle_(std::move(subtitle)), x_(std::move(x)), y_(std::move(y)) {}
+    : title_(std::move(title)),
+      subtitle_(std::move(subtitle)),
+      x_(std::move(x)),
+      y_(std::move(y)) {}
 
 double Chart::X(double x) const {
   double f;
@@ -137,16 +164,15 @@ void Chart::Band(const std::vector<Point>& left, const std::vector<Point>& right
   std::vector<Point> outline(left.begin(), left.end());
   outline.insert(outline.end(), right.rbegin(), right.rend());
   body_ += "<polygon fill=\"" + color + "\" fill-opacity=\"" + Fixed(opacity, 2) +
-           "\" stroke=\"none\" points=\"" + Coords(outline) + "\">" + Hover(hover) +
-           "</polygon>\n";
+           "\" stroke=\"none\" points=\"" + Coords(outline) + "\">" + Hover(hover) + "</polygon>\n";
 }
 
 void Chart::Bar(double x0, double x1, double y, const std::string& color,
                 const std::string& hover) {
   const double left = X(x0), right = X(x1), top = Y(y), bottom = Y(0.0);
   body_ += "<rect x=\"" + N(left) + "\" y=\"" + N(top) + "\" width=\"" + N(right - left) +
-           "\" height=\"" + N(bottom - top) + "\" fill=\"" + color + "\">" + Hover(hover) +
-           "</rect>\n";
+           "\" height=\"" + N(bottom - top) + "\" fill=\"" + color +
+           "\" shape-rendering=\"crispEdges\">" + Hover(hover) + "</rect>\n";
 }
 
 void Chart::Marker(double x, double y, const std::string& color, const std::string& hover) {
@@ -213,8 +239,8 @@ std::string Chart::Render() const {
   }
   for (double v : LinearTicks(y_)) {
     const double y = Y(v);
-    grid += "<line x1=\"" + N(kLeft - 6) + "\" y1=\"" + N(y) + "\" x2=\"" + N(kRight) +
-            "\" y2=\"" + N(y) + "\" stroke=\"#dddddd\"/>\n";
+    grid += "<line x1=\"" + N(kLeft - 6) + "\" y1=\"" + N(y) + "\" x2=\"" + N(kRight) + "\" y2=\"" +
+            N(y) + "\" stroke=\"#dddddd\"/>\n";
     labels += Text(kLeft - 9, y + 4.5, "end", "", Significant(v, 6));
   }
   out += grid;
@@ -239,10 +265,11 @@ std::string Chart::Render() const {
       out += "<line x1=\"" + N(kLeft) + "\" y1=\"" + N(y - 4) + "\" x2=\"" + N(kLeft + 34) +
              "\" y2=\"" + N(y - 4) + "\"" + StrokeAttrs(e.stroke) + "/>\n";
     } else {
-      out += "<rect x=\"" + N(kLeft) + "\" y=\"" + N(y - 11) + "\" width=\"34\" height=\"13\" fill=\"" +
-             e.stroke.color + "\" fill-opacity=\"" + Fixed(e.opacity, 2) + "\"/>\n";
+      out += "<rect x=\"" + N(kLeft) + "\" y=\"" + N(y - 11) +
+             "\" width=\"34\" height=\"13\" fill=\"" + e.stroke.color + "\" fill-opacity=\"" +
+             Fixed(e.opacity, 2) + "\"/>\n";
     }
-    out += Text(kLeft + 44, y, "start", "", e.label);
+    out += LegendText(kLeft + 44, y, e.label);
   }
   out += "</svg>\n";
   return out;

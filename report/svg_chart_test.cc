@@ -48,6 +48,16 @@ TEST(SvgChartTest, DataPlacedOnTheAxesAndHoverTextsEscaped) {
   EXPECT_NE(std::string::npos, svg.find(">Amount</text>"));
   EXPECT_NE(std::string::npos, svg.find(">Area totals</text>"));
 
+  // A label too wide for the legend is squeezed into its room; a very long
+  // one is cut.
+  Chart wide("T", "S", LogAxisCovering(1, 10, "x"), LinearAxisCovering(0, 1, "y"));
+  wide.LegendLine(Stroke{}, std::string(85, 'W'));
+  wide.LegendLine(Stroke{}, std::string(120, 'L'));
+  const std::string legend = wide.Render();
+  EXPECT_NE(std::string::npos,
+            legend.find("lengthAdjust=\"spacingAndGlyphs\">" + std::string(85, 'W') + "</text>"));
+  EXPECT_NE(std::string::npos, legend.find(">" + std::string(109, 'L') + "\u2026</text>"));
+
   const std::string file = Standalone(svg);
   EXPECT_EQ(0u, file.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\""));

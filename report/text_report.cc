@@ -132,8 +132,7 @@ std::vector<std::string> TextReport(const AreaSummary& area) {
   ScopeTable(lines, area.combined.empty() ? "AREA TOTALS" : "COMBINED TOTALS", area.totals());
   for (std::size_t i = 1; i < area.scopes.size(); ++i) {
     const record::Run& run = area.runs[area.scopes[i].run];
-    ScopeTable(lines,
-               "RUN " + std::to_string(run.run_id) + ", MODEL " + std::to_string(run.model),
+    ScopeTable(lines, "RUN " + std::to_string(run.run_id) + ", MODEL " + std::to_string(run.model),
                area.scopes[i]);
   }
   return lines;

@@ -61,22 +61,25 @@ TEST(TextReportTest, EightyColumnsWithLongNamesAndTexts) {
   const std::vector<std::string> lines = TextReport(s);
   for (const std::string& l : lines) EXPECT_LE(l.size(), 80u) << l;
   const std::string text = Joined(lines);
+  EXPECT_NE(std::string::npos, text.find("ASSESSMENT AREA: " + std::string(50, 'X') +
+                                         "\n                 " + std::string(30, 'Y') + "\n"));
   EXPECT_NE(std::string::npos,
-            text.find("ASSESSMENT AREA: " + std::string(50, 'X') + "\n                 " +
-                      std::string(30, 'Y') + "\n"));
-  EXPECT_NE(std::string::npos, text.find("\n  " + std::string(78, 'T') + "\n  " +
-                                         std::string(22, 'T') + "\n"));
-  EXPECT_NE(std::string::npos,
-            text.find("\nDISSEMINATED FLAKE GRAPHITE\n"
-                      "               2.5e-05   2.5e-05   2.5e-05 1.235e+08 1.235e+08 6.173e+07  0.0000\n"));
+            text.find("\n  " + std::string(78, 'T') + "\n  " + std::string(22, 'T') + "\n"));
+  EXPECT_NE(
+      std::string::npos,
+      text.find(
+          "\nDISSEMINATED FLAKE GRAPHITE\n"
+          "               2.5e-05   2.5e-05   2.5e-05 1.235e+08 1.235e+08 6.173e+07  0.0000\n"));
 }
 
 TEST(TextReportTest, WrapBreaksAtBlanksAndNeverInsideACharacter) {
-  EXPECT_EQ((std::vector<std::string>{"AB: one two", "    three"}), Wrap("AB: ", "one two three", 12));
+  EXPECT_EQ((std::vector<std::string>{"AB: one two", "    three"}),
+            Wrap("AB: ", "one two three", 12));
   EXPECT_EQ((std::vector<std::string>{"AB: onetwoth", "    ree"}), Wrap("AB: ", "onetwothree", 12));
   // Six two-byte characters in lines of eight characters.
-  EXPECT_EQ((std::vector<std::string>{"AB: \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "    \xC3\xA9\xC3\xA9"}),
-            Wrap("AB: ", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 8));
+  EXPECT_EQ(
+      (std::vector<std::string>{"AB: \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "    \xC3\xA9\xC3\xA9"}),
+      Wrap("AB: ", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 8));
   EXPECT_EQ(std::vector<std::string>{"REQUESTED BY:"}, Wrap("REQUESTED BY: ", ""));
 }
 

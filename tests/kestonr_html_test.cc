@@ -36,7 +36,8 @@ record::AreaRecord ThreeRunArea() {
   for (int k = 0; k < 3; ++k) {
     for (int i = 0; i < n; ++i) {
       const bool none = (i * 7 + k) % 5 == 0;
-      const float tonnes = none ? 0.0f : std::exp(10.0f + 0.05f * static_cast<float>((i * 37 + k * 11) % 200));
+      const float tonnes =
+          none ? 0.0f : std::exp(10.0f + 0.05f * static_cast<float>((i * 37 + k * 11) % 200));
       run[k][0].push_back(tonnes * 0.01f);
       run[k][1].push_back(tonnes);
     }
@@ -60,12 +61,13 @@ TEST(KestonrHtmlTest, ChromiumFindsEveryChartAndNothingOutsideThePage) {
   dir.Write("HTML1.db", "");
   const record::AreaRecord record = ThreeRunArea();
   std::ostringstream out, err;
-  ASSERT_EQ(0, report::Run({"-C", dir.path(), "--format", "html", "HTML1"},
-                           [&](const std::string&, record::AreaRecord* r, std::string*) {
-                             *r = record;
-                             return true;
-                           },
-                           out, err))
+  ASSERT_EQ(0, report::Run(
+                   {"-C", dir.path(), "--format", "html", "HTML1"},
+                   [&](const std::string&, record::AreaRecord* r, std::string*) {
+                     *r = record;
+                     return true;
+                   },
+                   out, err))
       << err.str();
   int charts = 0;
   for (const auto& [name, bytes] : support::FilesIn(dir.path())) charts += name.ends_with(".svg");
@@ -75,7 +77,8 @@ TEST(KestonrHtmlTest, ChromiumFindsEveryChartAndNothingOutsideThePage) {
   std::string flags =
       " --headless --disable-gpu --disable-dev-shm-usage --no-first-run"
       " --disable-background-networking --disable-component-update --disable-sync"
-      " --window-size=1280,800 --user-data-dir=" + support::ShellQuote(dir.File("profile"));
+      " --window-size=1280,800 --user-data-dir=" +
+      support::ShellQuote(dir.File("profile"));
   if (geteuid() == 0) flags += " --no-sandbox";  // Chromium's sandbox refuses root
   const support::RunResult r = support::RunInDir(
       dir.path(), "timeout 120 " + support::ShellQuote(chromium) + flags + " --dump-dom " +

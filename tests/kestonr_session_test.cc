@@ -73,10 +73,10 @@ class KestonrSessionTest : public ::testing::Test {
   // runs in-process on it; once kestonr reads SHORT.db, this is
   // RunInDir(dir, kestonr + args) with kestonb's own records.
   static int Kestonr(const std::vector<std::string>& args, std::string* err) {
-    const record::AreaRecord a = support::ClassicRecord(
-        dir_->path(), "A", kIterations,
-        {{7, {1, 2, 5}, -1.0f, 4242, true, "A-RUN1.SCR"},
-         {8, {0, 1, 2, 3, 6}, 0.3f, 0, true, "A-RUN2.SCR"}});
+    const record::AreaRecord a =
+        support::ClassicRecord(dir_->path(), "A", kIterations,
+                               {{7, {1, 2, 5}, -1.0f, 4242, true, "A-RUN1.SCR"},
+                                {8, {0, 1, 2, 3, 6}, 0.3f, 0, true, "A-RUN2.SCR"}});
     const record::AreaRecord b = support::ClassicRecord(
         dir_->path(), "B", kIterations, {{8, {1, 2, 4}, -1.0f, 777, true, "B-RUN1.SCR"}});
     dir_->Write("A.db", "");
@@ -139,7 +139,8 @@ void ExpectSummary(const support::Json& s, const std::vector<double>& x, bool fl
   for (int i = 0; i < 5; ++i) {
     const int j = ((100 - levels[i]) * n + 99) / 100;  // ceil((100 - Q) n / 100)
     const support::Json& a = s["at_least"][i];
-    EXPECT_EQ(sorted[j - 1], Amount(a["amount"], floats)) << s["commodity"].text << " Q " << levels[i];
+    EXPECT_EQ(sorted[j - 1], Amount(a["amount"], floats))
+        << s["commodity"].text << " Q " << levels[i];
     const double p = (100 - levels[i]) / 100.0, m = n * p;
     const double h = 1.96 * std::sqrt(m * (1 - p));
     if (m - h < 1) {
@@ -168,8 +169,8 @@ std::vector<std::pair<int, double>> PrintoutRows(const std::string& printout,
   for (int r = 0; r < 23; ++r) {
     int pos = 0, cpos = 0;
     double amount = 0, camount = 0;
-    EXPECT_EQ(4, std::sscanf(printout.c_str() + at, "%d %lf %d %lf", &pos, &amount, &cpos,
-                             &camount));
+    EXPECT_EQ(4,
+              std::sscanf(printout.c_str() + at, "%d %lf %d %lf", &pos, &amount, &cpos, &camount));
     rows.emplace_back(pos, amount);
     at = printout.find("\r\n", at) + 2;
   }

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/mbf_reference.h"
 #include <cstdio>
+
+#include "tests/support/mbf_reference.h"
 
 namespace support {
 namespace {
