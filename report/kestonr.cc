@@ -105,10 +105,8 @@ int Fail(std::ostream& err, const Failure& f) {
   return f.status;
 }
 
-}  // namespace
-
-int Run(const std::vector<std::string>& args, const RecordLoader& load, std::ostream& out,
-        std::ostream& err) {
+int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
+                 std::ostream& out, std::ostream& err) {
   Options o;
   std::string error;
   if (!ParseCommandLine(args, &o, &error)) return Fail(err, {2, error});
@@ -161,6 +159,18 @@ int Run(const std::vector<std::string>& args, const RecordLoader& load, std::ost
     if (!out) return Fail(err, {1, "STANDARD OUTPUT: CANNOT BE WRITTEN"});
   }
   return 0;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, const RecordLoader& load, std::ostream& out,
+        std::ostream& err) {
+  // What nothing else catches (memory exhausted) still ends with one line.
+  try {
+    return RunUnguarded(args, load, out, err);
+  } catch (const std::exception& e) {
+    return Fail(err, {1, std::string("kestonr: ") + e.what()});
+  }
 }
 
 }  // namespace report

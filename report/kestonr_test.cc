@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "report/record_fixture.h"
 #include "tests/support/run_program.h"
@@ -33,7 +34,9 @@ struct Kestonr {
     const int status = Run(
         args,
         [this](const std::string& path, record::AreaRecord* r, std::string* error) {
-          const auto it = records.find(fs::path(path).filename().string());
+          const std::string file = fs::path(path).filename().string();
+          if (file == "THROW.db") throw std::runtime_error("out of memory");
+          const auto it = records.find(file);
           if (it == records.end()) {
             *error = "DAMAGED (file is not a database)";
             return false;
@@ -118,6 +121,10 @@ TEST(KestonrTest, RecordsThatCannotBeReadStopBeforeAnythingIsWritten) {
   // Found without regard to case; the files carry the name as given.
   ASSERT_EQ(0, k({"LOWER", "--format", "json"})) << k.err;
   EXPECT_TRUE(k.dir.Exists("LOWER-summary.json"));
+
+  k.dir.Write("THROW.db", "");
+  EXPECT_EQ(1, k({"THROW"}));
+  EXPECT_EQ("kestonr: out of memory\n", k.err);
 
   EXPECT_EQ(2, k({"-C", "missing", "T1"}));
   EXPECT_EQ("missing: FOLDER NOT FOUND\n", k.err);

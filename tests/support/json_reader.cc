@@ -209,8 +209,9 @@ class Parser {
       Space();
       if (pos_ >= s_.size() || s_[pos_] != ':') return Fail("':'");
       ++pos_;
-      v.members.emplace_back(std::move(key), Json{});
-      if (!Value(v.members.back().second)) return false;
+      v.keys.push_back(std::move(key));
+      v.values.emplace_back();
+      if (!Value(v.values.back())) return false;
       Space();
       if (pos_ < s_.size() && s_[pos_] == ',') {
         ++pos_;
@@ -230,8 +231,8 @@ class Parser {
 
 const Json& Json::operator[](const std::string& key) const {
   static const Json kAbsent;
-  for (const auto& [k, v] : members) {
-    if (k == key) return v;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == key) return values[i];
   }
   ADD_FAILURE() << "no member \"" << key << "\"";
   return kAbsent;
@@ -244,11 +245,6 @@ const Json& Json::operator[](std::size_t i) const {
   return kAbsent;
 }
 
-std::vector<std::string> Json::Keys() const {
-  std::vector<std::string> keys;
-  for (const auto& m : members) keys.push_back(m.first);
-  return keys;
-}
 
 bool ParseJson(std::string_view text, Json* out, std::string* error) {
   *out = Json{};

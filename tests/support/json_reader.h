@@ -15,15 +15,16 @@ struct Json {
   bool boolean = false;
   double number = 0.0;
   std::string text;  ///< a string's value, or a number's text as written
-  std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;  ///< in document order
+  std::vector<Json> items;         ///< an array's values
+  std::vector<std::string> keys;  ///< an object's keys, in document order
+  std::vector<Json> values;       ///< the value of each key
 
   /// The member `key` of an object; fails the test (and returns a null) when absent.
   const Json& operator[](const std::string& key) const;
   const Json& operator[](std::size_t i) const;
   bool is_null() const { return kind == kNull; }
   /// The object's keys in document order.
-  std::vector<std::string> Keys() const;
+  const std::vector<std::string>& Keys() const { return keys; }
 };
 
 /// Parses a whole JSON document (RFC 8259; strings with \uXXXX escapes,
