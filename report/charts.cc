@@ -79,7 +79,10 @@ std::string ExceedanceChart(const std::string& title, int iterations, std::vecto
     if (b.low > 0) lo = std::min(lo, b.low);
     hi = std::max(hi, b.high);
   }
-  if (!(lo <= hi)) lo = 1.0, hi = 10.0;  // no positive amount to draw
+  if (!(lo <= hi)) {  // no positive amount to draw
+    lo = 1.0;
+    hi = 10.0;
+  }
   svg::Chart chart(
       title, "Probability of at least the amount, " + std::to_string(iterations) + " iterations",
       svg::LogAxisCovering(lo, hi, "Amount, metric tons (logarithmic scale)"),
