@@ -14,7 +14,7 @@ namespace support {
 std::string ProgramPath(const std::string& name) {
   const char* bin = std::getenv("KESTON_BIN");
   const std::string root = bin != nullptr && *bin ? bin : KESTON_BINARY_DIR;
-  const std::string wing = name == "gtprep" ? "prep" : "assess";
+  const std::string wing = name == "gtprep" ? "prep" : name == "kestonr" ? "report" : "assess";
   return root + "/" + wing + "/" + name;
 }
 

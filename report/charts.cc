@@ -1,0 +1,249 @@
+#include "report/charts.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/tables.h"
+#include "report/exceedance_curve.h"
+#include "report/number_form.h"
+#include "report/svg_chart.h"
+
+namespace report {
+namespace {
+
+constexpr const char* kTotalsColor = "#000000";
+// Okabe and Ito's palette without its yellow, readable by colour-blind
+// readers; runs past its length repeat it with dashes.
+constexpr const char* kRunColors[] = {"#E69F00", "#56B4E9", "#009E73", "#0072B2",
+                                      "#D55E00", "#CC79A7", "#999999"};
+constexpr const char* kDashes[] = {"", "7 4", "2 3", "9 3 2 3"};
+constexpr const char* kProbabilityColor = "#0072B2";
+constexpr const char* kFrequencyColor = "#E69F00";
+constexpr int kSideBySide = 80;
+
+std::string Tons(double v) { return Readable(v, kDigitGroup) + " t"; }
+std::string Prob(double v) { return Significant(v, 4); }
+
+svg::Stroke RunStroke(std::size_t index) {
+  constexpr std::size_t colors = std::size(kRunColors);
+  svg::Stroke s;
+  s.color = kRunColors[index % colors];
+  s.dash = kDashes[(index / colors) % std::size(kDashes)];
+  s.width = 1.8;
+  return s;
+}
+
+std::vector<int> LevelRanksOf(const Summary& s) {
+  std::vector<int> ranks;
+  for (const LevelAmount& a : s.at_least) ranks.push_back(a.ranks.j);
+  return ranks;
+}
+
+std::vector<svg::Point> ToPoints(const std::vector<CurvePoint>& curve) {
+  std::vector<svg::Point> points;
+  points.reserve(curve.size());
+  for (const CurvePoint& p : curve) points.push_back({p.x, p.y});
+  return points;
+}
+
+// One curve of an exceedance chart.
+struct Curve {
+  const CommoditySeries* series;
+  std::string name;   // "Area totals", "Run 2, model 17"
+  std::string title;  // the model's title, if any
+  svg::Stroke stroke;
+  ExceedanceCurve points;
+};
+
+std::string LevelHover(const std::string& label, const LevelAmount& a) {
+  std::string text =
+      label + ": at least " + Tons(a.amount) + " with probability " + Prob(a.probability);
+  if (a.low || a.high) {
+    text += " (95 % interval " + (a.low ? Tons(*a.low) : std::string("-")) + " to " +
+            (a.high ? Tons(*a.high) : std::string("-")) + ")";
+  }
+  return text;
+}
+
+// An exceedance chart: `curves[0]` is the one whose band and levels are drawn.
+std::string ExceedanceChart(const std::string& title, int iterations, std::vector<Curve>& curves) {
+  double lo = std::numeric_limits<double>::infinity(), hi = 0.0;
+  for (Curve& c : curves) {
+    c.points = MakeExceedanceCurve(c.series->sorted, LevelRanksOf(c.series->summary));
+    for (const CurvePoint& p : c.points.points) {
+      lo = std::min(lo, p.x);
+      hi = std::max(hi, p.x);
+    }
+  }
+  for (const BandRow& b : curves.front().points.band) {
+    if (b.low > 0) lo = std::min(lo, b.low);
+    hi = std::max(hi, b.high);
+  }
+  if (!(lo <= hi)) {  // no positive amount to draw
+    lo = 1.0;
+    hi = 10.0;
+  }
+  svg::Chart chart(
+      title, "Probability of at least the amount, " + std::to_string(iterations) + " iterations",
+      svg::LogAxisCovering(lo, hi, "Amount, metric tons (logarithmic scale)"),
+      svg::LinearAxisCovering(0.0, 1.0, "Probability of at least the amount"));
+
+  const Curve& main = curves.front();
+  const std::string who = main.name.substr(0, main.name.find(','));
+  const std::vector<BandRow>& band = main.points.band;
+  if (!band.empty()) {
+    std::vector<svg::Point> left, right;
+    for (const BandRow& b : band) {
+      left.push_back({b.low, b.y});
+      right.push_back({b.high, b.y});
+    }
+    chart.Band(left, right, main.stroke.color, 0.16,
+               main.name + ": 95 % intervals of the amounts at probabilities " +
+                   Prob(band.back().y) + " to " + Prob(band.front().y));
+    chart.LegendBox(main.stroke.color, 0.16,
+                    "95 % interval of the amount at each probability (" + who + ")");
+  }
+  for (auto it = curves.rbegin(); it != curves.rend(); ++it) {  // the main curve on top
+    const Summary& s = it->series->summary;
+    chart.Line(ToPoints(it->points.points), it->stroke,
+               it->name + ": probability of none " + Prob(s.p_none) + ", mean " + Tons(s.mean));
+  }
+  for (const LevelAmount& a : main.series->summary.at_least) {
+    if (a.amount > 0) {
+      chart.Marker(a.amount, a.probability, main.stroke.color, LevelHover(main.name, a));
+    }
+  }
+  chart.Note(who + ": probability of none " + Prob(main.series->summary.p_none));
+  for (const Curve& c : curves) {
+    chart.LegendLine(c.stroke, c.name + ", probability of none " + Prob(c.series->summary.p_none) +
+                                   (c.title.empty() ? "" : ": " + c.title));
+  }
+  return chart.Render();
+}
+
+std::string CountChart(const std::string& title, int iterations,
+                       const std::vector<record::CountRow>& rows, const std::string& what) {
+  int top = 0;
+  double ymax = 0.0;
+  for (const record::CountRow& r : rows) {
+    top = std::max(top, r.deposits);
+    ymax = std::max(
+        {ymax, static_cast<double>(r.probability), static_cast<double>(r.frequency) / iterations});
+  }
+  svg::Axis x = svg::LinearAxisCovering(-0.5, top + 0.5, "Number of deposits");
+  x.step = std::max(1.0, svg::NiceStep(top + 1.0));
+  svg::Chart chart(title,
+                   what + " and simulated frequency / n (n = " + std::to_string(iterations) + ")",
+                   x, svg::LinearAxisCovering(0.0, ymax > 0 ? ymax * 1.05 : 1.0, "Probability"));
+  // Up to kSideBySide counts the two bars of a count stand side by side;
+  // beyond that they would be a pixel wide, so the probabilities are bars
+  // and the frequencies a step line over them.
+  const bool side_by_side = top < kSideBySide;
+  std::vector<svg::Point> steps;
+  for (const record::CountRow& r : rows) {
+    const std::string count =
+        std::to_string(r.deposits) + (r.deposits == 1 ? " deposit" : " deposits");
+    const double freq = static_cast<double>(r.frequency) / iterations;
+    const std::string simulated = std::to_string(r.frequency) + " of " +
+                                  std::to_string(iterations) + " iterations (" + Prob(freq) + ")";
+    if (side_by_side) {
+      chart.Bar(r.deposits - 0.42, r.deposits, r.probability, kProbabilityColor,
+                count + ": probability " + Prob(r.probability));
+      chart.Bar(r.deposits, r.deposits + 0.42, freq, kFrequencyColor, count + ": " + simulated);
+    } else {
+      chart.Bar(r.deposits - 0.5, r.deposits + 0.5, r.probability, kProbabilityColor,
+                count + ": probability " + Prob(r.probability) + ", " + simulated);
+      steps.push_back({r.deposits - 0.5, freq});
+      steps.push_back({r.deposits + 0.5, freq});
+    }
+  }
+  if (side_by_side) {
+    chart.LegendBox(kProbabilityColor, 1.0, what);
+    chart.LegendBox(kFrequencyColor, 1.0, "Simulated frequency / n");
+  } else {
+    svg::Stroke line;
+    line.color = kFrequencyColor;
+    line.width = 1.6;
+    chart.Line(steps, line, "Simulated frequency / n");
+    chart.LegendBox(kProbabilityColor, 1.0, what);
+    chart.LegendLine(line, "Simulated frequency / n");
+  }
+  return chart.Render();
+}
+
+const CommoditySeries* Find(const Scope& scope, int code) {
+  for (const CommoditySeries& c : scope.commodities) {
+    if (c.code == code) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string RunName(const record::Run& run) {
+  return "Run " + std::to_string(run.run_id) + ", model " + std::to_string(run.model);
+}
+
+std::string RunLabel(const record::Run& run) {
+  return RunName(run) + (run.model_title.empty() ? "" : ": " + run.model_title);
+}
+
+std::vector<RenderedChart> AreaCharts(const AreaSummary& area) {
+  std::vector<RenderedChart> charts;
+  const int n = area.area.iterations;
+  const bool combined = !area.combined.empty();
+  const std::string totals_label = combined ? "Combined totals" : "Area totals";
+  for (const CommoditySeries& c : area.totals().commodities) {
+    std::vector<Curve> curves;
+    svg::Stroke thick;
+    thick.color = kTotalsColor;
+    thick.width = 2.4;
+    curves.push_back({&c, totals_label, "", thick, {}});
+    for (std::size_t i = 1; i < area.scopes.size(); ++i) {
+      const record::Run& run = area.runs[area.scopes[i].run];
+      if (!run.added_at) continue;
+      if (const CommoditySeries* r = Find(area.scopes[i], c.code)) {
+        curves.push_back({r, RunName(run), run.model_title, RunStroke(i - 1), {}});
+      }
+    }
+    const std::string title = area.name + (combined ? " combined totals: " : " area totals: ") +
+                              std::string(common::CommodityName(c.code));
+    charts.push_back(
+        {"totals-c" + std::to_string(c.code), title, ExceedanceChart(title, n, curves)});
+  }
+  if (area.AnyAdded() && !area.area_counts.empty()) {
+    std::vector<record::CountRow> rows;
+    int top = 0;
+    for (const record::CountRow& r : area.area_counts) top = std::max(top, r.deposits);
+    // Every count up to the highest, those the record leaves out being 0.
+    for (int k = 0; k <= top; ++k) rows.push_back({k, 0.0f, 0});
+    for (const record::CountRow& r : area.area_counts) {
+      if (r.deposits >= 0) rows[r.deposits] = r;
+    }
+    const std::string title = area.name + " area totals: number of deposits";
+    charts.push_back(
+        {"totals-counts", title, CountChart(title, n, rows, "Probability of the combined counts")});
+  }
+
+  for (std::size_t i = 1; i < area.scopes.size(); ++i) {
+    const record::Run& run = area.runs[area.scopes[i].run];
+    const std::string prefix = "run" + std::to_string(run.run_id);
+    const std::string who = area.name + " run " + std::to_string(run.run_id) + " (model " +
+                            std::to_string(run.model) + ")";
+    if (!run.counts.empty()) {
+      const std::string title = who + ": number of deposits";
+      charts.push_back({prefix + "-counts", title,
+                        CountChart(title, n, run.counts, "Probability from the counts answered")});
+    }
+    for (const CommoditySeries& c : area.scopes[i].commodities) {
+      std::vector<Curve> curves;
+      curves.push_back({&c, RunName(run), run.model_title, RunStroke(i - 1), {}});
+      const std::string title = who + ": " + std::string(common::CommodityName(c.code));
+      charts.push_back(
+          {prefix + "-c" + std::to_string(c.code), title, ExceedanceChart(title, n, curves)});
+    }
+  }
+  return charts;
+}
+
+}  // namespace report

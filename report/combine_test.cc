@@ -1,0 +1,76 @@
+#include "report/combine.h"
+
+#include <gtest/gtest.h>
+
+#include "report/record_fixture.h"
+
+namespace report {
+namespace {
+
+using fixture::AddRun;
+using fixture::Amounts;
+using fixture::Area;
+
+AreaSummary Summary(const std::string& name, int iterations, bool added,
+                    std::vector<record::CommodityAmounts> totals, std::int32_t seed) {
+  record::AreaRecord r = Area(name, iterations);
+  AddRun(r, 8, added, totals).seed_state = seed;
+  if (added) r.totals = std::move(totals);
+  AreaSummary s;
+  std::string error;
+  EXPECT_TRUE(SummarizeArea(name, r, &s, &error)) << error;
+  return s;
+}
+
+TEST(CombineTest, SumsTheTotalsIterationByIterationInDouble) {
+  // 16777216 + 1 is not a float: the sum must be kept in double.
+  const std::vector<AreaSummary> areas = {
+      Summary("A", 3, true, {Amounts(19, {16777216.0f, 0, 2}), Amounts(2, {0.1f, 0, 0})}, 11),
+      Summary("B", 3, true, {Amounts(19, {1, 0, 0.1f})}, 12),
+      Summary("C", 3, true, {Amounts(4, {0, 0, 3})}, 13)};
+  AreaSummary c;
+  std::string error;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(CombineAreas("ALL", areas, &c, &error, &warnings)) << error;
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ("ALL", c.name);
+  EXPECT_EQ("ALL", c.area.short_name);
+  EXPECT_EQ("", c.area.requester);
+  EXPECT_EQ(3, c.area.iterations);
+  EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), c.combined);
+  EXPECT_FALSE(c.stored_amounts);
+  EXPECT_TRUE(c.runs.empty());
+  ASSERT_EQ(1u, c.scopes.size());
+  const auto& t = c.totals().commodities;
+  ASSERT_EQ(3u, t.size());
+  EXPECT_EQ(2, t[0].code);
+  EXPECT_EQ(4, t[1].code);
+  EXPECT_EQ((std::vector<double>{0, 0, 3}), t[1].values);
+  EXPECT_EQ(19, t[2].code);
+  const double tenth = static_cast<double>(0.1f);
+  EXPECT_EQ((std::vector<double>{16777217.0, 0.0, 2.0 + tenth}), t[2].values);
+  EXPECT_EQ((16777217.0 + 2.0 + tenth) / 3.0, t[2].summary.mean);
+}
+
+TEST(CombineTest, RefusalsAndTheSameStartWarning) {
+  AreaSummary c;
+  std::string error;
+  std::vector<std::string> warnings;
+  const AreaSummary rep = Summary("REP", 400, true, {Amounts(19, std::vector<float>(400, 1))}, 5);
+  const AreaSummary shrt = Summary("SHORT", 50, true, {Amounts(19, std::vector<float>(50, 1))}, 6);
+  EXPECT_FALSE(CombineAreas("ALL", {rep, shrt}, &c, &error, &warnings));
+  EXPECT_EQ("REP AND SHORT HAVE DIFFERENT ITERATION COUNTS (400, 50)", error);
+
+  const AreaSummary none = Summary("NONE", 50, false, {Amounts(19, std::vector<float>(50, 1))}, 7);
+  EXPECT_FALSE(CombineAreas("ALL", {shrt, none}, &c, &error, &warnings));
+  EXPECT_EQ("NONE HAS NO MODEL RUN ADDED TO ITS TOTALS", error);
+
+  const AreaSummary twin = Summary("TWIN", 50, true, {Amounts(19, std::vector<float>(50, 2))}, 6);
+  EXPECT_TRUE(CombineAreas("ALL", {shrt, twin}, &c, &error, &warnings));
+  EXPECT_EQ(std::vector<std::string>{"WARNING: SHORT AND TWIN STARTED FROM THE SAME GENERATOR "
+                                     "STATE (6) - THEIR RESULTS ARE NOT INDEPENDENT"},
+            warnings);
+}
+
+}  // namespace
+}  // namespace report

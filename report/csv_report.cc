@@ -1,0 +1,94 @@
+#include "report/csv_report.h"
+
+#include <set>
+
+#include "common/tables.h"
+#include "report/number_form.h"
+#include "report/text_escape.h"
+
+namespace report {
+namespace {
+
+constexpr const char* kSummaryHeader =
+    "scope,run,model,added,code,commodity,n,mean,mean_se,mean_low,mean_high,sd,p_none,"
+    "p_mean_or_more,q95,q95_low,q95_high,q90,q90_low,q90_high,q50,q50_low,q50_high,q10,q10_low,"
+    "q10_high,q05,q05_low,q05_high";
+
+std::string Amount(double v, bool stored) {
+  return stored ? ShortestFloat(static_cast<float>(v)) : ShortestDouble(v);
+}
+
+std::string Optional(const std::optional<double>& v, bool stored) {
+  return v ? Amount(*v, stored) : "";
+}
+
+// The scope, run and model fields of a row.
+std::string ScopeFields(const AreaSummary& area, const Scope& scope) {
+  if (scope.run < 0) return "totals,,";
+  const record::Run& r = area.runs[scope.run];
+  return "run," + std::to_string(r.run_id) + "," + std::to_string(r.model);
+}
+
+}  // namespace
+
+std::string SummaryCsv(const AreaSummary& area) {
+  std::string out = std::string(kSummaryHeader) + "\r\n";
+  const bool stored = area.stored_amounts;
+  for (const Scope& scope : area.scopes) {
+    const std::string added =
+        scope.run < 0 ? "" : (area.runs[scope.run].added_at ? "true" : "false");
+    for (const CommoditySeries& c : scope.commodities) {
+      const Summary& s = c.summary;
+      out += ScopeFields(area, scope) + "," + added + "," + std::to_string(c.code) + "," +
+             CsvField(common::CommodityName(c.code)) + "," + std::to_string(s.n) + "," +
+             ShortestDouble(s.mean) + "," + Optional(s.mean_se, false) + "," +
+             Optional(s.mean_low, false) + "," + Optional(s.mean_high, false) + "," +
+             ShortestDouble(s.sd) + "," + ShortestDouble(s.p_none) + "," +
+             ShortestDouble(s.p_mean_or_more);
+      for (const LevelAmount& a : s.at_least) {
+        out += "," + Amount(a.amount, stored) + "," + Optional(a.low, stored) + "," +
+               Optional(a.high, stored);
+      }
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
+std::string IterationsCsv(const AreaSummary& area) {
+  std::set<int> codes;
+  for (const Scope& scope : area.scopes) {
+    for (const CommoditySeries& c : scope.commodities) codes.insert(c.code);
+  }
+  std::string out = "scope,run,model,iteration";
+  for (int code : codes) out += "," + CsvField(common::CommodityName(code));
+  out += "\r\n";
+
+  const int n = area.area.iterations;
+  out.reserve(out.size() +
+              area.scopes.size() * static_cast<std::size_t>(n) * (20 + 10 * codes.size()));
+  for (const Scope& scope : area.scopes) {
+    // The scope's series by column, null where it lacks the commodity.
+    std::vector<const CommoditySeries*> columns;
+    for (int code : codes) {
+      const CommoditySeries* found = nullptr;
+      for (const CommoditySeries& c : scope.commodities) {
+        if (c.code == code) found = &c;
+      }
+      columns.push_back(found);
+    }
+    const std::string fields = ScopeFields(area, scope) + ",";
+    for (int i = 0; i < n; ++i) {
+      out += fields;
+      out += std::to_string(i + 1);
+      for (const CommoditySeries* c : columns) {
+        out += ',';
+        out += c ? Amount(c->values[i], area.stored_amounts) : "0";
+      }
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
+}  // namespace report

@@ -1,0 +1,60 @@
+#include "report/html_report.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "report/record_fixture.h"
+#include "tests/support/text_count.h"
+
+namespace report {
+namespace {
+
+TEST(HtmlReportTest, SelfContainedPageWithEveryChart) {
+  AreaSummary s = fixture::TwoRunArea();
+  s.area.requester = "A <B> & C";
+  s.area_counts = {{0, 0.25f, 1}, {2, 0.75f, 1}};
+  const std::vector<RenderedChart> charts = AreaCharts(s);
+  const std::string html = HtmlReport(s, charts);
+
+  EXPECT_EQ(0u, html.find("<!DOCTYPE html>\n<html lang=\"en\">"));
+  EXPECT_EQ(static_cast<int>(charts.size()), support::Count(html, "<svg "));
+  EXPECT_EQ(0, support::Count(html, "<script"));
+  EXPECT_EQ(0, support::Count(html, "src="));
+  EXPECT_EQ(0, support::Count(html, "url("));
+  const std::regex href("href=\"([^\"]*)\"");
+  int links = 0;
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), href); it != std::sregex_iterator();
+       ++it, ++links) {
+    const std::string target = (*it)[1];
+    ASSERT_EQ('#', target[0]) << target;
+    EXPECT_NE(std::string::npos, html.find("id=\"" + target.substr(1) + "\"")) << target;
+  }
+  EXPECT_EQ(static_cast<int>(charts.size()) + 2, links);  // the charts, runs and summary
+
+  EXPECT_NE(std::string::npos, html.find("<td>A &lt;B&gt; &amp; C</td>"));
+  EXPECT_NE(std::string::npos, html.find("SHA-256 " + std::string(64, 'b')));
+  EXPECT_NE(std::string::npos, html.find("<td>MOD8.PAR<br>"));
+  EXPECT_EQ(3, support::Count(html, "<table class=\"summary\">"));
+  // Run 1's tonnage row: the mean 2 with its interval, the level 0.95 with
+  // only its upper end.
+  EXPECT_NE(std::string::npos,
+            html.find("<td class=\"num\">2<span class=\"ci\">0.04 to 3.96</span></td>"));
+  EXPECT_NE(std::string::npos,
+            html.find("<td class=\"num\">1<span class=\"ci\">\u2013 to 3</span></td>"));
+}
+
+TEST(HtmlReportTest, CombinedAreaShowsItsPartsAndNoRuns) {
+  AreaSummary s = fixture::TwoRunArea();
+  s.combined = {"A", "B"};
+  s.runs.clear();
+  s.scopes.resize(1);
+  const std::string html = HtmlReport(s, AreaCharts(s));
+  EXPECT_NE(std::string::npos, html.find("<h1>Combined assessment areas T1</h1>"));
+  EXPECT_NE(std::string::npos, html.find("<tr><th>Sum of the totals of</th><td>A, B</td></tr>"));
+  EXPECT_EQ(std::string::npos, html.find("id=\"runs\""));
+  EXPECT_EQ(1, support::Count(html, "<svg "));
+}
+
+}  // namespace
+}  // namespace report

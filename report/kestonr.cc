@@ -1,0 +1,176 @@
+#include "report/kestonr.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "common/file_open.h"
+#include "report/area_summary.h"
+#include "report/charts.h"
+#include "report/combine.h"
+#include "report/command_line.h"
+#include "report/csv_report.h"
+#include "report/html_report.h"
+#include "report/json_report.h"
+#include "report/output_files.h"
+#include "report/svg_chart.h"
+#include "report/text_report.h"
+
+namespace report {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: kestonr [-C DIR] [--output DIR] [--format LIST] SHORT...\n"
+    "       kestonr [options] --combine NAME SHORT SHORT...\n"
+    "\n"
+    "Summarises the assessment records SHORT.db written by kestonb: the amounts\n"
+    "reached or exceeded with probability 0.95, 0.9, 0.5, 0.1 and 0.05, the mean,\n"
+    "the probability of none, each with its Monte Carlo 95 % interval.\n"
+    "\n"
+    "  -C DIR         read the records in DIR\n"
+    "  --output DIR   write the files into DIR (relative to -C; made if missing)\n"
+    "  --format LIST  a comma list of text, csv, json, html (default: all)\n"
+    "  --combine NAME report the sum of the areas' totals, iteration by\n"
+    "                 iteration, as the area NAME\n"
+    "\n"
+    "text goes to standard output; per area the files SHORT-summary.json,\n"
+    "SHORT-summary.csv, SHORT-iterations.csv, SHORT-report.html and one .svg\n"
+    "file per chart.\n"
+    "Exit status: 0; 2 for a usage error, an unreadable record or refused areas;\n"
+    "1 when an output file cannot be written.\n";
+
+constexpr const char* kVersion = "kestonr 1.0.0\n";
+
+struct Failure {
+  int status;
+  std::string line;
+};
+
+// The record of `short_name`: its exact name, else the one that matches
+// without regard to case.
+bool LoadArea(const Options& o, const std::string& short_name, const RecordLoader& load,
+              AreaSummary* area, Failure* failure) {
+  const std::string name = short_name + ".db";
+  std::string path;
+  switch (common::FindFile(o.dir, name, path)) {
+    case common::OpenStatus::kOk:
+      break;
+    case common::OpenStatus::kAmbiguous:
+      *failure = {2, name + ": SEVERAL FILES MATCH WITHOUT REGARD TO CASE"};
+      return false;
+    default:
+      *failure = {2, name + ": FILE NOT FOUND"};
+      return false;
+  }
+  record::AreaRecord record;
+  std::string error;
+  if (!load(path, &record, &error)) {
+    const std::string file = std::filesystem::path(path).filename().string();
+    *failure = {2, error.compare(0, file.size(), file) == 0 ? error : file + ": " + error};
+    return false;
+  }
+  if (!SummarizeArea(short_name, std::move(record), area, &error)) {
+    *failure = {2, name + ": " + error};
+    return false;
+  }
+  return true;
+}
+
+bool WriteFiles(const std::string& dir, const AreaSummary& area, const Formats& formats,
+                Failure* failure) {
+  OutputFiles files(dir);
+  std::string error;
+  const std::string& base = area.name;
+  bool ok = true;
+  if (formats.json) ok = files.Add(base + "-summary.json", SummaryJson(area), &error);
+  if (ok && formats.csv) {
+    ok = files.Add(base + "-summary.csv", SummaryCsv(area), &error) &&
+         files.Add(base + "-iterations.csv", IterationsCsv(area), &error);
+  }
+  if (ok && formats.html) {
+    const std::vector<RenderedChart> charts = AreaCharts(area);
+    ok = files.Add(base + "-report.html", HtmlReport(area, charts), &error);
+    for (std::size_t i = 0; ok && i < charts.size(); ++i) {
+      ok = files.Add(base + "-" + charts[i].id + ".svg", svg::Standalone(charts[i].svg), &error);
+    }
+  }
+  if (!ok || !files.Commit(&error)) {
+    *failure = {1, error};
+    return false;
+  }
+  return true;
+}
+
+int Fail(std::ostream& err, const Failure& f) {
+  err << f.line << '\n';
+  return f.status;
+}
+
+int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
+                 std::ostream& out, std::ostream& err) {
+  Options o;
+  std::string error;
+  if (!ParseCommandLine(args, &o, &error)) return Fail(err, {2, error});
+  if (o.help) {
+    out << kHelp;
+    return 0;
+  }
+  if (o.version) {
+    out << kVersion;
+    return 0;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.dir.empty() ? "." : o.dir, ec)) {
+    return Fail(err, {2, o.dir + ": FOLDER NOT FOUND"});
+  }
+
+  // Every record is read and checked before anything is written.
+  std::vector<AreaSummary> areas(o.areas.size());
+  Failure failure{0, ""};
+  for (std::size_t i = 0; i < o.areas.size(); ++i) {
+    if (!LoadArea(o, o.areas[i], load, &areas[i], &failure)) return Fail(err, failure);
+  }
+  if (!o.combine.empty()) {
+    AreaSummary combined;
+    std::vector<std::string> warnings;
+    if (!CombineAreas(o.combine, areas, &combined, &error, &warnings)) {
+      return Fail(err, {2, error});
+    }
+    for (const std::string& w : warnings) err << w << '\n';
+    areas.clear();
+    areas.push_back(std::move(combined));
+  }
+
+  if (o.formats.AnyFile()) {
+    const std::string dir = o.output.empty() ? o.dir : common::PathIn(o.dir, o.output);
+    std::filesystem::create_directories(dir, ec);
+    if (!std::filesystem::is_directory(dir, ec)) {
+      return Fail(err, {1, dir + ": FOLDER CANNOT BE CREATED"});
+    }
+    for (const AreaSummary& area : areas) {
+      if (!WriteFiles(dir, area, o.formats, &failure)) return Fail(err, failure);
+    }
+  }
+  if (o.formats.text) {
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+      if (i > 0) out << '\n';
+      for (const std::string& line : TextReport(areas[i])) out << line << '\n';
+    }
+    out.flush();
+    if (!out) return Fail(err, {1, "STANDARD OUTPUT: CANNOT BE WRITTEN"});
+  }
+  return 0;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, const RecordLoader& load, std::ostream& out,
+        std::ostream& err) {
+  // What nothing else catches (memory exhausted) still ends with one line.
+  try {
+    return RunUnguarded(args, load, out, err);
+  } catch (const std::exception& e) {
+    return Fail(err, {1, std::string("kestonr: ") + e.what()});
+  }
+}
+
+}  // namespace report

@@ -1,0 +1,36 @@
+#pragma once
+// The files of one report, each written complete under a temporary name in
+// its folder (flushed and synced) and renamed into place only when all of
+// them were written: a file that cannot be written leaves every file of the
+// set as it was, and no temporary file stays behind.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace report {
+
+class OutputFiles {
+ public:
+  explicit OutputFiles(std::string dir) : dir_(std::move(dir)) {}
+  ~OutputFiles();  ///< removes the temporary files of an uncommitted set
+  OutputFiles(const OutputFiles&) = delete;
+  OutputFiles& operator=(const OutputFiles&) = delete;
+
+  /// Writes `contents` as the temporary of `name`. false with `error`
+  /// ("<path>: CANNOT BE WRITTEN") on failure.
+  bool Add(const std::string& name, std::string_view contents, std::string* error);
+
+  /// Renames every temporary over its name. false with `error` at the first
+  /// rename that fails (the files renamed before it stay renamed).
+  bool Commit(std::string* error);
+
+ private:
+  struct Pending {
+    std::string temp, path;
+  };
+  std::string dir_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace report

@@ -1,0 +1,72 @@
+#include "report/statistics.h"
+
+#include <cmath>
+
+namespace report {
+namespace {
+
+// The normal quantile of a two-sided 95 % interval.
+constexpr double kZ95 = 1.96;
+
+}  // namespace
+
+LevelRanks IntervalRanks(int n, double p) {
+  LevelRanks ranks;
+  const double m = n * p;
+  const double h = kZ95 * std::sqrt(n * p * (1.0 - p));
+  if (m - h >= 1.0) ranks.low = static_cast<int>(std::floor(m - h));
+  const double u = std::ceil(m + h) + 1.0;
+  if (u <= n) ranks.high = static_cast<int>(u);
+  return ranks;
+}
+
+LevelRanks RanksAtLevel(int n, int level) {
+  LevelRanks ranks = IntervalRanks(n, (100 - level) / 100.0);
+  // ceil(a / 100) for a > 0 in integers, so that no rounding of n p moves j.
+  ranks.j = ((100 - level) * n + 99) / 100;
+  return ranks;
+}
+
+Summary Summarize(const std::vector<double>& values, const std::vector<double>& sorted) {
+  Summary s;
+  s.n = static_cast<int>(values.size());
+  if (s.n == 0) return s;
+  const double n = s.n;
+
+  double sum = 0.0;
+  int zeros = 0;
+  for (double x : values) {
+    sum += x;
+    zeros += x == 0.0;
+  }
+  s.mean = sum / n;
+
+  double squares = 0.0;
+  int at_least_mean = 0;
+  for (double x : values) {
+    const double d = x - s.mean;
+    squares += d * d;
+    at_least_mean += x >= s.mean;
+  }
+  if (s.n > 1) {
+    s.sd = std::sqrt(squares / (n - 1.0));
+    const double se = s.sd / std::sqrt(n);
+    s.mean_se = se;
+    s.mean_low = s.mean - kZ95 * se;
+    s.mean_high = s.mean + kZ95 * se;
+  }
+  s.p_none = zeros / n;
+  s.p_mean_or_more = at_least_mean / n;
+
+  for (std::size_t i = 0; i < kLevels.size(); ++i) {
+    LevelAmount& a = s.at_least[i];
+    a.probability = kLevels[i] / 100.0;
+    a.ranks = RanksAtLevel(s.n, kLevels[i]);
+    a.amount = sorted[a.ranks.j - 1];
+    if (a.ranks.low) a.low = sorted[*a.ranks.low - 1];
+    if (a.ranks.high) a.high = sorted[*a.ranks.high - 1];
+  }
+  return s;
+}
+
+}  // namespace report

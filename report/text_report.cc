@@ -1,0 +1,141 @@
+#include "report/text_report.h"
+
+#include "common/tables.h"
+#include "report/number_form.h"
+#include "report/text_escape.h"
+
+namespace report {
+namespace {
+
+constexpr std::size_t kName = 12, kNumber = 10, kProbability = 8;
+
+// Characters of UTF-8 text: the bytes that do not continue a sequence.
+std::size_t Width(const std::string& s) {
+  std::size_t w = 0;
+  for (char c : s) w += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return w;
+}
+
+std::string Right(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+std::string Amount(double v) { return Significant(v, 4); }
+std::string Optional(const std::optional<double>& v) { return v ? Amount(*v) : "-"; }
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+void AddWrapped(std::vector<std::string>& lines, const std::string& prefix,
+                const std::string& text) {
+  for (std::string& l : Wrap(prefix, text)) lines.push_back(std::move(l));
+}
+
+void ScopeTable(std::vector<std::string>& lines, const std::string& heading, const Scope& scope) {
+  lines.push_back("");
+  lines.push_back(heading + " (METRIC TONS)");
+  if (scope.commodities.empty()) {
+    lines.push_back("NO COMMODITY HAS AN AMOUNT");
+    return;
+  }
+  lines.push_back("                 AMOUNT REACHED OR EXCEEDED WITH PROBABILITY");
+  std::string head = "COMMODITY   ";
+  for (const char* q : {"0.95", "0.90", "0.50", "0.10", "0.05", "MEAN"}) head += Right(q, kNumber);
+  lines.push_back(head + Right("P(NONE)", kProbability));
+  for (const CommoditySeries& c : scope.commodities) {
+    const Summary& s = c.summary;
+    const std::string name(common::CommodityName(c.code));
+    std::string row;
+    if (name.size() > kName) {
+      lines.push_back(name);
+      row = std::string(kName, ' ');
+    } else {
+      row = name + std::string(kName - name.size(), ' ');
+    }
+    std::string low = "  95 % FROM ", high = "  95 % TO   ";
+    for (const LevelAmount& a : s.at_least) {
+      row += Right(Amount(a.amount), kNumber);
+      low += Right(Optional(a.low), kNumber);
+      high += Right(Optional(a.high), kNumber);
+    }
+    row += Right(Amount(s.mean), kNumber) + Right(Fixed(s.p_none, 4), kProbability);
+    low += Right(Optional(s.mean_low), kNumber);
+    high += Right(Optional(s.mean_high), kNumber);
+    lines.push_back(row);
+    lines.push_back(low);
+    lines.push_back(high);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> Wrap(const std::string& prefix, const std::string& text,
+                              std::size_t width) {
+  std::vector<std::string> lines;
+  const std::string indent(Width(prefix), ' ');
+  std::string line = prefix;
+  std::string rest = ValidUtf8(text);
+  while (Width(line) + Width(rest) > width && indent.size() + 1 < width) {
+    const std::size_t room = width - Width(line);
+    // The byte offset of the room-th character, never inside a sequence.
+    std::size_t cut = 0;
+    for (std::size_t chars = 0; cut < rest.size() && chars < room; ++chars) {
+      ++cut;
+      while (cut < rest.size() && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80) ++cut;
+    }
+    std::size_t blank = rest.rfind(' ', cut);
+    std::size_t next;
+    if (blank != std::string::npos && blank > 0) {
+      next = blank + 1;
+      cut = blank;
+    } else {
+      next = cut;
+    }
+    lines.push_back(TrimRight(line + rest.substr(0, cut)));
+    rest = rest.substr(next);
+    line = indent;
+  }
+  lines.push_back(TrimRight(line + rest));
+  return lines;
+}
+
+std::vector<std::string> TextReport(const AreaSummary& area) {
+  std::vector<std::string> lines;
+  const std::string iterations = std::to_string(area.area.iterations) + " ITERATIONS";
+  if (area.combined.empty()) {
+    AddWrapped(lines, "ASSESSMENT AREA ", area.name + ", " + iterations);
+    AddWrapped(lines, "REQUESTED BY: ", area.area.requester);
+    AddWrapped(lines, "ASSESSMENT AREA: ", area.area.area_name);
+    AddWrapped(lines, "REQUEST DATE: ", area.area.request_date);
+  } else {
+    std::string names;
+    for (const std::string& a : area.combined) names += (names.empty() ? "" : ", ") + a;
+    AddWrapped(lines, "COMBINED AREA ", area.name + ", " + iterations);
+    AddWrapped(lines, "SUM OF THE AREA TOTALS OF ", names);
+  }
+  for (const std::string& w : area.warnings) AddWrapped(lines, "WARNING: ", w);
+
+  for (const record::Run& run : area.runs) {
+    lines.push_back("");
+    lines.push_back("RUN " + std::to_string(run.run_id) + "   MODEL " + std::to_string(run.model) +
+                    "   " + (run.added_at ? "ADDED TO THE TOTALS" : "NOT ADDED TO THE TOTALS"));
+    if (!run.model_title.empty()) AddWrapped(lines, "  ", run.model_title);
+    std::string quantiles;
+    for (int q : run.quantiles) quantiles += (quantiles.empty() ? "" : ", ") + std::to_string(q);
+    AddWrapped(lines, "  QUANTILES ",
+               quantiles + "   P0 " + (run.p0 ? ShortestFloat(*run.p0) : "DEFAULT") +
+                   "   SEED STATE " + std::to_string(run.seed_state));
+  }
+
+  ScopeTable(lines, area.combined.empty() ? "AREA TOTALS" : "COMBINED TOTALS", area.totals());
+  for (std::size_t i = 1; i < area.scopes.size(); ++i) {
+    const record::Run& run = area.runs[area.scopes[i].run];
+    ScopeTable(lines, "RUN " + std::to_string(run.run_id) + ", MODEL " + std::to_string(run.model),
+               area.scopes[i]);
+  }
+  return lines;
+}
+
+}  // namespace report

@@ -1,0 +1,30 @@
+#pragma once
+// The standard-output report of an area, in 80 columns: the header texts,
+// the runs (model, title, quantiles, zero-deposit probability, seed state,
+// added or not), then per scope the summary table:
+//
+//   COMMODITY         0.95      0.90      0.50      0.10      0.05      MEAN P(NONE)
+//   COPPER       1.235e+06 ...                                                 0.2500
+//     95 % FROM          - ...                                    (mean_low)
+//     95 % TO    ...                                              (mean_high)
+//
+// Amounts and means with four significant digits, "-" for an interval end
+// that does not exist. A name longer than its column stands on a line of its
+// own. Texts longer than a line are wrapped.
+
+#include <string>
+#include <vector>
+
+#include "report/area_summary.h"
+
+namespace report {
+
+/// The report's lines, without line ends; none longer than 80 characters.
+std::vector<std::string> TextReport(const AreaSummary& area);
+
+/// `prefix` + `text` in lines of at most `width` characters, broken at blanks
+/// where possible, continuation lines indented by the prefix's length.
+std::vector<std::string> Wrap(const std::string& prefix, const std::string& text,
+                              std::size_t width = 80);
+
+}  // namespace report

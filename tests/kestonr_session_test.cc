@@ -1,0 +1,253 @@
+// kestonr after a scripted kestonb session: two areas of 137 iterations, A
+// with two models added and B with one. Its JSON is checked against values
+// computed here from the totals and scratch files, read by an independent
+// reader of the results records; the level amounts must be the rows of the
+// classic totals printout; --combine must give the sum of A and B.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "assess/model_params.h"
+#include "report/kestonr.h"
+#include "tests/support/classic_record.h"
+#include "tests/support/json_reader.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+constexpr int kIterations = 137;
+
+std::string Model(int nsuite, float tonnage, float grade) {
+  assess::LoadedModel m;
+  m.nsuite = nsuite;
+  m.nvar = 3;
+  for (int s = 0; s < nsuite; ++s) {
+    m.proportion[s] = 1.0f / static_cast<float>(nsuite);
+    for (int v = 0; v < 3; ++v) {
+      m.factor[s][v][v] = 1.0f;
+      for (int l = 0; l < 26; ++l)
+        m.quantile[s][v][l] =
+            (v == 0 ? tonnage : grade / static_cast<float>(v)) * (l + 1) * (s + 1);
+    }
+  }
+  return assess::ModelParametersText(m);
+}
+
+class KestonrSessionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new support::TempDir;
+    support::TempDir& d = *dir_;
+    d.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
+    d.Write("7.DEF", "MOD7.GT\r\nMOD7.PAR\r\nCOPPER GOLD\r\n2\r\n19,2,4\r\n");
+    d.Write("MOD7.PAR", Model(2, 10000.0f, 0.5f));
+    d.Write("8.DEF", "MOD8.GT\r\nMOD8.PAR\r\nZINC COPPER\r\n2\r\n19,7,2\r\n");
+    d.Write("MOD8.PAR", Model(1, 30000.0f, 2.0f));
+    d.Write("session.txt",
+            "1\nA\n137\nREQUESTER A\nAREA A\n"
+            "2\n7\n3\n1,2,5\n\n4242\n"
+            "7\ncp A.SCR A-RUN1.SCR\n\n\n"
+            "4\n"
+            "2\n8\n5\n0,1,2,3,6\n0.3\n"
+            "7\ncp A.SCR A-RUN2.SCR\n\n\n"
+            "4\n"
+            "1\nB\n137\nREQUESTER B\nAREA B\n"
+            "2\n8\n3\n1,2,4\n\n777\n"
+            "7\ncp B.SCR B-RUN1.SCR\n\n\n"
+            "4\n"
+            "8\n");
+    const support::RunResult r = support::RunInDir(
+        d.path(), support::ShellQuote(support::ProgramPath("kestonb")) + " <session.txt");
+    ASSERT_EQ(0, r.status) << r.err;
+  }
+  static void TearDownTestSuite() { delete dir_; }
+
+  // kestonr with `args` in the session's folder. The record of each area is
+  // made here from its classic files (support::ClassicRecord) and kestonr
+  // runs in-process on it; once kestonr reads SHORT.db, this is
+  // RunInDir(dir, kestonr + args) with kestonb's own records.
+  static int Kestonr(const std::vector<std::string>& args, std::string* err) {
+    const record::AreaRecord a =
+        support::ClassicRecord(dir_->path(), "A", kIterations,
+                               {{7, {1, 2, 5}, -1.0f, 4242, true, "A-RUN1.SCR"},
+                                {8, {0, 1, 2, 3, 6}, 0.3f, 0, true, "A-RUN2.SCR"}});
+    const record::AreaRecord b = support::ClassicRecord(
+        dir_->path(), "B", kIterations, {{8, {1, 2, 4}, -1.0f, 777, true, "B-RUN1.SCR"}});
+    dir_->Write("A.db", "");
+    dir_->Write("B.db", "");
+    std::vector<std::string> all = {"-C", dir_->path()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::ostringstream out, e;
+    const int status = report::Run(
+        all,
+        [&](const std::string& path, record::AreaRecord* r, std::string*) {
+          *r = path.ends_with("A.db") ? a : b;
+          return true;
+        },
+        out, e);
+    *err = e.str();
+    return status;
+  }
+
+  static support::Json ReadJson(const std::string& name) {
+    support::Json j;
+    std::string error;
+    EXPECT_TRUE(support::ParseJson(dir_->Read(name), &j, &error)) << error;
+    return j;
+  }
+
+  static support::TempDir* dir_;
+};
+
+support::TempDir* KestonrSessionTest::dir_ = nullptr;
+
+// Column c (0-based) of the results records.
+std::vector<double> Column(const std::vector<std::vector<float>>& records, int c) {
+  std::vector<double> v;
+  for (const auto& r : records) v.push_back(r[c]);
+  return v;
+}
+
+// An amount of the JSON: the text read as a float when amounts are stored
+// 4-byte values (it must read back to that float), else as a double.
+double Amount(const support::Json& v, bool floats) {
+  if (!floats) return v.number;
+  float f = 0.0f;
+  const auto r = std::from_chars(v.text.data(), v.text.data() + v.text.size(), f);
+  EXPECT_TRUE(r.ec == std::errc() && r.ptr == v.text.data() + v.text.size()) << v.text;
+  return f;
+}
+
+// What the summary of one commodity must say, computed here from its amounts.
+void ExpectSummary(const support::Json& s, const std::vector<double>& x, bool floats) {
+  const int n = static_cast<int>(x.size());
+  double sum = 0.0;
+  for (double v : x) sum += v;
+  const double mean = sum / n;
+  EXPECT_EQ(n, s["n"].number);
+  EXPECT_EQ(mean, s["mean"].number);
+  EXPECT_EQ(std::count(x.begin(), x.end(), 0.0) / static_cast<double>(n), s["p_none"].number);
+  std::vector<double> sorted = x;
+  std::sort(sorted.begin(), sorted.end());
+  const int levels[] = {95, 90, 50, 10, 5};
+  for (int i = 0; i < 5; ++i) {
+    const int j = ((100 - levels[i]) * n + 99) / 100;  // ceil((100 - Q) n / 100)
+    const support::Json& a = s["at_least"][i];
+    EXPECT_EQ(sorted[j - 1], Amount(a["amount"], floats))
+        << s["commodity"].text << " Q " << levels[i];
+    const double p = (100 - levels[i]) / 100.0, m = n * p;
+    const double h = 1.96 * std::sqrt(m * (1 - p));
+    if (m - h < 1) {
+      EXPECT_TRUE(a["low"].is_null());
+    } else {
+      EXPECT_EQ(sorted[static_cast<int>(std::floor(m - h)) - 1], Amount(a["low"], floats));
+    }
+    const int u = static_cast<int>(std::ceil(m + h)) + 1;
+    if (u > n) {
+      EXPECT_TRUE(a["high"].is_null());
+    } else {
+      EXPECT_EQ(sorted[u - 1], Amount(a["high"], floats));
+    }
+  }
+}
+
+// The 23 unconditional rows (position, amount) of a commodity's page of the
+// totals printout.
+std::vector<std::pair<int, double>> PrintoutRows(const std::string& printout,
+                                                 const std::string& name) {
+  std::vector<std::pair<int, double>> rows;
+  std::size_t at = printout.find("SORTED TOTAL SIMULATION RESULTS FOR " + name + "\r\n");
+  at = printout.find("CONDITIONAL\r\n", at);
+  if (at == std::string::npos) return rows;
+  at += 13;
+  for (int r = 0; r < 23; ++r) {
+    int pos = 0, cpos = 0;
+    double amount = 0, camount = 0;
+    EXPECT_EQ(4,
+              std::sscanf(printout.c_str() + at, "%d %lf %d %lf", &pos, &amount, &cpos, &camount));
+    rows.emplace_back(pos, amount);
+    at = printout.find("\r\n", at) + 2;
+  }
+  return rows;
+}
+
+TEST_F(KestonrSessionTest, SummariesAreThoseOfTheResultsFiles) {
+  std::string err;
+  ASSERT_EQ(0, Kestonr({"--format", "json", "A"}, &err)) << err;
+  const support::Json doc = ReadJson("A-summary.json");
+  const support::Json& area = doc["areas"][0];
+  EXPECT_EQ("REQUESTER A", area["requester"].text);
+  EXPECT_EQ("AREA A", area["area_name"].text);
+  EXPECT_EQ(kIterations, area["iterations"].number);
+  EXPECT_EQ("0.3", area["runs"][1]["p0"].text);
+
+  const auto totals = support::ResultsRecords(dir_->Read("A.TOT"), kIterations);
+  const auto run1 = support::ResultsRecords(dir_->Read("A-RUN1.SCR"), kIterations);
+  const auto run2 = support::ResultsRecords(dir_->Read("A-RUN2.SCR"), kIterations);
+  const std::string printout = dir_->Read("A.PRT");
+  // The scopes' commodities: totals copper (2), gold (4), zinc (7), tonnes
+  // (19); run 1 copper, gold, tonnes; run 2 copper, zinc, tonnes.
+  const support::Json& summaries = area["summaries"];
+  const std::vector<std::pair<std::string, int>> want = {
+      {"totals", 2}, {"totals", 4}, {"totals", 7}, {"totals", 19}, {"run", 2},
+      {"run", 4},    {"run", 19},   {"run", 2},    {"run", 7},     {"run", 19}};
+  ASSERT_EQ(want.size(), summaries.items.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const support::Json& s = summaries[i];
+    EXPECT_EQ(want[i].first, s["scope"].text);
+    const int code = want[i].second;
+    ASSERT_EQ(code, s["code"].number);
+    const auto& records = i < 4 ? totals : i < 7 ? run1 : run2;
+    ExpectSummary(s, Column(records, code - 1), true);
+    if (i >= 4) continue;
+
+    // The level amounts are the classic printout's rows 2, 3, 11, 19 and 20
+    // (the 5 %, 10 %, 50 %, 90 % and 95 % points), to its three decimals
+    // (a half rounded away from zero).
+    const auto rows = PrintoutRows(printout, s["commodity"].text);
+    ASSERT_EQ(23u, rows.size()) << s["commodity"].text;
+    const int printout_row[] = {2, 3, 11, 19, 20};
+    const int n = kIterations;
+    for (int l = 0; l < 5; ++l) {
+      const int level = std::vector<int>{95, 90, 50, 10, 5}[l];
+      const auto& [position, amount] = rows[printout_row[l] - 1];
+      EXPECT_EQ(((100 - level) * n + 99) / 100, position) << s["commodity"].text;
+      EXPECT_NEAR(amount, Amount(s["at_least"][l]["amount"], true), 0.00051) << s["commodity"].text;
+    }
+  }
+}
+
+TEST_F(KestonrSessionTest, CombineIsTheSumOfTheAreasIterationByIteration) {
+  std::string err;
+  ASSERT_EQ(0, Kestonr({"--combine", "AB", "--format", "json,csv", "A", "B"}, &err)) << err;
+  EXPECT_EQ("", err);  // different seeds: no warning
+  const auto a = support::ResultsRecords(dir_->Read("A.TOT"), kIterations);
+  const auto b = support::ResultsRecords(dir_->Read("B.TOT"), kIterations);
+  const support::Json doc = ReadJson("AB-summary.json");
+  const support::Json& s = doc["areas"][0]["summaries"];
+  const int codes[] = {2, 4, 7, 19};  // B adds zinc and copper to A's
+  ASSERT_EQ(4u, s.items.size());
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(codes[i], s[i]["code"].number);
+    std::vector<double> sum;
+    for (int k = 0; k < kIterations; ++k) {
+      sum.push_back(static_cast<double>(a[k][codes[i] - 1]) + b[k][codes[i] - 1]);
+    }
+    ExpectSummary(s[i], sum, false);
+  }
+  // Iteration 1 of the tonnage in the iterations file, as a double sum.
+  const std::string csv = dir_->Read("AB-iterations.csv");
+  const std::size_t row = csv.find("\r\ntotals,,,1,");
+  ASSERT_NE(std::string::npos, row);
+  const std::string line = csv.substr(row + 2, csv.find("\r\n", row + 2) - row - 2);
+  const double tonnes = std::stod(line.substr(line.rfind(',') + 1));
+  EXPECT_EQ(static_cast<double>(a[0][18]) + b[0][18], tonnes);
+}
+
+}  // namespace
