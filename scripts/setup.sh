@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux
-          clang libclang-rt-14-dev libomp-14-dev groff-base)
+          clang libclang-rt-14-dev libomp-14-dev groff-base libsqlite3-dev nettle-dev sqlite3 pkgconf)
 
 missing=()
 for p in "${packages[@]}"; do

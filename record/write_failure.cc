@@ -1,0 +1,36 @@
+#include "record/write_failure.h"
+
+#include <cerrno>
+
+namespace record {
+
+std::string FailureCause(const SqlError& error) {
+  const int code = error.code;
+  const int err = error.system_errno;
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return "LOCKED BY ANOTHER PROGRAM";
+  if (code == SQLITE_FULL) return "DISK FULL";
+  // The errno says more than the code only for the codes of a failed system
+  // call; after any other code it may be left from an earlier call.
+  const bool from_system = code == SQLITE_IOERR || code == SQLITE_CANTOPEN ||
+                           code == SQLITE_READONLY || code == SQLITE_PERM;
+  if (from_system) {
+    if (err == ENOSPC) return "DISK FULL";
+    if (err == EDQUOT) return "DISK QUOTA EXCEEDED";
+    if (err == EROFS) return "READ-ONLY FILE SYSTEM";
+    if (err == EACCES || err == EPERM) return "PERMISSION DENIED";
+  }
+  // SQLite opens a file it may not write read-only and says so at the first
+  // write.
+  if (code == SQLITE_READONLY || code == SQLITE_PERM) return "PERMISSION DENIED";
+  return error.message;
+}
+
+std::string CannotResumeLine(std::string_view name, const SqlError& error) {
+  std::string line(name);
+  line += ": ";
+  line += FailureCause(error);
+  line += " - THE AREA CANNOT BE RESUMED";
+  return line;
+}
+
+}  // namespace record
