@@ -87,8 +87,11 @@ bool CopyRecord(const std::string& from, const std::string& to, SqlError* error)
     if (error != nullptr) *error = SqlError{SQLITE_CANTOPEN, EEXIST, "output file already exists"};
     return false;
   }
+  // Read-write but never created: a read-only connection that is the last
+  // to close a WAL database leaves its -wal and -shm files behind.
   Database db;
-  if (!OpenForReading(from, OpenOptions{}, &db, error)) return false;
+  if (!db.Open(from, SQLITE_OPEN_READWRITE, nullptr, error)) return false;
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   Statement vacuum;
   bool ok = vacuum.Prepare(db.get(), "VACUUM INTO ?1", error);
   if (ok) {

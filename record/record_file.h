@@ -36,8 +36,9 @@ bool OpenForReading(const std::string& path, const OpenOptions& options, Databas
                     SqlError* error);
 
 /// Writes a consistent copy of the record `from` to `to` with VACUUM INTO
-/// (`to` must not exist or be empty) and syncs it to disk. The source is
-/// only read. false with `error`; a partly written `to` is then removed.
+/// (`to` must not exist or be empty) and syncs it to disk. The copy uses the
+/// rollback journal. The source's contents are only read. false with
+/// `error`; a partly written `to` is then removed.
 bool CopyRecord(const std::string& from, const std::string& to, SqlError* error);
 
 }  // namespace record

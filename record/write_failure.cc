@@ -1,6 +1,6 @@
 #include "record/write_failure.h"
 
-#include <cerrno>
+#include "common/system_cause.h"
 
 namespace record {
 
@@ -14,10 +14,8 @@ std::string FailureCause(const SqlError& error) {
   const bool from_system = code == SQLITE_IOERR || code == SQLITE_CANTOPEN ||
                            code == SQLITE_READONLY || code == SQLITE_PERM;
   if (from_system) {
-    if (err == ENOSPC) return "DISK FULL";
-    if (err == EDQUOT) return "DISK QUOTA EXCEEDED";
-    if (err == EROFS) return "READ-ONLY FILE SYSTEM";
-    if (err == EACCES || err == EPERM) return "PERMISSION DENIED";
+    const std::string_view named = common::NamedSystemCause(err);
+    if (!named.empty()) return std::string(named);
   }
   // SQLite opens a file it may not write read-only and says so at the first
   // write.

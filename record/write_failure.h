@@ -10,8 +10,9 @@
 
 namespace record {
 
-/// "DISK FULL", "DISK QUOTA EXCEEDED", "READ-ONLY FILE SYSTEM",
-/// "PERMISSION DENIED", "LOCKED BY ANOTHER PROGRAM", else SQLite's message.
+/// "LOCKED BY ANOTHER PROGRAM", "DISK FULL", the cause of the failed system
+/// call (common::NamedSystemCause) where the code comes from one, else
+/// SQLite's message.
 std::string FailureCause(const SqlError& error);
 
 /// "<name>: <cause> - THE AREA CANNOT BE RESUMED".

@@ -25,8 +25,10 @@ TEST(FailureCause, NamedFromTheCodeAndTheFailedSystemCall) {
       {SQLITE_READONLY, 0, "attempt to write a readonly database", "PERMISSION DENIED"},
       {SQLITE_BUSY, 0, "database is locked", "LOCKED BY ANOTHER PROGRAM"},
       {SQLITE_LOCKED, EACCES, "database table is locked", "LOCKED BY ANOTHER PROGRAM"},
-      {SQLITE_IOERR, EIO, "disk I/O error", "disk I/O error"},
-      {SQLITE_CANTOPEN, ENOENT, "unable to open database file", "unable to open database file"},
+      {SQLITE_IOERR, EIO, "disk I/O error", "INPUT/OUTPUT ERROR"},
+      {SQLITE_CANTOPEN, ENOENT, "unable to open database file", "NO SUCH FILE OR FOLDER"},
+      {SQLITE_IOERR, 0, "disk I/O error", "disk I/O error"},
+      {SQLITE_IOERR, EDOM, "disk I/O error", "disk I/O error"},
       // An errno left from an earlier call says nothing about a constraint.
       {SQLITE_CONSTRAINT, ENOSPC, "UNIQUE constraint failed: run.run_id",
        "UNIQUE constraint failed: run.run_id"},
