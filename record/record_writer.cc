@@ -13,7 +13,7 @@ namespace {
 
 // Amount rows go in this many to a statement: one step per row costs more
 // than the row itself, and a run has up to 46 x 4999 of them.
-constexpr int kAmountBatch = 25;
+constexpr int kAmountBatch = 100;
 
 SqlError Misuse(std::string message) { return SqlError{SQLITE_MISUSE, 0, std::move(message)}; }
 
