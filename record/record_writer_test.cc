@@ -173,6 +173,39 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
               ElementsAre("FIRST WARNING", "SECOND WARNING"));
 }
 
+// Amounts go to the file many rows to a statement: 3 commodities of 250
+// iterations are 750 rows, 7 statements of 100 and then 50 rows one by one,
+// the first of them iteration 201 of commodity 46.
+TEST_F(RecordWriterTest, LongRunsKeepEveryAmountInItsPlace) {
+  AreaRecord area = StartOf(sample_);
+  area.area.iterations = 250;
+  record::Run run = sample_.runs[0];
+  run.amounts.clear();
+  for (int code : {1, 19, 46}) {
+    CommodityAmounts column{code, {}};
+    for (int k = 1; k <= 250; ++k) column.amounts.push_back(static_cast<float>(1000 * code + k));
+    run.amounts.push_back(column);
+  }
+  area.runs = {run};
+  area.totals = run.amounts;
+  OpenWriter();
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(area, &err)) << err;
+  area.area_counts = {{0, 1.0f, 3}};
+  EXPECT_EQ(area, Load());
+  for (const char* table : {"run_amount", "totals_amount"}) {
+    EXPECT_THAT(SqlRows(Path(), std::string("SELECT commodity, count(*), min(iteration), "
+                                            "max(iteration), sum(amount = 1000 * commodity + "
+                                            "iteration) FROM ") +
+                                    table + " GROUP BY commodity ORDER BY commodity"),
+                ElementsAre("1|250|1|250|250", "19|250|1|250|250", "46|250|1|250|250"))
+        << table;
+  }
+  EXPECT_THAT(SqlRows(Path(), "SELECT amount FROM run_amount WHERE commodity = 46 AND "
+                              "iteration IN (200, 201, 250) ORDER BY iteration"),
+              ElementsAre("46200.0", "46201.0", "46250.0"));
+}
+
 // A write that fails (here: every file write refused as on a full disk, at
 // the commit) names the cause and leaves the record as it was; the next
 // change succeeds once the disk has room again.
