@@ -30,8 +30,20 @@ bool Database::Open(const std::string& path, int flags, const char* vfs, SqlErro
     return false;
   }
   db_ = db;
-  sqlite3_extended_result_codes(db_, 1);
+  const int codes = sqlite3_extended_result_codes(db_, 1);
+  if (codes != SQLITE_OK) {
+    SetError(db_, codes, error);
+    Close();
+    return false;
+  }
   return true;
+}
+
+bool Database::SetBusyTimeout(int ms, SqlError* error) {
+  const int rc = sqlite3_busy_timeout(db_, ms);
+  if (rc == SQLITE_OK) return true;
+  SetError(db_, rc, error);
+  return false;
 }
 
 void Database::Adopt(sqlite3* db) {

@@ -33,6 +33,8 @@ class Database {
   bool Open(const std::string& path, int flags, const char* vfs, SqlError* error);
   /// Takes over an open handle (e.g. one that a test or the fuzzer made).
   void Adopt(sqlite3* db);
+  /// How long a statement waits for a lock another connection holds.
+  bool SetBusyTimeout(int ms, SqlError* error);
   /// Runs one or more statements that return no rows of interest.
   bool Exec(const char* sql, SqlError* error);
   void Close();

@@ -48,10 +48,11 @@ bool SetJournalMode(Database& db, const char* pragma, std::string* mode, SqlErro
 
 bool OpenForWriting(const std::string& path, const OpenOptions& options, Database* db,
                     std::string* journal_mode, SqlError* error) {
-  if (!db->Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options.vfs, error)) {
+  if (!db->Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, options.vfs, error) ||
+      !db->SetBusyTimeout(options.busy_timeout_ms, error)) {
+    db->Close();
     return false;
   }
-  sqlite3_busy_timeout(db->get(), options.busy_timeout_ms);
   std::string mode;
   if (!OnNetworkFileSystem(path)) {
     if (!SetJournalMode(*db, "PRAGMA journal_mode=WAL", &mode, error)) {
@@ -75,9 +76,12 @@ bool OpenForWriting(const std::string& path, const OpenOptions& options, Databas
 
 bool OpenForReading(const std::string& path, const OpenOptions& options, Database* db,
                     SqlError* error) {
-  if (!db->Open(path, SQLITE_OPEN_READONLY, options.vfs, error)) return false;
-  sqlite3_busy_timeout(db->get(), options.busy_timeout_ms);
-  return true;
+  if (db->Open(path, SQLITE_OPEN_READONLY, options.vfs, error) &&
+      db->SetBusyTimeout(options.busy_timeout_ms, error)) {
+    return true;
+  }
+  db->Close();
+  return false;
 }
 
 bool CopyRecord(const std::string& from, const std::string& to, SqlError* error) {
@@ -90,8 +94,10 @@ bool CopyRecord(const std::string& from, const std::string& to, SqlError* error)
   // Read-write but never created: a read-only connection that is the last
   // to close a WAL database leaves its -wal and -shm files behind.
   Database db;
-  if (!db.Open(from, SQLITE_OPEN_READWRITE, nullptr, error)) return false;
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  if (!db.Open(from, SQLITE_OPEN_READWRITE, nullptr, error) ||
+      !db.SetBusyTimeout(kBusyTimeoutMs, error)) {
+    return false;
+  }
   Statement vacuum;
   bool ok = vacuum.Prepare(db.get(), "VACUUM INTO ?1", error);
   if (ok) {
