@@ -29,8 +29,10 @@ std::vector<std::string> Listing(const support::TempDir& dir) {
 void MakeRecord(const std::string& path, const char* requester) {
   sqlite3* db = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
-  const std::string sql = std::string("PRAGMA journal_mode=WAL; CREATE TABLE area (requester TEXT);"
-                                      "INSERT INTO area VALUES ('") + requester + "')";
+  const std::string sql = std::string(
+                              "PRAGMA journal_mode=WAL; CREATE TABLE area (requester TEXT);"
+                              "INSERT INTO area VALUES ('") +
+                          requester + "')";
   EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr));
   sqlite3_close(db);
 }
@@ -68,9 +70,9 @@ TEST(AreaBackup, EveryFileOfTheAreaUnderTheNextNumber) {
   dir.Write("TRACT4.SCR.~9~", "not counted");
   const std::vector<std::string> before = Listing(dir);
 
-  EXPECT_THAT(AreaFilesToBackUp(dir.path(), "TRACT4"),
-              ElementsAre("TRACT4", "TRACT4.TOT", "TRACT4.PRT", "TRACT4.7", "TRACT4.21",
-                          "TRACT4.db"));
+  EXPECT_THAT(
+      AreaFilesToBackUp(dir.path(), "TRACT4"),
+      ElementsAre("TRACT4", "TRACT4.TOT", "TRACT4.PRT", "TRACT4.7", "TRACT4.21", "TRACT4.db"));
   int number = 0;
   std::string error;
   ASSERT_TRUE(BackUpArea(dir.path(), "TRACT4", &number, &error)) << error;
@@ -111,7 +113,7 @@ TEST(AreaBackup, NumberingOfEarlierBackups) {
       {{"A.TOT.~3~", "A.TOT.~x~", "A.TOT.~4x~"}, 4},
       {{"A.~2~", "A.PRT.~5~", "A.db.~3~"}, 6},
       {{"A.12.~9~"}, 10},
-      {{"A.TOT.~12~.~3~"}, 1},   // a backup of no file of the area
+      {{"A.TOT.~12~.~3~"}, 1},  // a backup of no file of the area
       {{"a.TOT.~5~", "AB.~5~", "A.SCR.~5~", "A.db-wal.~5~"}, 1},
       {{"A.TOT.~1234567890~", "A.TOT.~2~"}, 3},  // ten digits: never reached
   };

@@ -19,9 +19,9 @@ namespace assess {
 class AreaLock {
  public:
   enum class Result {
-    kTaken,           ///< held now (or already)
-    kHeldElsewhere,   ///< another process holds it
-    kFailed,          ///< the lock file cannot be opened or locked
+    kTaken,          ///< held now (or already)
+    kHeldElsewhere,  ///< another process holds it
+    kFailed,         ///< the lock file cannot be opened or locked
   };
 
   AreaLock() = default;

@@ -46,8 +46,7 @@ std::string TryInAnotherProcess(const std::string& dir, const std::string& short
 }
 
 std::string HeldBy(const std::string& short_name, pid_t pid) {
-  return "AREA " + short_name + " IS OPEN IN ANOTHER KESTONB (PROCESS " + std::to_string(pid) +
-         ")";
+  return "AREA " + short_name + " IS OPEN IN ANOTHER KESTONB (PROCESS " + std::to_string(pid) + ")";
 }
 
 TEST(AreaLock, AnotherProcessIsToldWhoHoldsTheArea) {
@@ -87,7 +86,8 @@ TEST(AreaLock, TheLockEndsWithItsProcess) {
     ::close(ready[0]);
     AreaLock lock;
     std::string line;
-    const char answer = lock.Take(dir.path(), "TRACT4", &line) == AreaLock::Result::kTaken ? 'y' : 'n';
+    const char answer =
+        lock.Take(dir.path(), "TRACT4", &line) == AreaLock::Result::kTaken ? 'y' : 'n';
     if (::write(ready[1], &answer, 1) != 1) ::_exit(1);
     ::pause();
     ::_exit(0);

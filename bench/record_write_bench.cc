@@ -33,8 +33,9 @@ struct Folder {
 
 record::AreaRecord NewArea() {
   record::AreaRecord r;
-  r.area = {"BENCH", "BENCHMARK", "BENCHMARK AREA", "03-03-1994", kIterations,
-            "1994-03-03T09:15:02+01:00", "1.0.0"};
+  r.area = {"BENCH",      "BENCHMARK", "BENCHMARK AREA",
+            "03-03-1994", kIterations, "1994-03-03T09:15:02+01:00",
+            "1.0.0"};
   r.area_counts = {{0, 1.0f, kIterations}};
   r.state.totals_sha256 = std::string(64, '0');
   return r;
@@ -98,8 +99,9 @@ void BM_RecordRun(benchmark::State& st) {
     state.pending_run = run_id;
     Check(st, writer.RecordRun(run, state, {}, &err), err);
   }
-  st.counters["rows_per_s"] = benchmark::Counter(
-      static_cast<double>(st.iterations()) * commodities * kIterations, benchmark::Counter::kIsRate);
+  st.counters["rows_per_s"] =
+      benchmark::Counter(static_cast<double>(st.iterations()) * commodities * kIterations,
+                         benchmark::Counter::kIsRate);
 }
 
 // Option 4's record: the totals of 20 commodities and the area counts.
@@ -116,8 +118,8 @@ void BM_RecordAddition(benchmark::State& st) {
   const std::vector<record::CountRow> counts = area.runs[0].counts;
   const record::ResumeState state = area.state;
   for (auto _ : st) {
-    Check(st, writer.RecordAddition(1, "1994-03-03T09:17:00+01:00", totals, counts, state, {},
-                                    &err),
+    Check(st,
+          writer.RecordAddition(1, "1994-03-03T09:17:00+01:00", totals, counts, state, {}, &err),
           err);
   }
 }

@@ -92,8 +92,8 @@ void Statement::BindDouble(int index, double value) {
 }
 
 void Statement::BindText(int index, std::string_view value) {
-  KeepBindFailure(sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
-                                      SQLITE_UTF8));
+  KeepBindFailure(
+      sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 void Statement::BindNull(int index) { KeepBindFailure(sqlite3_bind_null(stmt_, index)); }

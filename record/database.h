@@ -13,9 +13,9 @@
 namespace record {
 
 struct SqlError {
-  int code = SQLITE_OK;   ///< primary result code (extended codes masked)
-  int system_errno = 0;   ///< from sqlite3_system_errno
-  std::string message;    ///< one line
+  int code = SQLITE_OK;  ///< primary result code (extended codes masked)
+  int system_errno = 0;  ///< from sqlite3_system_errno
+  std::string message;   ///< one line
 };
 
 /// Fills `error` from the connection's last failure with result code `rc`.

@@ -24,8 +24,8 @@ TEST(CopyRecord, CopiesTheCommittedRecordWhileItIsInUse) {
   ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
   sqlite3* other = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.File("TRACT4.db").c_str(), &other));
-  ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM run", nullptr, nullptr,
-                                    nullptr));
+  ASSERT_EQ(SQLITE_OK,
+            sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM run", nullptr, nullptr, nullptr));
   dir.Write("COPY.db", "");  // an empty file may be written into
   SqlError e;
   ASSERT_TRUE(CopyRecord(dir.File("TRACT4.db"), dir.File("COPY.db"), &e)) << e.message;

@@ -23,9 +23,7 @@ constexpr std::int64_t kMaxState = 2147483646;  // the generator's modulus less 
 constexpr std::int64_t kMaxInt16 = 32767;
 
 // A record whose contents are not what the format says reads as damaged.
-SqlError Damaged(std::string message) {
-  return SqlError{SQLITE_CORRUPT, 0, std::move(message)};
-}
+SqlError Damaged(std::string message) { return SqlError{SQLITE_CORRUPT, 0, std::move(message)}; }
 
 std::string RefusalLine(const std::string& name, const SqlError& e) {
   switch (e.code) {
@@ -75,7 +73,8 @@ class Row {
     const int type = stmt_.ColumnType(col);
     if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return Bad(col, "is not a number");
     const double v = stmt_.ColumnDouble(col);
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX || static_cast<double>(static_cast<float>(v)) != v) {
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX ||
+        static_cast<double>(static_cast<float>(v)) != v) {
       return Bad(col, "is not a 4-byte real");
     }
     *out = static_cast<float>(v);
@@ -224,15 +223,16 @@ bool ReadRuns(sqlite3* db, std::vector<Run>* runs, std::map<std::int64_t, std::s
           return row.Bad(0, std::to_string(run.run_id) + " appears twice");
         }
         std::string added;
-        const bool ok =
-            row.Int(1, 1, kMaxInt16, &run.model) && row.Text(2, &run.model_title) &&
-            row.Text(3, &run.definition_sha256) && row.Text(4, &run.parameter_file) &&
-            row.Text(5, &run.parameter_sha256) && row.Text(6, &run.tntable_sha256) &&
-            ReadQuantiles(row, 7, &run.quantiles) && row.OptionalReal(8, &run.p0) &&
-            row.Int(9, 0, kMaxState, &run.seed_state) && row.Int(10, 0, kMaxState, &run.end_state) &&
-            row.Int(11, 0, INT64_MAX, &run.draws) && row.Real(12, &run.total_deposits) &&
-            row.Text(13, &run.started_at) && row.Text(14, &run.finished_at) &&
-            row.Text(15, &run.printout) && (row.IsNull(16) || row.Text(16, &added));
+        const bool ok = row.Int(1, 1, kMaxInt16, &run.model) && row.Text(2, &run.model_title) &&
+                        row.Text(3, &run.definition_sha256) && row.Text(4, &run.parameter_file) &&
+                        row.Text(5, &run.parameter_sha256) && row.Text(6, &run.tntable_sha256) &&
+                        ReadQuantiles(row, 7, &run.quantiles) && row.OptionalReal(8, &run.p0) &&
+                        row.Int(9, 0, kMaxState, &run.seed_state) &&
+                        row.Int(10, 0, kMaxState, &run.end_state) &&
+                        row.Int(11, 0, INT64_MAX, &run.draws) &&
+                        row.Real(12, &run.total_deposits) && row.Text(13, &run.started_at) &&
+                        row.Text(14, &run.finished_at) && row.Text(15, &run.printout) &&
+                        (row.IsNull(16) || row.Text(16, &added));
         if (!ok) return false;
         if (!row.IsNull(16)) run.added_at = added;
         (*index)[run.run_id] = runs->size();
@@ -245,8 +245,8 @@ bool ReadRunCounts(sqlite3* db, int iterations, std::vector<Run>* runs,
                    const std::map<std::int64_t, std::size_t>& index, SqlError* e) {
   return ForEachRow(
       db, "run_count",
-      "SELECT run_id, deposits, probability, frequency FROM run_count ORDER BY run_id, deposits",
-      e, [&](const Row& row) {
+      "SELECT run_id, deposits, probability, frequency FROM run_count ORDER BY run_id, deposits", e,
+      [&](const Row& row) {
         std::int64_t run_id = 0;
         CountRow count;
         if (!row.Int(0, 1, INT32_MAX, &run_id)) return false;
@@ -291,8 +291,8 @@ class AmountColumns {
     }
     std::vector<float>& amounts = columns->back().amounts;
     if (iteration != static_cast<int>(amounts.size()) + 1) {
-      return row.Bad(iteration_col, "of commodity " + std::to_string(code) +
-                                        " skips or repeats an iteration");
+      return row.Bad(iteration_col,
+                     "of commodity " + std::to_string(code) + " skips or repeats an iteration");
     }
     amounts.push_back(amount);
     return true;
@@ -317,28 +317,30 @@ bool ReadRunAmounts(sqlite3* db, int iterations, std::vector<Run>* runs,
                     const std::map<std::int64_t, std::size_t>& index, SqlError* e) {
   AmountColumns gather(iterations, "run_amount");
   std::vector<CommodityAmounts>* current = nullptr;
-  const bool ok = ForEachRow(
-      db, "run_amount",
-      "SELECT run_id, commodity, iteration, amount FROM run_amount "
-      "ORDER BY run_id, commodity, iteration",
-      e, [&](const Row& row) {
-        std::int64_t run_id = 0;
-        if (!row.Int(0, 1, INT32_MAX, &run_id)) return false;
-        const auto it = index.find(run_id);
-        if (it == index.end()) return row.Bad(0, std::to_string(run_id) + " is not a run");
-        std::vector<CommodityAmounts>* columns = &(*runs)[it->second].amounts;
-        if (columns != current) {
-          if (current != nullptr && !gather.Complete(*current, e)) return false;
-          if (!columns->empty()) return row.Bad(0, std::to_string(run_id) + " is out of order");
-          current = columns;
-        }
-        return gather.Add(row, 1, 2, 3, columns);
-      });
+  const bool ok = ForEachRow(db, "run_amount",
+                             "SELECT run_id, commodity, iteration, amount FROM run_amount "
+                             "ORDER BY run_id, commodity, iteration",
+                             e, [&](const Row& row) {
+                               std::int64_t run_id = 0;
+                               if (!row.Int(0, 1, INT32_MAX, &run_id)) return false;
+                               const auto it = index.find(run_id);
+                               if (it == index.end())
+                                 return row.Bad(0, std::to_string(run_id) + " is not a run");
+                               std::vector<CommodityAmounts>* columns =
+                                   &(*runs)[it->second].amounts;
+                               if (columns != current) {
+                                 if (current != nullptr && !gather.Complete(*current, e))
+                                   return false;
+                                 if (!columns->empty())
+                                   return row.Bad(0, std::to_string(run_id) + " is out of order");
+                                 current = columns;
+                               }
+                               return gather.Add(row, 1, 2, 3, columns);
+                             });
   return ok && (current == nullptr || gather.Complete(*current, e));
 }
 
-bool ReadTotals(sqlite3* db, int iterations, std::vector<CommodityAmounts>* totals,
-                SqlError* e) {
+bool ReadTotals(sqlite3* db, int iterations, std::vector<CommodityAmounts>* totals, SqlError* e) {
   AmountColumns gather(iterations, "totals_amount");
   return ForEachRow(db, "totals_amount",
                     "SELECT commodity, iteration, amount FROM totals_amount "

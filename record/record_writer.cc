@@ -327,8 +327,7 @@ bool RecordWriter::RecordAddition(int run_id, const std::string& added_at,
                                   const std::vector<CommodityAmounts>& totals,
                                   const std::vector<CountRow>& area_counts,
                                   const ResumeState& state,
-                                  const std::vector<std::string>& new_warnings,
-                                  std::string* err) {
+                                  const std::vector<std::string>& new_warnings, std::string* err) {
   if (!Ready(err)) return false;
   SqlError e;
   Transaction txn(db_);
@@ -347,8 +346,7 @@ bool RecordWriter::RecordAddition(int run_id, const std::string& added_at,
     ok = false;
   }
   ok = ok && ReplaceTotals(db_, totals, n, &e) && ReplaceAreaCounts(db_, area_counts, &e) &&
-       ReplaceState(db_, state, &e) && AppendWarnings(db_, new_warnings, &e) &&
-       txn.Commit(&e);
+       ReplaceState(db_, state, &e) && AppendWarnings(db_, new_warnings, &e) && txn.Commit(&e);
   return ok || Fail(e, err);
 }
 

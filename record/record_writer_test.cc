@@ -116,15 +116,18 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
   const std::string db = Path();
   EXPECT_THAT(SqlRows(db, "PRAGMA user_version"), ElementsAre("1"));
   EXPECT_THAT(SqlRows(db, "PRAGMA journal_mode"), ElementsAre("wal"));
-  EXPECT_THAT(SqlRows(db, "SELECT name, wr FROM pragma_table_list "
-                          "WHERE schema = 'main' AND strict = 1 ORDER BY name"),
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT name, wr FROM pragma_table_list "
+                      "WHERE schema = 'main' AND strict = 1 ORDER BY name"),
               ElementsAre("area|0", "area_count|0", "commodity|0", "resume_state|0", "run|0",
                           "run_amount|1", "run_count|1", "totals_amount|1", "warning|0"));
-  EXPECT_THAT(SqlRows(db, "SELECT name FROM pragma_table_info('run_amount') WHERE pk > 0 "
-                          "ORDER BY pk"),
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT name FROM pragma_table_info('run_amount') WHERE pk > 0 "
+                      "ORDER BY pk"),
               ElementsAre("run_id", "commodity", "iteration"));
-  EXPECT_THAT(SqlRows(db, "SELECT short_name, requester, area_name, request_date, iterations, "
-                          "created_at, program_version FROM area"),
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT short_name, requester, area_name, request_date, iterations, "
+                      "created_at, program_version FROM area"),
               ElementsAre("TRACT4|J. SMITH|NORTH RIDGE TRACT|03-03-1994|3|"
                           "1994-03-03T09:15:02+01:00|1.0.0"));
   EXPECT_THAT(SqlRows(db, "SELECT count(*), min(code), max(code) FROM commodity"),
@@ -132,42 +135,51 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
   EXPECT_THAT(SqlRows(db, "SELECT name FROM commodity WHERE code = 19"), ElementsAre("TONNES"));
 
   EXPECT_THAT(
-      SqlRows(db, "SELECT run_id, model, model_title, parameter_file, quantiles, typeof(p0), "
-                  "seed_state, end_state, draws, total_deposits, printout, added_at FROM run "
-                  "ORDER BY run_id"),
+      SqlRows(db,
+              "SELECT run_id, model, model_title, parameter_file, quantiles, typeof(p0), "
+              "seed_state, end_state, draws, total_deposits, printout, added_at FROM run "
+              "ORDER BY run_id"),
       ElementsAre("1|21|PORPHYRY CU|PORCU.PAR|[1,3,8]|null|12345|987654321|150|9.0|TRACT4.21|"
                   "1994-03-03T09:17:00+01:00",
                   "2|7|MASSIVE SULFIDE|MS.PAR|[0,1,2,4,6]|real|987654320|5|40|4.0|TRACT4.7|NULL"));
   EXPECT_THAT(SqlReals(db, "SELECT p0 FROM run WHERE run_id = 2"),
               ElementsAre(static_cast<double>(0.3f)));
-  EXPECT_THAT(SqlRows(db, "SELECT group_concat(value) FROM run, json_each(run.quantiles) "
-                          "WHERE run_id = 1"),
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT group_concat(value) FROM run, json_each(run.quantiles) "
+                      "WHERE run_id = 1"),
               ElementsAre("1,3,8"));
-  EXPECT_THAT(SqlRows(db, "SELECT definition_sha256, parameter_sha256, tntable_sha256 FROM run "
-                          "WHERE run_id = 1"),
-              ElementsAre(std::string(64, 'a') + "|" + std::string(64, 'b') + "|" +
-                          std::string(64, 'c')));
+  EXPECT_THAT(
+      SqlRows(db,
+              "SELECT definition_sha256, parameter_sha256, tntable_sha256 FROM run "
+              "WHERE run_id = 1"),
+      ElementsAre(std::string(64, 'a') + "|" + std::string(64, 'b') + "|" + std::string(64, 'c')));
 
-  EXPECT_THAT(SqlRows(db, "SELECT count(*), min(deposits), max(deposits), sum(frequency), "
-                          "printf('%.17g', sum(probability)) FROM run_count WHERE run_id = 1"),
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT count(*), min(deposits), max(deposits), sum(frequency), "
+                      "printf('%.17g', sum(probability)) FROM run_count WHERE run_id = 1"),
               ElementsAre("9|0|8|3|1"));  // 0.25 + 8 x 0.09375
-  EXPECT_THAT(SqlRows(db, "SELECT run_id, iteration, commodity, amount, typeof(amount) "
-                          "FROM run_amount ORDER BY run_id, commodity, iteration"),
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT run_id, iteration, commodity, amount, typeof(amount) "
+                      "FROM run_amount ORDER BY run_id, commodity, iteration"),
               ElementsAre("1|1|1|0.100000001490116|real", "1|2|1|0.0|real", "1|3|1|2.5|real",
                           "1|1|19|1000000.0|real", "1|2|19|0.0|real", "1|3|19|3250000.0|real",
                           "2|1|5|0.0|real", "2|2|5|7.75|real", "2|3|5|0.0|real"));
-  EXPECT_THAT(SqlReals(db, "SELECT amount FROM run_amount WHERE run_id = 1 AND commodity = 1 "
-                           "AND iteration = 1"),
+  EXPECT_THAT(SqlReals(db,
+                       "SELECT amount FROM run_amount WHERE run_id = 1 AND commodity = 1 "
+                       "AND iteration = 1"),
               ElementsAre(0.100000001490116119384765625));
-  EXPECT_THAT(SqlRows(db, "SELECT iteration, commodity, amount FROM totals_amount "
-                          "ORDER BY commodity, iteration"),
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT iteration, commodity, amount FROM totals_amount "
+                      "ORDER BY commodity, iteration"),
               ElementsAre("1|1|0.100000001490116", "2|1|0.0", "3|1|2.5", "1|19|1000000.0",
                           "2|19|0.0", "3|19|3250000.0"));
-  EXPECT_THAT(SqlRows(db, "SELECT deposits, probability, frequency FROM area_count "
-                          "ORDER BY deposits"),
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT deposits, probability, frequency FROM area_count "
+                      "ORDER BY deposits"),
               ElementsAre("2|0.5|2", "5|0.5|1"));
-  EXPECT_THAT(SqlRows(db, "SELECT generator, last_model, pending_run, typeof(staged_totals_sha256), "
-                          "stream_base, stream, streams FROM resume_state"),
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT generator, last_model, pending_run, typeof(staged_totals_sha256), "
+                      "stream_base, stream, streams FROM resume_state"),
               ElementsAre("5|7|2|null|4711|2|8"));
   EXPECT_THAT(SqlRows(db, "SELECT message FROM warning ORDER BY warning_id"),
               ElementsAre("FIRST WARNING", "SECOND WARNING"));
@@ -201,8 +213,9 @@ TEST_F(RecordWriterTest, LongRunsKeepEveryAmountInItsPlace) {
                 ElementsAre("1|250|1|250|250", "19|250|1|250|250", "46|250|1|250|250"))
         << table;
   }
-  EXPECT_THAT(SqlRows(Path(), "SELECT amount FROM run_amount WHERE commodity = 46 AND "
-                              "iteration IN (200, 201, 250) ORDER BY iteration"),
+  EXPECT_THAT(SqlRows(Path(),
+                      "SELECT amount FROM run_amount WHERE commodity = 46 AND "
+                      "iteration IN (200, 201, 250) ORDER BY iteration"),
               ElementsAre("46200.0", "46201.0", "46250.0"));
 }
 
@@ -285,9 +298,7 @@ TEST_F(RecordWriterTest, InconsistentChangesAreRefused) {
        "TRACT4.db: commodity 19 has 2 amounts for 3 iterations - THE AREA CANNOT BE RESUMED"},
       {[&](std::string* e) { return writer_.RecordRun(unordered, sample_.state, {}, e); },
        "TRACT4.db: commodity 1 is out of order - THE AREA CANNOT BE RESUMED"},
-      {[&](std::string* e) {
-         return writer_.RecordAddition(9, "T", {}, {}, sample_.state, {}, e);
-       },
+      {[&](std::string* e) { return writer_.RecordAddition(9, "T", {}, {}, sample_.state, {}, e); },
        "TRACT4.db: run 9 is not in the record - THE AREA CANNOT BE RESUMED"},
       {[&](std::string* e) { return writer_.RecordRun(sample_.runs[0], sample_.state, {}, e); },
        "TRACT4.db: pending run 2 is not in the record - THE AREA CANNOT BE RESUMED"},

@@ -85,9 +85,9 @@ CREATE TABLE warning (
 ) STRICT;
 )sql";
 
-constexpr std::array<std::string_view, 9> kTables = {
-    "area",       "commodity",     "run",        "run_count", "run_amount",
-    "totals_amount", "area_count", "resume_state", "warning"};
+constexpr std::array<std::string_view, 9> kTables = {"area",       "commodity",    "run",
+                                                     "run_count",  "run_amount",   "totals_amount",
+                                                     "area_count", "resume_state", "warning"};
 
 }  // namespace
 

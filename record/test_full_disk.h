@@ -47,9 +47,7 @@ inline int FileSize(sqlite3_file* f, sqlite3_int64* size) {
   return Real(f)->pMethods->xFileSize(Real(f), size);
 }
 inline int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
-inline int Unlock(sqlite3_file* f, int level) {
-  return Real(f)->pMethods->xUnlock(Real(f), level);
-}
+inline int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
 inline int CheckReservedLock(sqlite3_file* f, int* out) {
   return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
 }
@@ -72,11 +70,25 @@ inline int ShmUnmap(sqlite3_file* f, int remove) {
 }
 
 // Version 2: no memory-mapped reads, which would pass by Read.
-inline const sqlite3_io_methods kMethods = {
-    2,        Close,       Read,   Write,      Truncate,    Sync,
-    FileSize, Lock,        Unlock, CheckReservedLock, FileControl, SectorSize,
-    DeviceCharacteristics, ShmMap, ShmLock,    ShmBarrier,  ShmUnmap,
-    nullptr,  nullptr};
+inline const sqlite3_io_methods kMethods = {2,
+                                            Close,
+                                            Read,
+                                            Write,
+                                            Truncate,
+                                            Sync,
+                                            FileSize,
+                                            Lock,
+                                            Unlock,
+                                            CheckReservedLock,
+                                            FileControl,
+                                            SectorSize,
+                                            DeviceCharacteristics,
+                                            ShmMap,
+                                            ShmLock,
+                                            ShmBarrier,
+                                            ShmUnmap,
+                                            nullptr,
+                                            nullptr};
 
 inline int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out_flags) {
   File* file = reinterpret_cast<File*>(f);

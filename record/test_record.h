@@ -18,8 +18,8 @@ namespace record {
 /// (model 7, five quantiles, p0 0.3) was not added and is pending.
 inline AreaRecord SampleRecord() {
   AreaRecord r;
-  r.area = {"TRACT4", "J. SMITH", "NORTH RIDGE TRACT", "03-03-1994", 3,
-            "1994-03-03T09:15:02+01:00", "1.0.0"};
+  r.area = {"TRACT4", "J. SMITH", "NORTH RIDGE TRACT", "03-03-1994", 3, "1994-03-03T09:15:02+01:00",
+            "1.0.0"};
   Run a;
   a.run_id = 1;
   a.model = 21;

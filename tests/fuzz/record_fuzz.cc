@@ -24,10 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (image == nullptr) __builtin_trap();
   if (size > 0) std::memcpy(image, data, size);
   // SQLite frees the image when it fails and when the connection closes.
-  if (sqlite3_deserialize(db, "main", image, static_cast<sqlite3_int64>(size),
-                          static_cast<sqlite3_int64>(size),
-                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) !=
-      SQLITE_OK) {
+  if (sqlite3_deserialize(
+          db, "main", image, static_cast<sqlite3_int64>(size), static_cast<sqlite3_int64>(size),
+          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
     sqlite3_close(db);
     return 0;
   }
