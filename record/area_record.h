@@ -28,6 +28,8 @@ struct AreaInfo {
   int iterations = 0;
   std::string created_at;    ///< ISO 8601 local time with offset
   std::string program_version;
+
+  bool operator==(const AreaInfo&) const = default;
 };
 
 /// An area seeded from an independent stretch of the generator's sequence:
@@ -36,6 +38,8 @@ struct StreamSeed {
   std::int64_t base = 0;
   std::int64_t stream = 0;
   std::int64_t streams = 0;
+
+  bool operator==(const StreamSeed&) const = default;
 };
 
 /// One row of a deposit-count table.
@@ -43,12 +47,16 @@ struct CountRow {
   int deposits = 0;
   float probability = 0.0f;
   int frequency = 0;
+
+  bool operator==(const CountRow&) const = default;
 };
 
 /// Every iteration's amount of one commodity in one scope.
 struct CommodityAmounts {
   int code = 0;                 ///< 1 to 46
   std::vector<float> amounts;   ///< one per iteration, iteration 1 first
+
+  bool operator==(const CommodityAmounts&) const = default;
 };
 
 /// One completed model run of the area.
@@ -72,6 +80,8 @@ struct Run {
   std::optional<std::string> added_at;  ///< empty until option 4 adds the run
   std::vector<CountRow> counts;   ///< every count 0 to the run's last quantile
   std::vector<CommodityAmounts> amounts;  ///< in commodity-code order
+
+  bool operator==(const Run&) const = default;
 };
 
 /// What a resumed program needs besides the runs and the totals.
@@ -86,6 +96,8 @@ struct ResumeState {
   /// before its rename; empty when no rename is outstanding.
   std::string staged_totals_sha256;
   std::optional<StreamSeed> stream;
+
+  bool operator==(const ResumeState&) const = default;
 };
 
 /// The whole record of one area.
@@ -96,6 +108,8 @@ struct AreaRecord {
   std::vector<CountRow> area_counts;       ///< counts whose probability or frequency is not 0
   ResumeState state;
   std::vector<std::string> warnings;       ///< e.g. a stream overrun, in order
+
+  bool operator==(const AreaRecord&) const = default;
 };
 
 }  // namespace record

@@ -28,7 +28,10 @@ run_one() {
   mkdir -p "$work" "$build"/findings/"$t"
   local seeds=tests/fuzz/corpus/${t%_fuzz}
   [ -d "$seeds" ] || seeds=
-  if "$build"/tests/fuzz/"$t" -max_total_time="$seconds" -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
+  # A record of the smallest area spans about twenty pages of 512 bytes.
+  local max_len=4096
+  [ "$t" = record_fuzz ] && max_len=16384
+  if "$build"/tests/fuzz/"$t" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$build"/findings/"$t"/ -print_final_stats=1 "$work" $seeds \
     >"$build"/"$t".log 2>&1; then
     echo "$t: no finding"

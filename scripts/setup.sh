@@ -8,9 +8,11 @@
 # a test uses: packages come without their recommendations.
 set -euo pipefail
 
+# nettle: SHA-256 of the files a run read; pkgconf finds it.
 # make: cmake's generator, which cmake only recommends. OpenMP comes with g++
 # (libgomp and omp.h are part of gcc's own runtime package).
-run_packages=(cmake make g++ libncurses-dev libsqlite3-dev libtomlplusplus-dev)
+run_packages=(cmake make g++ libncurses-dev libsqlite3-dev nettle-dev pkgconf
+              libtomlplusplus-dev)
 
 # GoogleTest and gmock, Google Benchmark; clang 14 with its sanitizer and
 # fuzzer runtimes and its OpenMP; tmux for the terminal tests, groff for the

@@ -1,0 +1,215 @@
+#include "assess/area_backup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <utility>
+
+#include "common/file_open.h"
+#include "common/system_cause.h"
+#include "record/record_file.h"
+#include "record/write_failure.h"
+
+namespace assess {
+namespace {
+
+// Backup numbers of more than this many digits are not counted: the next
+// number can never reach them, so they cannot collide with it.
+constexpr std::size_t kMaxNumberDigits = 9;
+
+bool IsNumber(std::string_view text, std::size_t max_digits) {
+  if (text.empty() || text.size() > max_digits || text[0] < '1' || text[0] > '9') return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// 0 for the main file, .TOT and .PRT, 1 for a model printout, 2 for the
+// record: the order of the copies. -1 for a name that is no file of the area.
+int KindOf(std::string_view name, std::string_view short_name) {
+  if (name == short_name) return 0;
+  if (name.size() <= short_name.size() + 1 || name.substr(0, short_name.size()) != short_name ||
+      name[short_name.size()] != '.') {
+    return -1;
+  }
+  const std::string_view extension = name.substr(short_name.size() + 1);
+  if (extension == "TOT" || extension == "PRT") return 0;
+  if (extension == "db") return 2;
+  // Model numbers are printed without leading zeros.
+  return IsNumber(extension, kMaxNumberDigits) ? 1 : -1;
+}
+
+std::vector<std::string> FolderEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* entry = ::readdir(d)) names.emplace_back(entry->d_name);
+  ::closedir(d);
+  return names;
+}
+
+bool IsPlainFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string FolderOf(const std::string& dir) { return dir.empty() ? "." : dir; }
+
+// An empty new file "<dir>/.<name>.XXXXXX"; its descriptor, or -1 with errno.
+int NewTemporary(const std::string& dir, const std::string& name, std::string* temp) {
+  std::string pattern = common::PathIn(dir, "." + name + ".XXXXXX");
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  const int fd = ::mkstemp(buf.data());
+  if (fd >= 0) temp->assign(buf.data());
+  return fd;
+}
+
+// Copies `from` to a new temporary file beside `backup`, synced. false with
+// the errno of the failed call.
+bool CopyPlainFile(const std::string& dir, const std::string& from, const std::string& backup,
+                   std::string* temp, int* err) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    *err = errno;
+    return false;
+  }
+  const int out = NewTemporary(dir, backup, temp);
+  if (out < 0) {
+    *err = errno;
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!common::WriteAll(out, std::string_view(buf, static_cast<std::size_t>(n)))) {
+      ok = false;
+      break;
+    }
+  }
+  ok = ok && ::fsync(out) == 0;
+  *err = errno;
+  ok = ::close(out) == 0 && ok;
+  ::close(in);
+  if (!ok) {
+    if (*err == 0) *err = errno;
+    ::unlink(temp->c_str());
+    temp->clear();
+  }
+  return ok;
+}
+
+}  // namespace
+
+std::vector<std::string> AreaFilesToBackUp(const std::string& dir, const std::string& short_name) {
+  std::vector<std::pair<int, std::string>> printouts;
+  std::vector<std::string> files;
+  const std::vector<std::string> entries = FolderEntries(dir);
+  auto present = [&](const std::string& name) {
+    return std::find(entries.begin(), entries.end(), name) != entries.end() &&
+           IsPlainFile(common::PathIn(dir, name));
+  };
+  for (const char* extension : {"", ".TOT", ".PRT"}) {
+    const std::string name = short_name + extension;
+    if (present(name)) files.push_back(name);
+  }
+  for (const std::string& name : entries) {
+    if (KindOf(name, short_name) == 1 && IsPlainFile(common::PathIn(dir, name))) {
+      printouts.emplace_back(std::stoi(name.substr(short_name.size() + 1)), name);
+    }
+  }
+  std::sort(printouts.begin(), printouts.end());
+  for (const auto& printout : printouts) files.push_back(printout.second);
+  if (present(short_name + ".db")) files.push_back(short_name + ".db");
+  return files;
+}
+
+int NextBackupNumber(const std::string& dir, const std::string& short_name) {
+  int highest = 0;
+  for (const std::string& name : FolderEntries(dir)) {
+    if (name.size() < 4 || name.back() != '~') continue;
+    const std::size_t mark = name.rfind(".~");
+    if (mark == std::string::npos) continue;
+    const std::string_view number(name.data() + mark + 2, name.size() - mark - 3);
+    if (!IsNumber(number, kMaxNumberDigits)) continue;
+    if (KindOf(std::string_view(name).substr(0, mark), short_name) < 0) continue;
+    highest = std::max(highest, std::stoi(std::string(number)));
+  }
+  return highest + 1;
+}
+
+bool BackUpArea(const std::string& dir, const std::string& short_name, int* number,
+                std::string* error) {
+  const std::vector<std::string> files = AreaFilesToBackUp(dir, short_name);
+  if (files.empty()) {
+    *number = 0;
+    return true;
+  }
+  const int n = NextBackupNumber(dir, short_name);
+  const std::string suffix = ".~" + std::to_string(n) + "~";
+  std::vector<std::pair<std::string, std::string>> copies;  // temporary, backup
+  auto remove_all = [&](std::size_t renamed) {
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      ::unlink((i < renamed ? copies[i].second : copies[i].first).c_str());
+    }
+  };
+  for (const std::string& name : files) {
+    const std::string from = common::PathIn(dir, name);
+    const std::string backup = name + suffix;
+    std::string temp, cause;
+    bool ok;
+    if (KindOf(name, short_name) == 2) {
+      const int fd = NewTemporary(dir, backup, &temp);
+      ok = fd >= 0;
+      if (!ok) {
+        cause = common::SystemCause(errno);
+      } else {
+        ::close(fd);
+        record::SqlError e;
+        ok = record::CopyRecord(from, temp, &e);  // removes `temp` when it fails
+        if (!ok) cause = record::FailureCause(e);
+      }
+    } else {
+      int err = 0;
+      ok = CopyPlainFile(dir, from, backup, &temp, &err);
+      if (!ok) cause = common::SystemCause(err);
+    }
+    if (!ok) {
+      remove_all(0);
+      *error = name + ": CANNOT BE BACKED UP (" + cause + ")";
+      return false;
+    }
+    copies.emplace_back(temp, common::PathIn(dir, backup));
+  }
+  for (std::size_t i = 0; i < copies.size(); ++i) {
+    if (::rename(copies[i].first.c_str(), copies[i].second.c_str()) != 0) {
+      const int err = errno;
+      remove_all(i);
+      *error = files[i] + ": CANNOT BE BACKED UP (" + common::SystemCause(err) + ")";
+      return false;
+    }
+  }
+  const int dir_fd = ::open(FolderOf(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  *number = n;
+  return true;
+}
+
+std::string BackupLine(const std::string& short_name, int number) {
+  return "EARLIER AREA " + short_name + " KEPT AS BACKUP ~" + std::to_string(number) + "~";
+}
+
+}  // namespace assess

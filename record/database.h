@@ -1,0 +1,106 @@
+#pragma once
+// Thin owners of SQLite's connection and statement handles. Every call that
+// can fail reports an SqlError: SQLite's primary result code, the errno of
+// the system call that failed (0 when none did) and SQLite's message on one
+// line. Statements are bound by index (1 is the first parameter).
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace record {
+
+struct SqlError {
+  int code = SQLITE_OK;  ///< primary result code (extended codes masked)
+  int system_errno = 0;  ///< from sqlite3_system_errno
+  std::string message;   ///< one line
+};
+
+/// Fills `error` from the connection's last failure with result code `rc`.
+void SetError(sqlite3* db, int rc, SqlError* error);
+
+class Database {
+ public:
+  Database() = default;
+  ~Database() { Close(); }
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  /// Opens `path` with sqlite3_open_v2 `flags` (and `vfs`, null for the
+  /// default). Extended result codes are switched on. false with `error`.
+  bool Open(const std::string& path, int flags, const char* vfs, SqlError* error);
+  /// Takes over an open handle (e.g. one that a test or the fuzzer made).
+  void Adopt(sqlite3* db);
+  /// How long a statement waits for a lock another connection holds.
+  bool SetBusyTimeout(int ms, SqlError* error);
+  /// Runs one or more statements that return no rows of interest.
+  bool Exec(const char* sql, SqlError* error);
+  void Close();
+  sqlite3* get() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class Statement {
+ public:
+  enum class Step { kRow, kDone, kError };
+
+  Statement() = default;
+  ~Statement() { Finalize(); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  /// Compiles one statement. false with `error`.
+  bool Prepare(sqlite3* db, std::string_view sql, SqlError* error);
+  bool prepared() const { return stmt_ != nullptr; }
+
+  // A failed bind is kept and reported by the next Run or Next.
+  void BindInt(int index, std::int64_t value);
+  void BindDouble(int index, double value);
+  void BindText(int index, std::string_view value);
+  void BindNull(int index);
+
+  /// Steps a statement that returns no rows, then resets it and clears its
+  /// bindings for the next use. false with `error`.
+  bool Run(SqlError* error);
+  /// Steps a query: kRow while rows come, then kDone; kError with `error`.
+  /// Reset() before running it again.
+  Step Next(SqlError* error);
+  void Reset();
+
+  int ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
+  std::int64_t ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+  double ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+  /// The column's text ("" for NULL).
+  std::string ColumnText(int column) const;
+  const char* ColumnName(int column) const { return sqlite3_column_name(stmt_, column); }
+
+ private:
+  void KeepBindFailure(int rc);
+  void Finalize();
+
+  sqlite3_stmt* stmt_ = nullptr;
+  int bind_rc_ = SQLITE_OK;
+};
+
+/// BEGIN IMMEDIATE on construction through Begin(); rolled back on
+/// destruction unless committed, so an early return leaves nothing written.
+class Transaction {
+ public:
+  explicit Transaction(Database& db) : db_(db) {}
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  bool Begin(SqlError* error);
+  bool Commit(SqlError* error);
+
+ private:
+  Database& db_;
+  bool open_ = false;
+};
+
+}  // namespace record

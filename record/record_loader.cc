@@ -1,0 +1,525 @@
+#include "record/record_loader.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "common/file_open.h"
+#include "common/tables.h"
+#include "record/count_list.h"
+#include "record/database.h"
+#include "record/schema.h"
+
+namespace record {
+namespace {
+
+constexpr std::int64_t kMaxIterations = 4999;
+constexpr std::int64_t kMaxDeposits = 499;
+constexpr std::int64_t kMaxState = 2147483646;  // the generator's modulus less 1
+constexpr std::int64_t kMaxInt16 = 32767;
+
+// A record whose contents are not what the format says reads as damaged.
+SqlError Damaged(std::string message) { return SqlError{SQLITE_CORRUPT, 0, std::move(message)}; }
+
+std::string RefusalLine(const std::string& name, const SqlError& e) {
+  switch (e.code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return name + ": LOCKED BY ANOTHER PROGRAM";
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM:
+    case SQLITE_PERM:
+      return name + ": CANNOT BE READ (" + e.message + ")";
+    default:
+      return name + ": DAMAGED (" + e.message + ")";
+  }
+}
+
+std::string NoRecordLine(const std::string& name) {
+  return name + ": NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1";
+}
+
+// Reads the columns of the current row of a query, each checked for the type
+// and range the format gives it.
+class Row {
+ public:
+  Row(const Statement& stmt, std::string_view table, SqlError* e)
+      : stmt_(stmt), table_(table), e_(e) {}
+
+  bool Int(int col, std::int64_t lo, std::int64_t hi, std::int64_t* out) const {
+    if (stmt_.ColumnType(col) != SQLITE_INTEGER) return Bad(col, "is not a whole number");
+    const std::int64_t v = stmt_.ColumnInt(col);
+    if (v < lo || v > hi) return Bad(col, std::to_string(v) + " is out of range");
+    *out = v;
+    return true;
+  }
+  template <typename T>
+  bool Int(int col, std::int64_t lo, std::int64_t hi, T* out) const {
+    std::int64_t v = 0;
+    if (!Int(col, lo, hi, &v)) return false;
+    *out = static_cast<T>(v);
+    return true;
+  }
+  bool IsNull(int col) const { return stmt_.ColumnType(col) == SQLITE_NULL; }
+
+  // Reals hold 4-byte values: anything a float does not hold exactly was not
+  // written by kestonb.
+  bool Real(int col, float* out) const {
+    const int type = stmt_.ColumnType(col);
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return Bad(col, "is not a number");
+    const double v = stmt_.ColumnDouble(col);
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX ||
+        static_cast<double>(static_cast<float>(v)) != v) {
+      return Bad(col, "is not a 4-byte real");
+    }
+    *out = static_cast<float>(v);
+    return true;
+  }
+  bool OptionalReal(int col, std::optional<float>* out) const {
+    if (IsNull(col)) {
+      out->reset();
+      return true;
+    }
+    float v = 0.0f;
+    if (!Real(col, &v)) return false;
+    *out = v;
+    return true;
+  }
+  bool Text(int col, std::string* out) const {
+    if (stmt_.ColumnType(col) != SQLITE_TEXT) return Bad(col, "is not a text");
+    *out = stmt_.ColumnText(col);
+    return true;
+  }
+  // NULL reads as the empty text.
+  bool OptionalText(int col, std::string* out) const {
+    if (IsNull(col)) {
+      out->clear();
+      return true;
+    }
+    return Text(col, out);
+  }
+  SqlError* error() const { return e_; }
+  bool Bad(int col, const std::string& what) const {
+    const char* column = stmt_.ColumnName(col);
+    *e_ = Damaged(std::string(table_) + "." + (column != nullptr ? column : "?") + " " + what);
+    return false;
+  }
+
+ private:
+  const Statement& stmt_;
+  std::string_view table_;
+  SqlError* e_;
+};
+
+// Runs `sql` and calls `row` for each result row; false on the first failure.
+template <typename F>
+bool ForEachRow(sqlite3* db, std::string_view table, std::string_view sql, SqlError* e, F row) {
+  Statement stmt;
+  if (!stmt.Prepare(db, sql, e)) return false;
+  for (;;) {
+    switch (stmt.Next(e)) {
+      case Statement::Step::kError:
+        return false;
+      case Statement::Step::kDone:
+        return true;
+      case Statement::Step::kRow:
+        if (!row(Row(stmt, table, e))) return false;
+        break;
+    }
+  }
+}
+
+bool ReadVersion(sqlite3* db, std::int64_t* version, bool* has_tables, SqlError* e) {
+  Statement stmt;
+  if (!stmt.Prepare(db, "PRAGMA user_version", e) || stmt.Next(e) != Statement::Step::kRow) {
+    return false;
+  }
+  *version = stmt.ColumnInt(0);
+  Statement count;
+  if (!count.Prepare(db, "SELECT count(*) FROM sqlite_schema", e) ||
+      count.Next(e) != Statement::Step::kRow) {
+    return false;
+  }
+  *has_tables = count.ColumnInt(0) > 0;
+  return true;
+}
+
+// Only plain tables are read: a view or a virtual table under a record
+// table's name would run whatever the file says.
+bool CheckTables(sqlite3* db, SqlError* e) {
+  std::set<std::string> tables;
+  if (!ForEachRow(db, "sqlite_schema",
+                  "SELECT name FROM sqlite_schema WHERE type = 'table' "
+                  "AND sql NOT LIKE 'CREATE VIRTUAL%'",
+                  e, [&](const Row& row) {
+                    std::string name;
+                    if (!row.Text(0, &name)) return false;
+                    tables.insert(name);
+                    return true;
+                  })) {
+    return false;
+  }
+  for (std::string_view table : TableNames()) {
+    if (tables.count(std::string(table)) == 0) {
+      *e = Damaged("no such table: " + std::string(table));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ReadArea(sqlite3* db, AreaInfo* area, SqlError* e) {
+  int rows = 0;
+  if (!ForEachRow(db, "area",
+                  "SELECT short_name, requester, area_name, request_date, iterations, "
+                  "created_at, program_version FROM area",
+                  e, [&](const Row& row) {
+                    ++rows;
+                    return row.Text(0, &area->short_name) && row.Text(1, &area->requester) &&
+                           row.Text(2, &area->area_name) && row.Text(3, &area->request_date) &&
+                           row.Int(4, 1, kMaxIterations, &area->iterations) &&
+                           row.Text(5, &area->created_at) && row.Text(6, &area->program_version);
+                  })) {
+    return false;
+  }
+  if (rows != 1) {
+    *e = Damaged("the area table has " + std::to_string(rows) + " rows, not 1");
+    return false;
+  }
+  return true;
+}
+
+bool ReadQuantiles(const Row& row, int col, std::vector<int>* quantiles) {
+  std::string text;
+  if (!row.Text(col, &text)) return false;
+  std::vector<int> counts;
+  if (!ParseCountList(text, &counts)) return row.Bad(col, "is not a list of counts");
+  if (counts.size() != 3 && counts.size() != 5 && counts.size() != 9) {
+    return row.Bad(col, "does not hold 3, 5 or 9 counts");
+  }
+  for (int c : counts) {
+    if (c > kMaxDeposits) return row.Bad(col, "holds a count above 499");
+  }
+  *quantiles = std::move(counts);
+  return true;
+}
+
+bool ReadRuns(sqlite3* db, std::vector<Run>* runs, std::map<std::int64_t, std::size_t>* index,
+              SqlError* e) {
+  return ForEachRow(
+      db, "run",
+      "SELECT run_id, model, model_title, definition_sha256, parameter_file, parameter_sha256, "
+      "tntable_sha256, quantiles, p0, seed_state, end_state, draws, total_deposits, started_at, "
+      "finished_at, printout, added_at FROM run ORDER BY run_id",
+      e, [&](const Row& row) {
+        Run run;
+        if (!row.Int(0, 1, INT32_MAX, &run.run_id)) return false;
+        if (!runs->empty() && run.run_id <= runs->back().run_id) {
+          return row.Bad(0, std::to_string(run.run_id) + " appears twice");
+        }
+        std::string added;
+        const bool ok = row.Int(1, 1, kMaxInt16, &run.model) && row.Text(2, &run.model_title) &&
+                        row.Text(3, &run.definition_sha256) && row.Text(4, &run.parameter_file) &&
+                        row.Text(5, &run.parameter_sha256) && row.Text(6, &run.tntable_sha256) &&
+                        ReadQuantiles(row, 7, &run.quantiles) && row.OptionalReal(8, &run.p0) &&
+                        row.Int(9, 0, kMaxState, &run.seed_state) &&
+                        row.Int(10, 0, kMaxState, &run.end_state) &&
+                        row.Int(11, 0, INT64_MAX, &run.draws) &&
+                        row.Real(12, &run.total_deposits) && row.Text(13, &run.started_at) &&
+                        row.Text(14, &run.finished_at) && row.Text(15, &run.printout) &&
+                        (row.IsNull(16) || row.Text(16, &added));
+        if (!ok) return false;
+        if (!row.IsNull(16)) run.added_at = added;
+        (*index)[run.run_id] = runs->size();
+        runs->push_back(std::move(run));
+        return true;
+      });
+}
+
+bool ReadRunCounts(sqlite3* db, int iterations, std::vector<Run>* runs,
+                   const std::map<std::int64_t, std::size_t>& index, SqlError* e) {
+  return ForEachRow(
+      db, "run_count",
+      "SELECT run_id, deposits, probability, frequency FROM run_count ORDER BY run_id, deposits", e,
+      [&](const Row& row) {
+        std::int64_t run_id = 0;
+        CountRow count;
+        if (!row.Int(0, 1, INT32_MAX, &run_id)) return false;
+        const auto it = index.find(run_id);
+        if (it == index.end()) return row.Bad(0, std::to_string(run_id) + " is not a run");
+        std::vector<CountRow>& counts = (*runs)[it->second].counts;
+        if (!row.Int(1, 0, kMaxDeposits, &count.deposits)) return false;
+        if (count.deposits != static_cast<int>(counts.size())) {
+          return row.Bad(1, "of run " + std::to_string(run_id) + " skips or repeats a count");
+        }
+        if (!row.Real(2, &count.probability) || !row.Int(3, 0, iterations, &count.frequency)) {
+          return false;
+        }
+        counts.push_back(count);
+        return true;
+      });
+}
+
+// Gathers rows ordered by (scope, commodity, iteration) into whole columns
+// of `iterations` amounts each.
+class AmountColumns {
+ public:
+  AmountColumns(int iterations, std::string_view table) : iterations_(iterations), table_(table) {}
+
+  // Adds one row to `columns`; false (with `e`) when the row does not carry
+  // on the column in order, or a column before it was left short.
+  bool Add(const Row& row, int commodity_col, int iteration_col, int amount_col,
+           std::vector<CommodityAmounts>* columns) {
+    int code = 0, iteration = 0;
+    float amount = 0.0f;
+    if (!row.Int(commodity_col, 1, common::kCommodities, &code) ||
+        !row.Int(iteration_col, 1, iterations_, &iteration) || !row.Real(amount_col, &amount)) {
+      return false;
+    }
+    if (columns->empty() || columns->back().code != code) {
+      if (!columns->empty() && columns->back().code > code) {
+        return row.Bad(commodity_col, std::to_string(code) + " is out of order");
+      }
+      if (!Complete(*columns, row.error())) return false;
+      columns->push_back(CommodityAmounts{code, {}});
+      columns->back().amounts.reserve(static_cast<std::size_t>(iterations_));
+    }
+    std::vector<float>& amounts = columns->back().amounts;
+    if (iteration != static_cast<int>(amounts.size()) + 1) {
+      return row.Bad(iteration_col,
+                     "of commodity " + std::to_string(code) + " skips or repeats an iteration");
+    }
+    amounts.push_back(amount);
+    return true;
+  }
+
+  // The last column of `columns` holds every iteration.
+  bool Complete(const std::vector<CommodityAmounts>& columns, SqlError* e) const {
+    if (columns.empty() || columns.back().amounts.size() == static_cast<std::size_t>(iterations_)) {
+      return true;
+    }
+    *e = Damaged(std::string(table_) + " lacks iterations of commodity " +
+                 std::to_string(columns.back().code));
+    return false;
+  }
+
+ private:
+  int iterations_;
+  std::string_view table_;
+};
+
+bool ReadRunAmounts(sqlite3* db, int iterations, std::vector<Run>* runs,
+                    const std::map<std::int64_t, std::size_t>& index, SqlError* e) {
+  AmountColumns gather(iterations, "run_amount");
+  std::vector<CommodityAmounts>* current = nullptr;
+  const bool ok = ForEachRow(db, "run_amount",
+                             "SELECT run_id, commodity, iteration, amount FROM run_amount "
+                             "ORDER BY run_id, commodity, iteration",
+                             e, [&](const Row& row) {
+                               std::int64_t run_id = 0;
+                               if (!row.Int(0, 1, INT32_MAX, &run_id)) return false;
+                               const auto it = index.find(run_id);
+                               if (it == index.end())
+                                 return row.Bad(0, std::to_string(run_id) + " is not a run");
+                               std::vector<CommodityAmounts>* columns =
+                                   &(*runs)[it->second].amounts;
+                               if (columns != current) {
+                                 if (current != nullptr && !gather.Complete(*current, e))
+                                   return false;
+                                 if (!columns->empty())
+                                   return row.Bad(0, std::to_string(run_id) + " is out of order");
+                                 current = columns;
+                               }
+                               return gather.Add(row, 1, 2, 3, columns);
+                             });
+  return ok && (current == nullptr || gather.Complete(*current, e));
+}
+
+bool ReadTotals(sqlite3* db, int iterations, std::vector<CommodityAmounts>* totals, SqlError* e) {
+  AmountColumns gather(iterations, "totals_amount");
+  return ForEachRow(db, "totals_amount",
+                    "SELECT commodity, iteration, amount FROM totals_amount "
+                    "ORDER BY commodity, iteration",
+                    e, [&](const Row& row) { return gather.Add(row, 0, 1, 2, totals); }) &&
+         gather.Complete(*totals, e);
+}
+
+bool ReadAreaCounts(sqlite3* db, int iterations, std::vector<CountRow>* counts, SqlError* e) {
+  return ForEachRow(
+      db, "area_count", "SELECT deposits, probability, frequency FROM area_count ORDER BY deposits",
+      e, [&](const Row& row) {
+        CountRow count;
+        if (!row.Int(0, 0, kMaxDeposits, &count.deposits) || !row.Real(1, &count.probability) ||
+            !row.Int(2, 0, iterations, &count.frequency)) {
+          return false;
+        }
+        if (!counts->empty() && count.deposits <= counts->back().deposits) {
+          return row.Bad(0, std::to_string(count.deposits) + " appears twice");
+        }
+        counts->push_back(count);
+        return true;
+      });
+}
+
+bool ReadState(sqlite3* db, const std::map<std::int64_t, std::size_t>& runs, ResumeState* state,
+               SqlError* e) {
+  int rows = 0;
+  if (!ForEachRow(
+          db, "resume_state",
+          "SELECT generator, last_model, pending_run, totals_sha256, totals_printout_sha256, "
+          "model_printout_sha256, staged_totals_sha256, stream_base, stream, streams "
+          "FROM resume_state",
+          e, [&](const Row& row) {
+            ++rows;
+            if (!row.Int(0, 0, kMaxState, &state->generator) ||
+                !row.Int(1, 0, kMaxInt16, &state->last_model)) {
+              return false;
+            }
+            if (row.IsNull(2)) {
+              state->pending_run.reset();
+            } else {
+              int pending = 0;
+              if (!row.Int(2, 1, INT32_MAX, &pending)) return false;
+              if (runs.count(pending) == 0) {
+                return row.Bad(2, std::to_string(pending) + " is not a run");
+              }
+              state->pending_run = pending;
+            }
+            if (!row.Text(3, &state->totals_sha256) ||
+                !row.OptionalText(4, &state->totals_printout_sha256) ||
+                !row.OptionalText(5, &state->model_printout_sha256) ||
+                !row.OptionalText(6, &state->staged_totals_sha256)) {
+              return false;
+            }
+            if (row.IsNull(7) && row.IsNull(8) && row.IsNull(9)) {
+              state->stream.reset();
+              return true;
+            }
+            StreamSeed seed;
+            if (!row.Int(7, 0, kMaxState, &seed.base) || !row.Int(9, 1, kMaxState, &seed.streams) ||
+                !row.Int(8, 0, seed.streams - 1, &seed.stream)) {
+              return false;
+            }
+            state->stream = seed;
+            return true;
+          })) {
+    return false;
+  }
+  if (rows != 1) {
+    *e = Damaged("the resume_state table has " + std::to_string(rows) + " rows, not 1");
+    return false;
+  }
+  return true;
+}
+
+bool ReadWarnings(sqlite3* db, std::vector<std::string>* warnings, SqlError* e) {
+  return ForEachRow(db, "warning", "SELECT message FROM warning ORDER BY warning_id", e,
+                    [&](const Row& row) {
+                      std::string text;
+                      if (!row.Text(0, &text)) return false;
+                      warnings->push_back(std::move(text));
+                      return true;
+                    });
+}
+
+// The reads of one load see one committed state of the file.
+class ReadTransaction {
+ public:
+  explicit ReadTransaction(sqlite3* db) : db_(db) {}
+  ~ReadTransaction() {
+    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  bool Begin(SqlError* e) {
+    const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      SetError(db_, rc, e);
+      return false;
+    }
+    open_ = true;
+    return true;
+  }
+
+ private:
+  sqlite3* db_;
+  bool open_ = false;
+};
+
+// kNoRecord: the file holds no area yet.
+enum class Outcome { kLoaded, kNoRecord, kRefused };
+
+Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
+  ReadTransaction txn(db);
+  bool has_tables = false;
+  if (!txn.Begin(e) || !ReadVersion(db, version, &has_tables, e)) return Outcome::kRefused;
+  if (*version == 0 && !has_tables) return Outcome::kNoRecord;
+  if (*version != kFormatVersion) return Outcome::kRefused;
+  AreaRecord record;
+  std::map<std::int64_t, std::size_t> index;
+  if (!CheckTables(db, e) || !ReadArea(db, &record.area, e)) return Outcome::kRefused;
+  const int n = record.area.iterations;
+  if (!ReadRuns(db, &record.runs, &index, e) || !ReadRunCounts(db, n, &record.runs, index, e) ||
+      !ReadRunAmounts(db, n, &record.runs, index, e) || !ReadTotals(db, n, &record.totals, e) ||
+      !ReadAreaCounts(db, n, &record.area_counts, e) || !ReadState(db, index, &record.state, e) ||
+      !ReadWarnings(db, &record.warnings, e)) {
+    return Outcome::kRefused;
+  }
+  *out = std::move(record);
+  return Outcome::kLoaded;
+}
+
+}  // namespace
+
+bool ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err) {
+  SqlError e;
+  std::int64_t version = -1;
+  switch (Read(db, record, &e, &version)) {
+    case Outcome::kLoaded:
+      return true;
+    case Outcome::kNoRecord:
+      *err = NoRecordLine(name);
+      return false;
+    case Outcome::kRefused:
+      break;
+  }
+  if (e.code == SQLITE_OK && version != kFormatVersion) {
+    *err = name + ": FORMAT VERSION " + std::to_string(version) + " IS NOT SUPPORTED";
+  } else {
+    *err = RefusalLine(name, e);
+  }
+  return false;
+}
+
+bool LoadRecord(const std::string& dir, const std::string& name, AreaRecord* record,
+                std::string* err, std::string* found, const OpenOptions& options) {
+  std::string path;
+  switch (common::FindFile(dir, name, path)) {
+    case common::OpenStatus::kOk:
+      break;
+    case common::OpenStatus::kAmbiguous:
+      *err = name + ": SEVERAL FILES MATCH WITHOUT REGARD TO CASE";
+      return false;
+    default:
+      *err = NoRecordLine(name);
+      return false;
+  }
+  Database db;
+  SqlError e;
+  if (!OpenForReading(path, options, &db, &e)) {
+    *err = RefusalLine(name, e);
+    return false;
+  }
+  if (!ReadRecord(db.get(), name, record, err)) return false;
+  if (found != nullptr) *found = path;
+  return true;
+}
+
+bool LoadRecord(const std::string& path, AreaRecord* record, std::string* err) {
+  return LoadRecord(".", path, record, err);
+}
+
+}  // namespace record

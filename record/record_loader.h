@@ -1,0 +1,40 @@
+#pragma once
+// Reading the whole record "<short>.db" back, for a resumed kestonb and for
+// kestonr. The file is opened read-only and read in one read transaction:
+// the last committed state, whole, whatever a writer is doing meanwhile.
+//
+// Refusals, one line naming the file as given:
+//   "<name>: NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1"
+//       no such file, or a database without tables and format version 0
+//       (an area start that never committed);
+//   "<name>: FORMAT VERSION n IS NOT SUPPORTED";
+//   "<name>: DAMAGED (<cause>)" for anything SQLite cannot read as a database
+//       and for tables or values that are not what the format says;
+//   "<name>: LOCKED BY ANOTHER PROGRAM" when a lock outlasted the busy timeout;
+//   "<name>: CANNOT BE READ (<cause>)" when the file cannot be opened or read;
+//   "<name>: SEVERAL FILES MATCH WITHOUT REGARD TO CASE".
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "record/area_record.h"
+#include "record/record_file.h"
+
+namespace record {
+
+/// Loads the record `name` in folder `dir` (as common::FindFile finds it:
+/// the exact name, else the one name equal to it without regard to case).
+/// `found`, when given, receives the path that was read. false with `err`.
+bool LoadRecord(const std::string& dir, const std::string& name, AreaRecord* record,
+                std::string* err, std::string* found = nullptr,
+                const OpenOptions& options = OpenOptions{});
+
+/// The same for a path; messages name the file as `path`.
+bool LoadRecord(const std::string& path, AreaRecord* record, std::string* err);
+
+/// Reads the record from an open connection (e.g. an image handed to
+/// sqlite3_deserialize); messages name the file as `name`.
+bool ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err);
+
+}  // namespace record

@@ -1,0 +1,102 @@
+// The example queries of docs/record.md, run by the sqlite3 shell on a small
+// record: they work on the format as written and give what the text says.
+// Expected answers by hand (means: Python, from the 4-byte values).
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "record/record_writer.h"
+#include "record/test_record.h"
+#include "tests/support/temp_dir.h"
+
+namespace record {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The output lines of the sqlite3 shell for `sql` on `db`, read-only.
+std::vector<std::string> Shell(const support::TempDir& dir, const std::string& db,
+                               const std::string& sql) {
+  dir.Write("query.sql", sql);
+  const std::string command =
+      "sqlite3 -readonly -batch '" + db + "' < '" + dir.File("query.sql") + "' 2>&1";
+  std::vector<std::string> lines;
+  FILE* out = ::popen(command.c_str(), "r");
+  if (out == nullptr) {
+    ADD_FAILURE() << "cannot run " << command;
+    return lines;
+  }
+  std::string line;
+  for (int c; (c = std::fgetc(out)) != EOF;) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  EXPECT_EQ(0, ::pclose(out)) << "the sqlite3 shell (Debian package sqlite3) failed: "
+                              << (lines.empty() ? "" : lines[0]);
+  return lines;
+}
+
+TEST(RecordQueries, TheDocumentedExamplesAnswerAsDescribed) {
+  support::TempDir dir;
+  AreaRecord r = SampleRecord();
+  r.runs[0].model = 17;
+  r.runs[0].printout = "TRACT4.17";
+  r.runs[1].amounts = {{2, {0.5f, 0.0f, 1.25f}}, {5, {0.0f, 7.75f, 0.0f}}};
+  RecordWriter writer;
+  std::string err;
+  const std::string db = dir.File("TRACT4.db");
+  ASSERT_TRUE(writer.Open(db, "TRACT4.db", &err)) << err;
+  ASSERT_TRUE(writer.ReplaceAll(r, &err)) << err;
+
+  std::ifstream in(support::SourcePath("docs/record.md"), std::ios::binary);
+  const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(guide.empty());
+  struct Example {
+    const char* sql;
+    std::vector<std::string> rows;
+  };
+  const std::string a(64, 'a'), b(64, 'b'), c(64, 'c');
+  const Example examples[] = {
+      {"SELECT a.iteration, a.amount\n"
+       "  FROM run_amount AS a JOIN commodity AS c ON c.code = a.commodity\n"
+       " WHERE a.run_id = (SELECT max(run_id) FROM run) AND c.name = 'COPPER'\n"
+       " ORDER BY a.iteration;\n",
+       {"1|0.5", "2|0.0", "3|1.25"}},
+      {"SELECT c.name, avg(t.amount) AS mean\n"
+       "  FROM totals_amount AS t JOIN commodity AS c ON c.code = t.commodity\n"
+       " GROUP BY t.commodity\n"
+       " ORDER BY t.commodity;\n",
+       {"CHROMIUM|0.866666667163372", "TONNES|1416666.66666667"}},
+      {"SELECT run_id, model, model_title, finished_at FROM run WHERE added_at IS NULL;\n",
+       {"2|7|MASSIVE SULFIDE|1994-03-03T09:18:01+01:00"}},
+      {"SELECT run.run_id, q.key + 1 AS position, q.value AS deposits\n"
+       "  FROM run, json_each(run.quantiles) AS q\n"
+       " ORDER BY run.run_id, q.key;\n",
+       {"1|1|1", "1|2|3", "1|3|8", "2|1|0", "2|2|1", "2|3|2", "2|4|4", "2|5|6"}},
+      {"SELECT sum(probability) FROM area_count WHERE deposits >= 1;\n", {"1.0"}},
+      {"SELECT model, quantiles, p0, seed_state, definition_sha256, parameter_sha256, "
+       "tntable_sha256\n"
+       "  FROM run WHERE printout = 'TRACT4.17' ORDER BY run_id DESC LIMIT 1;\n",
+       {"17|[1,3,8]||12345|" + a + "|" + b + "|" + c}},
+  };
+  for (const Example& example : examples) {
+    EXPECT_NE(std::string::npos, guide.find(example.sql)) << "not in docs/record.md:\n"
+                                                          << example.sql;
+    EXPECT_EQ(example.rows, Shell(dir, db, example.sql)) << example.sql;
+  }
+  // While kestonb's writer holds the record open.
+  EXPECT_THAT(Shell(dir, db, "PRAGMA journal_mode;\n"), ElementsAre("wal"));
+}
+
+}  // namespace
+}  // namespace record

@@ -1,0 +1,85 @@
+#pragma once
+// kestonb's side of the record "<short>.db": one transaction per change of
+// the area, so a reader or a resumed program sees the area as it was before
+// the change or after it, never half of it.
+//
+// The changes, in the order the menu makes them:
+//   ReplaceAll         option 1: the record emptied and filled with the new
+//                      area (no runs yet); also rewrites a record that fell
+//                      behind after a failed write.
+//   RecordRun          option 2: a completed run and the state after it.
+//   RecordAddition     option 4, before the new totals file is renamed into
+//                      place: the run marked added, the new totals and count
+//                      tables, and the state with staged_totals_sha256 set to
+//                      the digest of the totals file under its temporary name.
+//   RecordTotalsRenamed  option 4, after the rename: the staged digest becomes
+//                      the totals file's digest.
+// Every failure sets `err` to the one line
+// "<name>: <CAUSE> - THE AREA CANNOT BE RESUMED" and leaves the record as it
+// was before the call.
+
+#include <string>
+#include <vector>
+
+#include "record/area_record.h"
+#include "record/database.h"
+#include "record/record_file.h"
+
+namespace record {
+
+class RecordWriter {
+ public:
+  RecordWriter() = default;
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  /// Opens the record at `path`, creating an empty file when there is none
+  /// (ReplaceAll then fills it). `name` is the file name for messages, e.g.
+  /// "TRACT4.db". A writer already open is closed first.
+  bool Open(const std::string& path, const std::string& name, std::string* err,
+            const OpenOptions& options = OpenOptions{});
+  bool is_open() const { return db_.get() != nullptr; }
+  void Close() { db_.Close(); }
+  /// "wal" or "delete": the journal mode in force since Open.
+  const std::string& journal_mode() const { return journal_mode_; }
+  /// The code and errno of the last failure, for callers that want more than
+  /// the line.
+  const SqlError& last_error() const { return last_error_; }
+
+  /// Replaces the whole record by `record`: tables recreated, user_version
+  /// set, the area row, the commodity table, every run with its counts and
+  /// amounts, the totals, the area counts whose probability or frequency is
+  /// not 0, the resume state and the warnings.
+  bool ReplaceAll(const AreaRecord& record, std::string* err);
+
+  /// Adds the completed `run` (its row, every row of run.counts, its listed
+  /// amounts) and replaces the resume state by `state`; `new_warnings` are
+  /// appended to the warnings.
+  bool RecordRun(const Run& run, const ResumeState& state,
+                 const std::vector<std::string>& new_warnings, std::string* err);
+
+  /// Sets added_at of run `run_id`, replaces the totals amounts by `totals`
+  /// and the area counts by those of `area_counts` whose probability or
+  /// frequency is not 0, replaces the resume state by `state` and appends
+  /// `new_warnings`.
+  bool RecordAddition(int run_id, const std::string& added_at,
+                      const std::vector<CommodityAmounts>& totals,
+                      const std::vector<CountRow>& area_counts, const ResumeState& state,
+                      const std::vector<std::string>& new_warnings, std::string* err);
+
+  /// After the staged totals file was renamed into place: totals_sha256
+  /// takes the staged digest and the staged digest is cleared. Does nothing
+  /// when no rename is outstanding.
+  bool RecordTotalsRenamed(std::string* err);
+
+ private:
+  bool Ready(std::string* err);
+  bool Fail(const SqlError& error, std::string* err);
+
+  Database db_;
+  std::string name_;
+  std::string journal_mode_;
+  SqlError last_error_;
+};
+
+}  // namespace record

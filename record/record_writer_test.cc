@@ -1,0 +1,343 @@
+#include "record/record_writer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "record/record_loader.h"
+#include "record/test_full_disk.h"
+#include "record/test_record.h"
+#include "tests/support/temp_dir.h"
+
+namespace record {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The record of SampleRecord() as option 1 leaves it: no runs, no totals,
+// the count tables of a new area of 3 iterations, an unseeded generator.
+AreaRecord StartOf(const AreaRecord& sample) {
+  AreaRecord start;
+  start.area = sample.area;
+  start.area_counts = {{0, 1.0f, 3}, {1, 0.0f, 0}};
+  start.state.totals_sha256 = std::string(64, '0');
+  return start;
+}
+
+class RecordWriterTest : public ::testing::Test {
+ protected:
+  std::string Path() const { return dir_.File("TRACT4.db"); }
+  void OpenWriter(const OpenOptions& options = OpenOptions{}) {
+    std::string err;
+    ASSERT_TRUE(writer_.Open(Path(), "TRACT4.db", &err, options)) << err;
+  }
+  AreaRecord Load() {
+    AreaRecord loaded;
+    std::string err;
+    EXPECT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &loaded, &err)) << err;
+    return loaded;
+  }
+
+  support::TempDir dir_;
+  RecordWriter writer_;
+  const AreaRecord sample_ = SampleRecord();
+};
+
+// The changes of a session (start, run 1, add it, rename, run 2) give the
+// record that SampleRecord() describes, and ReplaceAll of that record gives
+// the same: the two ways of writing agree with the loader.
+TEST_F(RecordWriterTest, ChangeByChangeAndWholeGiveTheSameRecord) {
+  OpenWriter();
+  EXPECT_EQ("wal", writer_.journal_mode());
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(StartOf(sample_), &err)) << err;
+  AreaRecord expected = StartOf(sample_);
+  expected.area_counts = {{0, 1.0f, 3}};  // rows of zeros are left out
+  EXPECT_EQ(expected, Load());
+
+  record::Run first = sample_.runs[0];
+  first.added_at.reset();
+  ResumeState after_run;
+  after_run.generator = 987654321;
+  after_run.last_model = 21;
+  after_run.pending_run = 1;
+  after_run.totals_sha256 = std::string(64, '0');
+  after_run.model_printout_sha256 = std::string(64, '3');
+  ASSERT_TRUE(writer_.RecordRun(first, after_run, {"FIRST WARNING"}, &err)) << err;
+
+  // Option 4: the new totals file is staged under a temporary name.
+  ResumeState staged = sample_.state;
+  staged.pending_run.reset();
+  staged.last_model = 21;
+  staged.totals_sha256 = std::string(64, '0');
+  staged.staged_totals_sha256 = std::string(64, '1');
+  staged.stream.reset();
+  ASSERT_TRUE(writer_.RecordAddition(1, *sample_.runs[0].added_at, sample_.totals,
+                                     sample_.area_counts, staged, {}, &err))
+      << err;
+  AreaRecord loaded = Load();
+  EXPECT_EQ(std::string(64, '0'), loaded.state.totals_sha256);
+  EXPECT_EQ(std::string(64, '1'), loaded.state.staged_totals_sha256);
+  ASSERT_TRUE(writer_.RecordTotalsRenamed(&err)) << err;
+  loaded = Load();
+  EXPECT_EQ(std::string(64, '1'), loaded.state.totals_sha256);
+  EXPECT_EQ("", loaded.state.staged_totals_sha256);
+  ASSERT_TRUE(writer_.RecordTotalsRenamed(&err)) << err;  // nothing outstanding
+  EXPECT_EQ(loaded, Load());
+
+  ASSERT_TRUE(writer_.RecordRun(sample_.runs[1], sample_.state, {"SECOND WARNING"}, &err)) << err;
+  expected = sample_;
+  expected.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};
+  EXPECT_EQ(expected, Load());
+
+  RecordWriter whole;
+  ASSERT_TRUE(whole.Open(dir_.File("WHOLE.db"), "WHOLE.db", &err)) << err;
+  ASSERT_TRUE(whole.ReplaceAll(sample_, &err)) << err;
+  AreaRecord whole_loaded;
+  ASSERT_TRUE(LoadRecord(dir_.File("WHOLE.db"), &whole_loaded, &err)) << err;
+  EXPECT_EQ(expected, whole_loaded);
+
+  // Starting the area again empties the record.
+  ASSERT_TRUE(writer_.ReplaceAll(StartOf(sample_), &err)) << err;
+  expected = StartOf(sample_);
+  expected.area_counts = {{0, 1.0f, 3}};
+  EXPECT_EQ(expected, Load());
+}
+
+// What a reader with plain SQL finds, column by column. Reals are the 4-byte
+// values widened exactly: 0.1f is 0.100000001490116119384765625, not 0.1.
+TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
+  OpenWriter();
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
+  const std::string db = Path();
+  EXPECT_THAT(SqlRows(db, "PRAGMA user_version"), ElementsAre("1"));
+  EXPECT_THAT(SqlRows(db, "PRAGMA journal_mode"), ElementsAre("wal"));
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT name, wr FROM pragma_table_list "
+                      "WHERE schema = 'main' AND strict = 1 ORDER BY name"),
+              ElementsAre("area|0", "area_count|0", "commodity|0", "resume_state|0", "run|0",
+                          "run_amount|1", "run_count|1", "totals_amount|1", "warning|0"));
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT name FROM pragma_table_info('run_amount') WHERE pk > 0 "
+                      "ORDER BY pk"),
+              ElementsAre("run_id", "commodity", "iteration"));
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT short_name, requester, area_name, request_date, iterations, "
+                      "created_at, program_version FROM area"),
+              ElementsAre("TRACT4|J. SMITH|NORTH RIDGE TRACT|03-03-1994|3|"
+                          "1994-03-03T09:15:02+01:00|1.0.0"));
+  EXPECT_THAT(SqlRows(db, "SELECT count(*), min(code), max(code) FROM commodity"),
+              ElementsAre("46|1|46"));
+  EXPECT_THAT(SqlRows(db, "SELECT name FROM commodity WHERE code = 19"), ElementsAre("TONNES"));
+
+  EXPECT_THAT(
+      SqlRows(db,
+              "SELECT run_id, model, model_title, parameter_file, quantiles, typeof(p0), "
+              "seed_state, end_state, draws, total_deposits, printout, added_at FROM run "
+              "ORDER BY run_id"),
+      ElementsAre("1|21|PORPHYRY CU|PORCU.PAR|[1,3,8]|null|12345|987654321|150|9.0|TRACT4.21|"
+                  "1994-03-03T09:17:00+01:00",
+                  "2|7|MASSIVE SULFIDE|MS.PAR|[0,1,2,4,6]|real|987654320|5|40|4.0|TRACT4.7|NULL"));
+  EXPECT_THAT(SqlReals(db, "SELECT p0 FROM run WHERE run_id = 2"),
+              ElementsAre(static_cast<double>(0.3f)));
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT group_concat(value) FROM run, json_each(run.quantiles) "
+                      "WHERE run_id = 1"),
+              ElementsAre("1,3,8"));
+  EXPECT_THAT(
+      SqlRows(db,
+              "SELECT definition_sha256, parameter_sha256, tntable_sha256 FROM run "
+              "WHERE run_id = 1"),
+      ElementsAre(std::string(64, 'a') + "|" + std::string(64, 'b') + "|" + std::string(64, 'c')));
+
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT count(*), min(deposits), max(deposits), sum(frequency), "
+                      "printf('%.17g', sum(probability)) FROM run_count WHERE run_id = 1"),
+              ElementsAre("9|0|8|3|1"));  // 0.25 + 8 x 0.09375
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT run_id, iteration, commodity, amount, typeof(amount) "
+                      "FROM run_amount ORDER BY run_id, commodity, iteration"),
+              ElementsAre("1|1|1|0.100000001490116|real", "1|2|1|0.0|real", "1|3|1|2.5|real",
+                          "1|1|19|1000000.0|real", "1|2|19|0.0|real", "1|3|19|3250000.0|real",
+                          "2|1|5|0.0|real", "2|2|5|7.75|real", "2|3|5|0.0|real"));
+  EXPECT_THAT(SqlReals(db,
+                       "SELECT amount FROM run_amount WHERE run_id = 1 AND commodity = 1 "
+                       "AND iteration = 1"),
+              ElementsAre(0.100000001490116119384765625));
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT iteration, commodity, amount FROM totals_amount "
+                      "ORDER BY commodity, iteration"),
+              ElementsAre("1|1|0.100000001490116", "2|1|0.0", "3|1|2.5", "1|19|1000000.0",
+                          "2|19|0.0", "3|19|3250000.0"));
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT deposits, probability, frequency FROM area_count "
+                      "ORDER BY deposits"),
+              ElementsAre("2|0.5|2", "5|0.5|1"));
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT generator, last_model, pending_run, typeof(staged_totals_sha256), "
+                      "stream_base, stream, streams FROM resume_state"),
+              ElementsAre("5|7|2|null|4711|2|8"));
+  EXPECT_THAT(SqlRows(db, "SELECT message FROM warning ORDER BY warning_id"),
+              ElementsAre("FIRST WARNING", "SECOND WARNING"));
+}
+
+// Amounts go to the file many rows to a statement: 3 commodities of 250
+// iterations are 750 rows, 7 statements of 100 and then 50 rows one by one,
+// the first of them iteration 201 of commodity 46.
+TEST_F(RecordWriterTest, LongRunsKeepEveryAmountInItsPlace) {
+  AreaRecord area = StartOf(sample_);
+  area.area.iterations = 250;
+  record::Run run = sample_.runs[0];
+  run.amounts.clear();
+  for (int code : {1, 19, 46}) {
+    CommodityAmounts column{code, {}};
+    for (int k = 1; k <= 250; ++k) column.amounts.push_back(static_cast<float>(1000 * code + k));
+    run.amounts.push_back(column);
+  }
+  area.runs = {run};
+  area.totals = run.amounts;
+  OpenWriter();
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(area, &err)) << err;
+  area.area_counts = {{0, 1.0f, 3}};
+  EXPECT_EQ(area, Load());
+  for (const char* table : {"run_amount", "totals_amount"}) {
+    EXPECT_THAT(SqlRows(Path(), std::string("SELECT commodity, count(*), min(iteration), "
+                                            "max(iteration), sum(amount = 1000 * commodity + "
+                                            "iteration) FROM ") +
+                                    table + " GROUP BY commodity ORDER BY commodity"),
+                ElementsAre("1|250|1|250|250", "19|250|1|250|250", "46|250|1|250|250"))
+        << table;
+  }
+  EXPECT_THAT(SqlRows(Path(),
+                      "SELECT amount FROM run_amount WHERE commodity = 46 AND "
+                      "iteration IN (200, 201, 250) ORDER BY iteration"),
+              ElementsAre("46200.0", "46201.0", "46250.0"));
+}
+
+// A write that fails (here: every file write refused as on a full disk, at
+// the commit) names the cause and leaves the record as it was; the next
+// change succeeds once the disk has room again.
+TEST_F(RecordWriterTest, FailedChangeLeavesTheRecordAsItWas) {
+  FullDisk::Register();
+  OpenOptions options;
+  options.vfs = FullDisk::kVfs;
+  OpenWriter(options);
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(StartOf(sample_), &err)) << err;
+  record::Run first = sample_.runs[0];
+  first.added_at.reset();
+  ResumeState after_run = sample_.state;
+  after_run.pending_run = 1;
+  ASSERT_TRUE(writer_.RecordRun(first, after_run, {}, &err)) << err;
+  const AreaRecord before = Load();
+
+  const std::vector<std::pair<const char*, std::function<bool(std::string*)>>> changes = {
+      {"start", [&](std::string* e) { return writer_.ReplaceAll(StartOf(sample_), e); }},
+      {"run", [&](std::string* e) { return writer_.RecordRun(sample_.runs[1], {}, {}, e); }},
+      {"addition",
+       [&](std::string* e) {
+         ResumeState added = sample_.state;
+         added.pending_run.reset();
+         return writer_.RecordAddition(1, "T", sample_.totals, sample_.area_counts, added, {"W"},
+                                       e);
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    FullDisk::failing = true;
+    err.clear();
+    EXPECT_FALSE(change(&err)) << what;
+    FullDisk::failing = false;
+    EXPECT_EQ("TRACT4.db: DISK FULL - THE AREA CANNOT BE RESUMED", err) << what;
+    EXPECT_EQ(SQLITE_FULL, writer_.last_error().code) << what;
+    EXPECT_EQ(before, Load()) << what;
+  }
+  ASSERT_TRUE(writer_.RecordRun(sample_.runs[1], sample_.state, {}, &err)) << err;
+  EXPECT_EQ(2u, Load().runs.size());
+}
+
+// A user's write transaction that outlasts the busy timeout.
+TEST_F(RecordWriterTest, LockHeldTooLongIsReportedAndTheNextChangeTriesAgain) {
+  OpenOptions options;
+  options.busy_timeout_ms = 50;
+  OpenWriter(options);
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(StartOf(sample_), &err)) << err;
+  sqlite3* user = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(Path().c_str(), &user));
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(user, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+  ResumeState state = sample_.state;
+  state.pending_run = 1;
+  EXPECT_FALSE(writer_.RecordRun(sample_.runs[0], state, {}, &err));
+  EXPECT_EQ("TRACT4.db: LOCKED BY ANOTHER PROGRAM - THE AREA CANNOT BE RESUMED", err);
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(user, "COMMIT", nullptr, nullptr, nullptr));
+  sqlite3_close(user);
+  EXPECT_TRUE(writer_.RecordRun(sample_.runs[0], state, {}, &err)) << err;
+}
+
+// Changes that would leave a record the loader refuses are not made.
+TEST_F(RecordWriterTest, InconsistentChangesAreRefused) {
+  OpenWriter();
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(StartOf(sample_), &err)) << err;
+  const AreaRecord before = Load();
+  record::Run short_run = sample_.runs[0];
+  short_run.amounts[1].amounts.pop_back();
+  record::Run unordered = sample_.runs[0];
+  std::swap(unordered.amounts[0], unordered.amounts[1]);
+  struct Case {
+    std::function<bool(std::string*)> change;
+    const char* line;
+  };
+  const Case cases[] = {
+      {[&](std::string* e) { return writer_.RecordRun(short_run, sample_.state, {}, e); },
+       "TRACT4.db: commodity 19 has 2 amounts for 3 iterations - THE AREA CANNOT BE RESUMED"},
+      {[&](std::string* e) { return writer_.RecordRun(unordered, sample_.state, {}, e); },
+       "TRACT4.db: commodity 1 is out of order - THE AREA CANNOT BE RESUMED"},
+      {[&](std::string* e) { return writer_.RecordAddition(9, "T", {}, {}, sample_.state, {}, e); },
+       "TRACT4.db: run 9 is not in the record - THE AREA CANNOT BE RESUMED"},
+      {[&](std::string* e) { return writer_.RecordRun(sample_.runs[0], sample_.state, {}, e); },
+       "TRACT4.db: pending run 2 is not in the record - THE AREA CANNOT BE RESUMED"},
+  };
+  for (const Case& c : cases) {
+    err.clear();
+    EXPECT_FALSE(c.change(&err));
+    EXPECT_EQ(c.line, err);
+    EXPECT_EQ(before, Load());
+  }
+  RecordWriter closed;
+  EXPECT_FALSE(closed.RecordTotalsRenamed(&err));
+  EXPECT_NE(std::string::npos, err.find("the record is not open")) << err;
+}
+
+// Where SQLite cannot share the WAL index (here the dot-file locking VFS,
+// which has none), the record uses the rollback journal and works the same.
+TEST_F(RecordWriterTest, RollbackJournalWhereWalCannotBeHad) {
+  OpenOptions options;
+  options.vfs = "unix-dotfile";
+  OpenWriter(options);
+  EXPECT_EQ("delete", writer_.journal_mode());
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
+  writer_.Close();
+  // File format bytes 18 and 19 of the header: 1 = rollback journal, 2 = WAL.
+  const std::string bytes = dir_.Read("TRACT4.db");
+  ASSERT_GT(bytes.size(), 20u);
+  EXPECT_EQ(1, bytes[18]);
+  EXPECT_EQ(1, bytes[19]);
+  AreaRecord expected = sample_;
+  expected.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};
+  EXPECT_EQ(expected, Load());
+
+  OpenWriter();
+  ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
+  writer_.Close();
+  EXPECT_EQ(2, dir_.Read("TRACT4.db")[18]);
+}
+
+}  // namespace
+}  // namespace record

@@ -1,0 +1,50 @@
+// Fuzzes the record loader: the input is the whole file "<short>.db", handed
+// to SQLite with sqlite3_deserialize (read-only, in memory) and read as a
+// resume reads it. Whatever the bytes, the load either succeeds or refuses
+// with one line that names the file; it never crashes, hangs or leaks.
+//
+// Seeds (tests/fuzz/corpus/record/) are records written by the record writer
+// with 512-byte pages.
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "record/area_record.h"
+#include "record/record_loader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    __builtin_trap();
+  }
+  auto* image = static_cast<unsigned char*>(sqlite3_malloc64(size > 0 ? size : 1));
+  if (image == nullptr) __builtin_trap();
+  if (size > 0) std::memcpy(image, data, size);
+  // SQLite frees the image when it fails and when the connection closes.
+  if (sqlite3_deserialize(
+          db, "main", image, static_cast<sqlite3_int64>(size), static_cast<sqlite3_int64>(size),
+          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+    sqlite3_close(db);
+    return 0;
+  }
+  record::AreaRecord loaded;
+  std::string err;
+  if (record::ReadRecord(db, "FUZZ.db", &loaded, &err)) {
+    // What loads is what the format allows.
+    if (loaded.area.iterations < 1 || loaded.area.iterations > 4999) __builtin_trap();
+    for (const record::Run& run : loaded.runs) {
+      for (const record::CommodityAmounts& column : run.amounts) {
+        if (column.amounts.size() != static_cast<std::size_t>(loaded.area.iterations)) {
+          __builtin_trap();
+        }
+      }
+    }
+  } else if (err.rfind("FUZZ.db: ", 0) != 0 || err.find('\n') != std::string::npos) {
+    __builtin_trap();
+  }
+  if (sqlite3_close(db) != SQLITE_OK) __builtin_trap();  // every statement finalized
+  return 0;
+}
