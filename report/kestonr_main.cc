@@ -5,21 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "record/record_loader.h"
 #include "report/kestonr.h"
-
-namespace {
-
-// Stands in for the record library's loader until kestonr links it.
-bool RecordReaderMissing(const std::string& path, record::AreaRecord*, std::string* error) {
-  *error = path + ": THIS BUILD OF kestonr CANNOT READ ASSESSMENT RECORDS";
-  return false;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // A file-size limit then fails the write, which is refused with the old
   // files kept, instead of killing the program halfway.
   std::signal(SIGXFSZ, SIG_IGN);
-  return report::Run({argv + 1, argv + argc}, RecordReaderMissing, std::cout, std::cerr);
+  const report::RecordLoader load = [](const std::string& path, record::AreaRecord* area,
+                                       std::string* error) {
+    return record::LoadRecord(path, area, error);
+  };
+  return report::Run({argv + 1, argv + argc}, load, std::cout, std::cerr);
 }
