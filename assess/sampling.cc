@@ -54,7 +54,8 @@ bool Sampler::DrawAndAdd(std::int32_t& state, Amounts& amounts, SuiteTrouble& tr
       y = static_cast<float>(y + static_cast<double>(row[static_cast<std::size_t>(o)]) *
                                      z[static_cast<std::size_t>(o)]);
     const float p = lookups_.NormalProbability(y);
-    const float v = common::NormalLookups::ValueAtProbability(p, quantile[static_cast<std::size_t>(m)]);
+    const float v =
+        common::NormalLookups::ValueAtProbability(p, quantile[static_cast<std::size_t>(m)]);
     if (m == 0) {
       tonnage = v;
       auto& tonnes = amounts[common::kTonnesCommodity - 1];

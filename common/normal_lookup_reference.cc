@@ -13,7 +13,8 @@ constexpr int kLastGrid = kGridPoints - 1;
 float Interpolate(float upper_key, float lower_key, float key, float lower, float upper) {
   const float w = static_cast<float>((static_cast<double>(upper_key) - key) /
                                      (static_cast<double>(upper_key) - lower_key));
-  return static_cast<float>(static_cast<double>(w) * lower + (1.0 - static_cast<double>(w)) * upper);
+  return static_cast<float>(static_cast<double>(w) * lower +
+                            (1.0 - static_cast<double>(w)) * upper);
 }
 
 }  // namespace
@@ -39,8 +40,7 @@ int GridRowLinear(float p) {
 
 float InverseNormalLinear(const NormalTable& t, float u) {
   if (t.p[0] > u) {
-    return static_cast<float>(static_cast<double>(t.z[0]) -
-                              (static_cast<double>(t.z[1]) - t.z[0]));
+    return static_cast<float>(static_cast<double>(t.z[0]) - (static_cast<double>(t.z[1]) - t.z[0]));
   }
   const int j = InverseNormalRowLinear(t, u);
   if (j > kLastRow) {
