@@ -74,15 +74,6 @@ bool BuildCountTable(int num_quantiles, const std::int16_t* quantiles, float p0,
   return true;
 }
 
-int DrawCountLinear(const CountProbabilities& table, int last, float u) {
-  float sum = 0.0f;
-  for (int n = 0; n <= last; ++n) {
-    sum = sum + table[static_cast<std::size_t>(n)];
-    if (sum > u) return n;
-  }
-  return last;
-}
-
 CountDraw::CountDraw(const CountProbabilities& table, int last) : last_(last) {
   float sum = 0.0f;
   for (int n = 0; n <= last; ++n) {

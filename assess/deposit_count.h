@@ -30,10 +30,8 @@ using CountProbabilities = std::array<float, kCounts>;
 bool BuildCountTable(int num_quantiles, const std::int16_t* quantiles, float p0,
                      CountProbabilities& table);
 
-/// The linear draw over P[0..last].
-int DrawCountLinear(const CountProbabilities& table, int last, float u);
-
-/// The same draw by a search over the running sums, built once per run.
+/// The draw by a search over the running sums of P[0..last], built once per
+/// run (the linear draw of deposit_count_reference.h finds the same count).
 class CountDraw {
  public:
   CountDraw(const CountProbabilities& table, int last);

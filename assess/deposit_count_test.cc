@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "assess/deposit_count_reference.h"
+
 namespace assess {
 namespace {
 

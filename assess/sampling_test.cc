@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
-#include <vector>
 
 #include "assess/generator.h"
+#include "assess/sampling_reference.h"
+#include "common/normal_lookup_reference.h"
 #include "common/tables.h"
 
 namespace assess {
@@ -23,101 +23,6 @@ common::NormalTable EvenTable() {
     t.z[r] = static_cast<float>(-2.5 + 0.05 * r);
   }
   return t;
-}
-
-// A random ascending table; with `ties`, neighbouring rows may be equal.
-common::NormalTable RandomTable(std::mt19937& rng, bool ties) {
-  std::uniform_real_distribution<float> step(0.0f, 1.0f);
-  std::bernoulli_distribution equal(0.2);
-  common::NormalTable t;
-  float p = 0.0f, z = 0.0f;
-  std::vector<float> ps, zs;
-  for (int r = 0; r < common::kNormalRows; ++r) {
-    if (!(ties && equal(rng))) {
-      p += step(rng);
-      z += step(rng);
-    }
-    ps.push_back(p);
-    zs.push_back(z);
-  }
-  for (int r = 0; r < common::kNormalRows; ++r) {
-    t.p[r] = ps[r] / (p * 1.02f) + 0.001f;
-    t.z[r] = zs[r] - z / 2;
-  }
-  return t;
-}
-
-TEST(LookupsTest, SameRowsAsLinearSearchesForAnyAscendingTable) {
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  for (int trial = 0; trial < 40; ++trial) {
-    const common::NormalTable t = RandomTable(rng, trial % 2 == 1);
-    const Lookups fast(t);
-    std::vector<float> us = {4.656612875E-10f, 1.0f, 0.5f}, ys = {0.0f};
-    for (int r = 0; r < common::kNormalRows; ++r) {
-      us.insert(us.end(), {t.p[r], std::nextafter(t.p[r], 0.0f), std::nextafter(t.p[r], 2.0f)});
-      ys.insert(ys.end(), {t.z[r], std::nextafter(t.z[r], -9.0f), std::nextafter(t.z[r], 9.0f)});
-    }
-    for (int i = 0; i < 3000; ++i) {
-      us.push_back(unit(rng));
-      ys.push_back(t.z[0] - 1 + unit(rng) * (t.z[100] - t.z[0] + 2));
-    }
-    for (float u : us) {
-      ASSERT_EQ(InverseNormalRowLinear(t, u), fast.InverseNormalRow(u)) << u;
-      ASSERT_EQ(InverseNormalLinear(t, u), fast.InverseNormal(u)) << u;
-    }
-    for (float y : ys) {
-      ASSERT_EQ(NormalProbabilityRowLinear(t, y), fast.NormalProbabilityRow(y)) << y;
-      ASSERT_EQ(NormalProbabilityLinear(t, y), fast.NormalProbability(y)) << y;
-    }
-  }
-  const auto& grid = common::ProbabilityGrid();
-  std::array<float, common::kGridPoints> r{};
-  for (int k = 0; k < common::kGridPoints; ++k) r[k] = static_cast<float>(k * k);
-  std::vector<float> ps;
-  for (float g : grid) ps.insert(ps.end(), {g, std::nextafter(g, 0.0f), std::nextafter(g, 2.0f)});
-  for (int i = 0; i <= 100000; ++i) ps.push_back(static_cast<float>(i / 100000.0));
-  for (float p : ps) {
-    if (p > 0.0f && p < 1.0f) {
-      ASSERT_EQ(GridRowLinear(p), Lookups::GridRow(p)) << p;
-    }
-    ASSERT_EQ(ValueAtProbabilityLinear(p, r), Lookups::ValueAtProbability(p, r)) << p;
-  }
-}
-
-TEST(LookupsTest, InverseNormalEdges) {
-  const common::NormalTable t = EvenTable();
-  // Below TP(1): the first interval extended, TZ(1) - (TZ(2) - TZ(1)).
-  EXPECT_EQ(static_cast<float>(-2.5f - (t.z[1] - t.z[0])), InverseNormalLinear(t, 0.001f));
-  // At or beyond TP(100): the last interval extended.
-  const float beyond = static_cast<float>(double(t.z[99]) + (double(t.z[99]) - t.z[98]));
-  EXPECT_EQ(beyond, InverseNormalLinear(t, t.p[99]));
-  EXPECT_EQ(beyond, InverseNormalLinear(t, 1.0f));
-  // Exactly on TP(j) (j >= 2) the first row above is j + 1, so w = 1: TZ(j).
-  EXPECT_EQ(t.z[10], InverseNormalLinear(t, t.p[10]));
-}
-
-TEST(LookupsTest, NormalProbabilityEdges) {
-  const common::NormalTable t = EvenTable();
-  EXPECT_EQ(0.001f, NormalProbabilityLinear(t, t.z[0]));
-  EXPECT_EQ(0.001f, NormalProbabilityLinear(t, -40.0f));
-  EXPECT_EQ(0.999f, NormalProbabilityLinear(t, t.z[99]));
-  EXPECT_EQ(0.999f, NormalProbabilityLinear(t, 40.0f));
-  // Half way between rows 50 and 51 (from 0): w = 0.5.
-  const float mid = static_cast<float>((double(t.z[50]) + t.z[51]) / 2);
-  EXPECT_EQ(static_cast<float>(0.5 * t.p[50] + 0.5 * t.p[51]), NormalProbabilityLinear(t, mid));
-}
-
-TEST(LookupsTest, ValueAtProbability) {
-  std::array<float, common::kGridPoints> r{};
-  for (int k = 0; k < common::kGridPoints; ++k) r[k] = 10.0f * k;
-  EXPECT_EQ(0.0f, ValueAtProbabilityLinear(0.0f, r));
-  EXPECT_EQ(0.0f, ValueAtProbabilityLinear(-1.0f, r));
-  EXPECT_EQ(250.0f, ValueAtProbabilityLinear(1.0f, r));
-  // A grid point gives exactly its value (the test is >=, so w = 0).
-  const auto& grid = common::ProbabilityGrid();
-  for (int k = 1; k < 25; ++k) EXPECT_EQ(r[k], ValueAtProbabilityLinear(grid[k], r)) << k;
-  EXPECT_EQ(5.0f, ValueAtProbabilityLinear(0.02f, r));
 }
 
 // A model of one suite with identity factor and linear quantile tables.
@@ -163,9 +68,9 @@ TEST(DepositTest, IdentityFactorUsesOwnDeviate) {
   DrawDeposit(state, t, m, d, trouble);
   NextUniform(copy);  // the suite deviate
   for (int v = 0; v < 3; ++v) {
-    const float z = InverseNormalLinear(t, NextUniform(copy));
-    const float p = NormalProbabilityLinear(t, z);
-    EXPECT_EQ(ValueAtProbabilityLinear(p, m.quantile[0][v]), d.value[v]) << v;
+    const float z = common::InverseNormalLinear(t, NextUniform(copy));
+    const float p = common::NormalProbabilityLinear(t, z);
+    EXPECT_EQ(common::ValueAtProbabilityLinear(p, m.quantile[0][v]), d.value[v]) << v;
   }
 }
 

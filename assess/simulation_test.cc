@@ -7,7 +7,9 @@
 #include <omp.h>
 #endif
 
+#include "assess/deposit_count_reference.h"
 #include "assess/generator.h"
+#include "assess/sampling_reference.h"
 #include "common/format.h"
 #include "common/normal_table.h"
 #include "tests/support/memory_console.h"

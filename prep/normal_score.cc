@@ -3,12 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "common/normal_lookup.h"
 #include "common/tables.h"
 
 namespace prep {
 namespace {
 
-constexpr int kRows = 100;  // rows searched; row 101 is never used
+constexpr int kRows = common::kSearchedRows;  // row 101 is never used
 constexpr float kQuarterPi = 0.7853975f;
 constexpr float kNoFitError = 9999.9f;
 // The probability step of the normal scores and the scale of E (one over
@@ -18,64 +19,14 @@ constexpr float kNoFitError = 9999.9f;
 constexpr float kScoreStep = 0.01f;
 constexpr float kGridScale = 0.0001f;
 
-float Interpolate(float lo_value, float hi_value, double w) {
-  return static_cast<float>(static_cast<double>(lo_value) * w + (1.0 - w) * hi_value);
-}
-
-float Weight(float hi, float x, float lo) {
-  return static_cast<float>((static_cast<double>(hi) - x) / (static_cast<double>(hi) - lo));
-}
-
-// The forward lookup's interpolation at row k (0-based, 1..99), the first row
-// whose normal value exceeds z.
-float ForwardAt(const common::NormalTable& t, int k, float z) {
-  const float w = Weight(t.z[k], z, t.z[k - 1]);
-  return Interpolate(t.p[k - 1], t.p[k], w);
-}
-
-float QuantileAt(const QuantileTable& t, int i, float p) {
-  const auto& grid = common::ProbabilityGrid();
-  const float w = Weight(grid[i], p, grid[i - 1]);
-  return Interpolate(t[i - 1], t[i], w);
-}
-
 }  // namespace
 
-float ForwardLookup(const common::NormalTable& table, float z) {
-  if (z <= table.z[0]) return 0.001f;
-  if (z >= table.z[kRows - 1]) return 0.999f;
-  int k = 1;
-  while (!(table.z[k] > z)) ++k;
-  return ForwardAt(table, k, z);
-}
-
-float InverseLookup(const common::NormalTable& table, float p) {
-  if (p < table.p[0]) {
-    return static_cast<float>(2.0 * table.z[0] - static_cast<double>(table.z[1]));
-  }
-  for (int k = 1; k < kRows; ++k) {
-    if (table.p[k] > p) {
-      const float w = Weight(table.p[k], p, table.p[k - 1]);
-      return Interpolate(table.z[k - 1], table.z[k], w);
-    }
-  }
-  return static_cast<float>(2.0 * table.z[kRows - 1] - static_cast<double>(table.z[kRows - 2]));
-}
-
-float QuantileLookup(const QuantileTable& t, float p) {
-  if (p <= 0.0f) return t[0];
-  if (p >= 1.0f) return t[kGrid - 1];
-  const auto& grid = common::ProbabilityGrid();
-  int i = 1;
-  while (!(grid[i] >= p)) ++i;
-  return QuantileAt(t, i, p);
-}
-
 NormalScores ComputeNormalScores(const common::NormalTable& table) {
+  const common::NormalLookups lookups(table);
   NormalScores u{};
   float p = 0.005f;
   for (int i = 0; i < kScores; ++i) {
-    u[i] = InverseLookup(table, p);
+    u[i] = lookups.InverseNormal(p);
     p = static_cast<float>(static_cast<double>(p) + static_cast<double>(kScoreStep));
   }
   return u;
@@ -83,8 +34,8 @@ NormalScores ComputeNormalScores(const common::NormalTable& table) {
 
 namespace {
 
-// One bisection step's bookkeeping, shared by both versions. Returns true
-// when the conversion ends at once (E equals t).
+// One bisection step's bookkeeping. Returns true when the conversion ends
+// at once (E equals t).
 struct Search {
   float h = kQuarterPi;
   float g = -kQuarterPi;
@@ -125,30 +76,6 @@ Angle MakeAngle(const Search& search) {
 }
 
 }  // namespace
-
-std::optional<float> ConvertReference(const common::NormalTable& table, float t,
-                                      const QuantileTable& a, const QuantileTable& b) {
-  const NormalScores u = ComputeNormalScores(table);
-  Search search;
-  for (int iteration = 0; iteration < 16; ++iteration) {
-    const Angle angle = MakeAngle(search);
-    float e = 0.0f;
-    for (int i = 0; i < kScores; ++i) {
-      for (int k = 0; k < kScores; ++k) {
-        const float x = static_cast<float>(static_cast<double>(u[i]) * angle.c +
-                                           static_cast<double>(u[k]) * angle.s);
-        const float y = static_cast<float>(static_cast<double>(u[i]) * angle.s +
-                                           static_cast<double>(u[k]) * angle.c);
-        const float p = ForwardLookup(table, x);
-        const float q = ForwardLookup(table, y);
-        e = static_cast<float>(e + static_cast<double>(QuantileLookup(a, p)) *
-                                       static_cast<double>(QuantileLookup(b, q)));
-      }
-    }
-    if (search.Step(angle.theta, angle.rho, e, t)) break;
-  }
-  return search.kept;
-}
 
 Converter::Converter(const common::NormalTable& table) : u_(ComputeNormalScores(table)) {
   for (int k = 0; k < kRows; ++k) {

@@ -1,13 +1,14 @@
 #pragma once
-// Normal-score correlations: the table lookups and the conversion of an
-// observed mean product into the correlation of a standard normal pair.
+// Normal-score correlations: the conversion of an observed mean product into
+// the correlation of a standard normal pair.
 //
-// Forward lookup z -> p: 0.001 at or below Z(1), 0.999 at or above Z(100),
-//   else linear between the rows around the first row with Z(k) > z.
-// Inverse lookup p -> z: one table step below row 1 when p < P(1), one step
-//   above row 100 when no row has P(k) > p, else linear as above.
-// Quantile lookup p -> value of a 26-point table on the grid 0, 0.04, ..., 1:
-//   linear between the points around the first grid value at least p.
+// The lookups are those of common/normal_lookup.h: normal probability z -> p
+// (the forward lookup), inverse normal p -> z, and value at probability in a
+// 26-point quantile table. The fast conversion repeats the first and the last
+// inline, in its own search; the reference conversion of
+// normal_score_reference.h uses the linear searches, and the tests compare
+// the two.
+//
 // Conversion(t, A, B): 16 bisection steps on the angle theta in
 //   [-0.7853975, 0.7853975]; each step integrates the product of A and B over
 //   a 100 x 100 grid of normal-score pairs with correlation sin(2 theta),
@@ -28,21 +29,13 @@ namespace prep {
 inline constexpr int kScores = 100;
 using NormalScores = std::array<float, kScores>;
 
-float ForwardLookup(const common::NormalTable& table, float z);
-float InverseLookup(const common::NormalTable& table, float p);
-float QuantileLookup(const QuantileTable& t, float p);
-
 /// u(i) = inverse lookup of 0.005, 0.015, ... (each formed by adding the
 /// 4-byte constant 0.01 and rounding the sum to a float).
 NormalScores ComputeNormalScores(const common::NormalTable& table);
 
-/// The conversion as the rules state it, evaluation by evaluation (the
-/// reference for the fast version).
-std::optional<float> ConvertReference(const common::NormalTable& table, float t,
-                                      const QuantileTable& a, const QuantileTable& b);
-
-/// The same results, faster: one forward lookup per grid pair and iteration
-/// (Y(i, k) is X(k, i) exactly) and table searches that start near the row.
+/// The conversion, with the results of the reference conversion: one forward
+/// lookup per grid pair and iteration (Y(i, k) is X(k, i) exactly) and table
+/// searches that start near the row.
 class Converter {
  public:
   explicit Converter(const common::NormalTable& table);

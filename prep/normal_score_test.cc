@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/file_open.h"
+#include "common/normal_lookup_reference.h"
+#include "prep/normal_score_reference.h"
 #include "tests/support/temp_dir.h"
 
 namespace prep {
@@ -29,36 +31,6 @@ QuantileTable Linear(float first, float step) {
   return t;
 }
 
-TEST(Lookups, EndCases) {
-  const common::NormalTable& t = Table();
-  EXPECT_EQ(0.001f, ForwardLookup(t, t.z[0]));
-  EXPECT_EQ(0.001f, ForwardLookup(t, -10.0f));
-  EXPECT_EQ(0.999f, ForwardLookup(t, t.z[99]));
-  EXPECT_EQ(0.999f, ForwardLookup(t, t.z[100]));  // row 101 is never searched
-  EXPECT_EQ(t.z[0], InverseLookup(t, t.p[0]));
-  EXPECT_EQ(2.0f * t.z[0] - t.z[1], InverseLookup(t, t.p[0] / 2));
-  EXPECT_EQ(2.0f * t.z[99] - t.z[98], InverseLookup(t, t.p[99]));
-  EXPECT_EQ(2.0f * t.z[99] - t.z[98], InverseLookup(t, 0.99999f));
-  const QuantileTable q = Linear(3.0f, 1.0f);
-  EXPECT_EQ(3.0f, QuantileLookup(q, 0.0f));
-  EXPECT_EQ(3.0f, QuantileLookup(q, -1.0f));
-  EXPECT_EQ(28.0f, QuantileLookup(q, 1.0f));
-  EXPECT_EQ(28.0f, QuantileLookup(q, 1.5f));
-}
-
-TEST(Lookups, InsideTheTables) {
-  const common::NormalTable& t = Table();
-  // Row values come back exactly; halfway between two rows is the middle.
-  EXPECT_EQ(t.p[50], ForwardLookup(t, t.z[50]));
-  EXPECT_FLOAT_EQ((t.p[10] + t.p[11]) / 2, ForwardLookup(t, (t.z[10] + t.z[11]) / 2));
-  EXPECT_EQ(t.z[30], InverseLookup(t, t.p[30]));
-  EXPECT_FLOAT_EQ(0.0f, InverseLookup(t, 0.5f));
-  const QuantileTable q = Linear(3.0f, 1.0f);
-  EXPECT_EQ(4.0f, QuantileLookup(q, 0.04f));  // a grid point: its own value
-  EXPECT_FLOAT_EQ(3.5f, QuantileLookup(q, 0.02f));
-  EXPECT_FLOAT_EQ(27.75f, QuantileLookup(q, 0.99f));
-}
-
 TEST(NormalScores, SymmetricAroundZeroUpToTheTable) {
   const NormalScores u = ComputeNormalScores(Table());
   EXPECT_NEAR(-2.5758, u[0], 0.01);  // the normal value at 0.005
@@ -76,8 +48,8 @@ TEST(Conversion, IndependentPairGivesNearZero) {
   double ma = 0, mb = 0;
   const NormalScores u = ComputeNormalScores(t);
   for (int i = 0; i < kScores; ++i) {
-    ma += QuantileLookup(a, ForwardLookup(t, u[i]));
-    mb += QuantileLookup(b, ForwardLookup(t, u[i]));
+    ma += common::ValueAtProbabilityLinear(common::NormalProbabilityLinear(t, u[i]), a);
+    mb += common::ValueAtProbabilityLinear(common::NormalProbabilityLinear(t, u[i]), b);
   }
   const float target = static_cast<float>(ma / kScores * (mb / kScores));
   const Converter converter(t);

@@ -8,18 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "assess/sampling.h"
+#include "common/normal_lookup.h"
+#include "common/normal_lookup_reference.h"
 #include "common/normal_table.h"
 
 namespace {
 
 bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void CheckAt(const assess::Lookups& fast, const common::NormalTable& table, float x) {
-  if (fast.InverseNormalRow(x) != assess::InverseNormalRowLinear(table, x) ||
-      !Same(fast.InverseNormal(x), assess::InverseNormalLinear(table, x)) ||
-      fast.NormalProbabilityRow(x) != assess::NormalProbabilityRowLinear(table, x) ||
-      !Same(fast.NormalProbability(x), assess::NormalProbabilityLinear(table, x))) {
+void CheckAt(const common::NormalLookups& fast, const common::NormalTable& table, float x) {
+  if (fast.InverseNormalRow(x) != common::InverseNormalRowLinear(table, x) ||
+      !Same(fast.InverseNormal(x), common::InverseNormalLinear(table, x)) ||
+      fast.NormalProbabilityRow(x) != common::NormalProbabilityRowLinear(table, x) ||
+      !Same(fast.NormalProbability(x), common::NormalProbabilityLinear(table, x))) {
     __builtin_trap();
   }
 }
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (r > 0 && (!(table.p[r] > table.p[r - 1]) || !(table.z[r] > table.z[r - 1])))
       __builtin_trap();
   }
-  const assess::Lookups fast(table);
+  const common::NormalLookups fast(table);
   for (int r = 0; r < common::kNormalRows; ++r) {
     for (float x : {table.p[r], table.z[r]}) {
       CheckAt(fast, table, x);
