@@ -15,6 +15,7 @@
 #include "common/console_plain.h"
 #include "common/failure.h"
 #include "common/normal_table.h"
+#include "common/version.h"
 
 namespace assess {
 namespace {
@@ -37,7 +38,6 @@ constexpr const char* kHelp =
     "Environment: KESTON_PRINTER, a command that receives printed text on its\n"
     "standard input (default: lp, when on the PATH).\n";
 
-constexpr const char* kVersion = "kestonb 1.0.0\n";
 
 // The session on a console that the caller owns; its message is written only
 // after the console is gone.
@@ -80,7 +80,7 @@ int Run(int argc, char** argv) {
       std::cout << kHelp;
       return 0;
     case Mode::kVersion:
-      std::cout << kVersion;
+      std::cout << "kestonb " << common::kVersion << '\n';
       return 0;
     case Mode::kResume:
     case Mode::kBatch:  // parsed already; what they do comes with the record and the plans

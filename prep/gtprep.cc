@@ -8,6 +8,7 @@
 #include "common/file_open.h"
 #include "common/format.h"
 #include "common/prompt.h"
+#include "common/version.h"
 #include "prep/args.h"
 #include "prep/param_file.h"
 #include "prep/prep_state.h"
@@ -150,7 +151,7 @@ int Run(const RunSettings& settings, common::Console& console, const common::Clo
       console.Flush();
       return 0;
     case Request::kVersion:
-      console.WriteLine("gtprep 1.0.0");
+      console.WriteLine(std::string("gtprep ") + common::kVersion);
       console.Flush();
       return 0;
     case Request::kUsageError:

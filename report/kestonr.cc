@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "common/file_open.h"
+#include "common/version.h"
 #include "report/area_summary.h"
 #include "report/charts.h"
 #include "report/combine.h"
@@ -38,7 +39,6 @@ constexpr const char* kHelp =
     "Exit status: 0; 2 for a usage error, an unreadable record or refused areas;\n"
     "1 when an output file cannot be written.\n";
 
-constexpr const char* kVersion = "kestonr 1.0.0\n";
 
 struct Failure {
   int status;
@@ -115,7 +115,7 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
     return 0;
   }
   if (o.version) {
-    out << kVersion;
+    out << "kestonr " << common::kVersion << '\n';
     return 0;
   }
   std::error_code ec;

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+# KESTON_WERROR=ON (as CI sets it) turns warnings into errors.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKESTON_WERROR="${KESTON_WERROR:-OFF}" >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
