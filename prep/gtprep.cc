@@ -9,6 +9,7 @@
 #include "common/format.h"
 #include "common/prompt.h"
 #include "prep/args.h"
+#include "prep/output_check.h"
 #include "prep/param_file.h"
 #include "prep/prep_state.h"
 #include "prep/prepare.h"
@@ -54,6 +55,18 @@ void ReadDefinition(const std::string& dir, PrepState& state) {
   }
   error = common::CheckCommodityCodes(state.definition_name, state.def, 0);
   if (!error.empty()) Refuse(error);
+}
+
+// The inputs as the case-insensitive opener resolves them; one that is not
+// found is refused when it is read.
+std::vector<std::string> InputPaths(const std::string& dir, const PrepState& state) {
+  std::vector<std::string> paths;
+  for (const std::string& name :
+       {std::string(common::kNormalTableName), state.definition_name, state.def.data_file}) {
+    std::string path;
+    if (common::FindFile(dir, name, path) == common::OpenStatus::kOk) paths.push_back(path);
+  }
+  return paths;
 }
 
 // A file written complete under a temporary name, not yet renamed; removed
@@ -108,7 +121,13 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
   state.start_time = SecondsOfDay(clock.HundredthsSinceMidnight());
 
   ReadDefinition(settings.dir, state);
-  CheckCreatable(settings.dir, state.def.parameter_file);
+  const std::string& parameter_name = state.def.parameter_file;
+  const std::string own =
+      CheckOutputs(InputPaths(settings.dir, state),
+                   {state.report_name, common::PathIn(settings.dir, state.report_name)},
+                   {parameter_name, common::PathIn(settings.dir, parameter_name)});
+  if (!own.empty()) Refuse(own);
+  CheckCreatable(settings.dir, parameter_name);
   std::vector<std::string> report = ReportHeader(state, today, started);
 
   Prepare(state, ReadInput(settings.dir, state.def.data_file),
