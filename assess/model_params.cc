@@ -40,6 +40,10 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
     error = ends_early;
     return false;
   }
+  if (status == Status::kNotANumber) {
+    error = reader.NotANumberLine(file);
+    return false;
+  }
   if (status == Status::kOverflow || nsuite < 1 || nsuite > kMaxSuites) {
     error = file + ": NUMBER OF SUITES " + shown + " IS OUTSIDE 1 TO 19";
     return false;
@@ -47,6 +51,10 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
   status = ReadCount(reader, nvar, shown);
   if (status == Status::kPastEnd) {
     error = ends_early;
+    return false;
+  }
+  if (status == Status::kNotANumber) {
+    error = reader.NotANumberLine(file);
     return false;
   }
   if (status == Status::kOverflow || nvar != nmet + 1) {
@@ -59,6 +67,10 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
     const Status s = reader.ReadReal(value);
     if (s == Status::kPastEnd) {
       error = ends_early;
+      return false;
+    }
+    if (s == Status::kNotANumber) {
+      error = reader.NotANumberLine(file);
       return false;
     }
     if (s == Status::kOverflow) {

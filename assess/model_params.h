@@ -8,10 +8,12 @@
 // entries row by row, and the suite proportion. Capacity beyond NSUITE and
 // NVAR stays zero, so a variable beyond NVAR always has the value 0.
 //
-// Refusals (one line, the file name first): an early end, NSUITE outside 1 to
-// 19, NVAR not NMET + 1, and a quantile value or suite proportion of
-// magnitude 1E15 or more (no amount can then overflow a results record, and
-// the running sum of the proportions stays finite).
+// Refusals (one line, the file name first): an early end, a field that is not
+// a number ("MOD7.PAR: LINE 3, FIELD 2 IS NOT A NUMBER: "8X337.48438""),
+// NSUITE outside 1 to 19, NVAR not NMET + 1, and a quantile value or suite
+// proportion of magnitude 1E15 or more (no amount can then overflow a results
+// record, and the running sum of the proportions stays finite). An empty field
+// reads as 0.
 
 #include <array>
 #include <string>

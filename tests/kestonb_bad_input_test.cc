@@ -111,7 +111,7 @@ TEST_F(KestonbBadInputTest, NormalTableRefusedAtStartUp) {
   // Row 60 with row 59's normal value.
   z_flat[59] =
       rows[59].substr(0, rows[59].find(',')) + "," + rows[58].substr(rows[58].find(',') + 1);
-  not_number[6] = "0.0x5,-2.64\r\n";  // field 13
+  not_number[6] = "0.0x5,-2.64\r\n";
   struct Case {
     std::string contents;  // "-": no file
     std::string line;
@@ -124,7 +124,7 @@ TEST_F(KestonbBadInputTest, NormalTableRefusedAtStartUp) {
       {good + "0.999\r\n", "TNTABLE.DAT: ODD NUMBER OF VALUES (203), PAIRS NEEDED"},
       {join(p_back), "TNTABLE.DAT: PROBABILITIES DO NOT ASCEND AT ROW 51"},
       {join(z_flat), "TNTABLE.DAT: NORMAL VALUES DO NOT ASCEND AT ROW 60"},
-      {join(not_number), "TNTABLE.DAT: FIELD 13 IS NOT A NUMBER: \"0.0x5\""},
+      {join(not_number), "TNTABLE.DAT: LINE 7, FIELD 1 IS NOT A NUMBER: \"0.0x5\""},
   };
   dir_.Write("A.SCR", "old scratch");
   for (const Case& c : cases) {
@@ -175,10 +175,11 @@ TEST_F(RefusedRunTest, ModelDefinitionFile) {
        "7.DEF: COMMODITY CODE 0 IS OUTSIDE 1 TO 46"},
       {"MOD7.GT\r\nMOD7.PAR\r\nTEST MODEL\r\n1\r\n19,47\r\n",
        "7.DEF: COMMODITY CODE 47 IS OUTSIDE 1 TO 46"},
-      // The title ends at the comma; NMET reads "AU" as 0 and the one code
-      // "MODEL" as 0 (not checked): the two-variable parameter file does not fit.
+      // The title ends at the comma: "AU" stands where NMET is read.
       {"MOD7.GT\r\nMOD7.PAR\r\nCU, AU MODEL\r\n1\r\n19,2\r\n",
-       "MOD7.PAR: NVAR 2 IS NOT NUMBER OF METALS + 1"},
+       "7.DEF: LINE 3, FIELD 2 IS NOT A NUMBER: \"AU\""},
+      {"MOD7.GT\r\nMOD7.PAR\r\nTEST MODEL\r\n1X\r\n19,2\r\n",
+       "7.DEF: LINE 4, FIELD 1 IS NOT A NUMBER: \"1X\""},
   };
   for (const Case& c : cases) {
     SetFile("7.DEF", c.def);
@@ -194,6 +195,8 @@ TEST_F(RefusedRunTest, ModelParameterFile) {
   std::string large = Mod7();
   large.replace(large.find("\r\n2000 "), 7, "\r\n1E15 ");
   std::string beyond_float = Mod7("1 2", "1 1E39\r\n0 1");
+  std::string typo = Mod7();
+  typo.replace(typo.find("\r\n2000 "), 7, "\r\n2X00 ");
   const Case cases[] = {
       {"-", "DATA FILE IS MISSING FOR MODEL  7 "},
       {"", "MOD7.PAR: ENDS EARLY"},
@@ -206,6 +209,11 @@ TEST_F(RefusedRunTest, ModelParameterFile) {
       {large, "MOD7.PAR: VALUE 1E+15 IS TOO LARGE"},
       {beyond_float, "MOD7.PAR: VALUE 1E39 IS TOO LARGE"},
       {Mod7("1 2", "1 0\r\n0 1", "-1E15"), "MOD7.PAR: VALUE -1E+15 IS TOO LARGE"},
+      // Fields that are not wholly numbers, counted within their line.
+      {Mod7("1 2X"), "MOD7.PAR: LINE 1, FIELD 2 IS NOT A NUMBER: \"2X\""},
+      {typo, "MOD7.PAR: LINE 3, FIELD 1 IS NOT A NUMBER: \"2X00\""},
+      {Mod7("1 2", "NaN 0\r\n0 1"), "MOD7.PAR: LINE 28, FIELD 1 IS NOT A NUMBER: \"NaN\""},
+      {Mod7("1 2", "1 0\r\n0 1", "1.O"), "MOD7.PAR: LINE 30, FIELD 1 IS NOT A NUMBER: \"1.O\""},
   };
   for (const Case& c : cases) {
     SetFile("MOD7.PAR", c.par);
@@ -225,14 +233,14 @@ TEST_F(KestonbBadInputTest, ParameterFieldsThatAreReadAnyway) {
     EXPECT_EQ("END OF INPUT\n", r.err);
     return Outcome{dir_.Read("A.SCR"), dir_.Read("A.7"), r.out};
   };
-  // "NaN" is no number: it reads as 0, like the 0 written in its place.
-  const Outcome nan = run(Mod7("1 2", "NaN 0\r\n0 1"));
+  // An empty field reads as 0, like the 0 written in its place.
+  const Outcome empty = run(Mod7("1 2", ",0\r\n0 1"));
   const Outcome zero = run(Mod7("1 2", "0 0\r\n0 1"));
   const Outcome identity = run(Mod7());
-  EXPECT_EQ(184u * 11, nan.scratch.size());
-  EXPECT_EQ(zero.scratch, nan.scratch);
-  EXPECT_EQ(zero.printout, nan.printout);
-  EXPECT_NE(identity.scratch, nan.scratch);  // the field does matter
+  EXPECT_EQ(184u * 11, empty.scratch.size());
+  EXPECT_EQ(zero.scratch, empty.scratch);
+  EXPECT_EQ(zero.printout, empty.printout);
+  EXPECT_NE(identity.scratch, empty.scratch);  // the field does matter
 
   // Proportions adding up to 0.3: a deviate above 0.3 finds no suite, gets a
   // "SUITE TROUBLE " line and the last suite, which is just what suite 2
