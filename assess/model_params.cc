@@ -92,6 +92,13 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
           error = file + ": VALUE " + common::PlainRealTrimmed(value) + " IS TOO LARGE";
           return false;
         }
+        // No tonnage table gtprep writes goes below 0 (its grade tables can:
+        // one of grades far above 100 % may end with a negative point).
+        if (v == 0 && value < 0.0f) {
+          error = file + ": SUITE " + std::to_string(s + 1) + ", VARIABLE 1: NEGATIVE VALUE " +
+                  common::PlainRealTrimmed(value);
+          return false;
+        }
         q[static_cast<std::size_t>(v)][static_cast<std::size_t>(l)] = value;
       }
     }
@@ -106,6 +113,11 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
     // The same bound keeps the running sum of the proportions finite.
     if (std::fabs(proportion) >= kLargestQuantileValue) {
       error = file + ": VALUE " + common::PlainRealTrimmed(proportion) + " IS TOO LARGE";
+      return false;
+    }
+    if (!(proportion >= 0.0f && proportion <= 1.0f)) {
+      error = file + ": SUITE " + std::to_string(s + 1) + ": PROPORTION " +
+              common::PlainRealTrimmed(proportion) + " IS OUTSIDE 0 TO 1";
       return false;
     }
   }

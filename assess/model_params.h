@@ -12,8 +12,11 @@
 // a number ("MOD7.PAR: LINE 3, FIELD 2 IS NOT A NUMBER: "8X337.48438""),
 // NSUITE outside 1 to 19, NVAR not NMET + 1, and a quantile value or suite
 // proportion of magnitude 1E15 or more (no amount can then overflow a results
-// record, and the running sum of the proportions stays finite). An empty field
-// reads as 0.
+// record, and the running sum of the proportions stays finite), a negative
+// value in a tonnage table ("MOD7.PAR: SUITE 2, VARIABLE 1: NEGATIVE VALUE
+// -2555.18") and a suite proportion outside 0 to 1 ("MOD7.PAR: SUITE 1:
+// PROPORTION 1.5 IS OUTSIDE 0 TO 1"), which gtprep never writes. An empty
+// field reads as 0.
 
 #include <array>
 #include <string>

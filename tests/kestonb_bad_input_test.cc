@@ -195,6 +195,8 @@ TEST_F(RefusedRunTest, ModelParameterFile) {
   std::string large = Mod7();
   large.replace(large.find("\r\n2000 "), 7, "\r\n1E15 ");
   std::string beyond_float = Mod7("1 2", "1 1E39\r\n0 1");
+  std::string negative = Mod7();
+  negative.replace(negative.find("\r\n2000 "), 7, "\r\n-2555.18 ");
   std::string typo = Mod7();
   typo.replace(typo.find("\r\n2000 "), 7, "\r\n2X00 ");
   const Case cases[] = {
@@ -209,6 +211,9 @@ TEST_F(RefusedRunTest, ModelParameterFile) {
       {large, "MOD7.PAR: VALUE 1E+15 IS TOO LARGE"},
       {beyond_float, "MOD7.PAR: VALUE 1E39 IS TOO LARGE"},
       {Mod7("1 2", "1 0\r\n0 1", "-1E15"), "MOD7.PAR: VALUE -1E+15 IS TOO LARGE"},
+      // Values gtprep never writes.
+      {negative, "MOD7.PAR: SUITE 1, VARIABLE 1: NEGATIVE VALUE -2555.18"},
+      {Mod7("1 2", "1 0\r\n0 1", "1.5"), "MOD7.PAR: SUITE 1: PROPORTION 1.5 IS OUTSIDE 0 TO 1"},
       // Fields that are not wholly numbers, counted within their line.
       {Mod7("1 2X"), "MOD7.PAR: LINE 1, FIELD 2 IS NOT A NUMBER: \"2X\""},
       {typo, "MOD7.PAR: LINE 3, FIELD 1 IS NOT A NUMBER: \"2X00\""},
