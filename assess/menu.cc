@@ -104,8 +104,7 @@ void MenuLoop(Program& program, Env& env) {
     }
     switch (choice) {
       case 1:
-        StartArea(program, env);
-        program.area.started = true;
+        if (StartArea(program, env)) program.area.started = true;
         break;
       case 2:
         RunModel(program, env);

@@ -168,9 +168,14 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
     return false;
   }
 
-  // The parameter file is opened by the name as read; failing to open it is
-  // the missing-data case.
+  // The parameter file is opened by the name as read; a file that is not
+  // there is the missing-data case, one that is there but cannot be read
+  // says why ("MOD17.PAR: PERMISSION DENIED", "... NOT A REGULAR FILE").
   const common::OpenStatus opened = common::ReadWholeFile(dir, def.parameter_file, contents, error);
+  if (opened == common::OpenStatus::kNotRegular || opened == common::OpenStatus::kUnreadable) {
+    lines.push_back(error);
+    return false;
+  }
   if (opened != common::OpenStatus::kOk) {
     if (opened == common::OpenStatus::kAmbiguous) lines.push_back(error);
     lines.push_back("DATA FILE IS MISSING FOR MODEL " + common::PlainInt(model_number));

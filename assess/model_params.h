@@ -59,9 +59,10 @@ std::string ModelParametersText(const LoadedModel& model);
 /// Loads model `model_number` from the folder `dir`: the definition file (found
 /// by exact name, then without regard to case), its commodity codes 2..NVAR,
 /// then the parameter file it names. false with the refusal lines in `lines`;
-/// a parameter file that cannot be opened gives "DATA FILE IS MISSING FOR
+/// a parameter file that does not exist gives "DATA FILE IS MISSING FOR
 /// MODEL " and the model number (after the ambiguity line when several files
-/// match without regard to case).
+/// match without regard to case), one that exists but cannot be read its
+/// reading line ("MOD17.PAR: PERMISSION DENIED").
 bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
                std::vector<std::string>& lines);
 

@@ -1,10 +1,10 @@
 #include "prep/gtprep.h"
 
-#include <unistd.h>
-
 #include <string_view>
 
+#include "common/atomic_file.h"
 #include "common/failure.h"
+#include "common/file_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
 #include "common/prompt.h"
@@ -21,8 +21,9 @@ namespace {
 [[noreturn]] void Refuse(const std::string& line) { throw common::ProgramEnd(1, line); }
 
 void CheckCreatable(const std::string& dir, const std::string& name) {
-  if (!common::CanCreate(common::PathIn(dir, name))) {
-    Refuse((name.empty() ? std::string("\"\"") : name) + ": CANNOT BE WRITTEN");
+  int error = 0;
+  if (!common::CanCreate(common::PathIn(dir, name), error)) {
+    Refuse((name.empty() ? std::string("\"\"") : name) + ": " + common::WriteCause(error));
   }
 }
 
@@ -74,25 +75,19 @@ std::vector<std::string> InputPaths(const std::string& dir, const PrepState& sta
 class PendingWrite {
  public:
   PendingWrite(const std::string& dir, const std::string& name, const std::string& text)
-      : name_(name), path_(common::PathIn(dir, name)) {
-    if (!common::WriteTemporary(path_, text, temp_)) Refuse(name_ + ": CANNOT BE WRITTEN");
+      : name_(name) {
+    if (!file_.Create(common::PathIn(dir, name)) || !file_.Append(text) || !file_.Finish()) {
+      Refuse(name_ + ": " + file_.cause());
+    }
   }
-  ~PendingWrite() {
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-  }
-  PendingWrite(const PendingWrite&) = delete;
-  PendingWrite& operator=(const PendingWrite&) = delete;
 
   void Commit() {
-    const std::string temp = std::move(temp_);
-    temp_.clear();
-    if (!common::CommitTemporary(temp, path_)) Refuse(name_ + ": CANNOT BE WRITTEN");
+    if (!file_.Commit()) Refuse(name_ + ": " + file_.cause());
   }
 
  private:
   std::string name_;
-  std::string path_;
-  std::string temp_;
+  common::StagedFile file_;
 };
 
 constexpr const char* kHelp[] = {

@@ -323,7 +323,7 @@ TEST(GtprepFullDisk, ParameterFileWriteRefusedOldFilesKept) {
   if (!CanLimitFileSize()) GTEST_SKIP() << "bash cannot limit the size of written files here";
   support::TempDir dir;
   Fill(dir, OneSuiteModel("T"), Shipped("examples/TNTABLE.DAT"));
-  ExpectRefused(dir, "MOD.PAR: CANNOT BE WRITTEN", true, FileSizeLimit(1), kOneSuite);
+  ExpectRefused(dir, "MOD.PAR: DISK FULL", true, FileSizeLimit(1), kOneSuite);
   // Without the limit the same folder gives the 1046-byte file.
   ASSERT_EQ(0, support::RunInDir(dir.path(), Gtprep() + " 5 REP.PRT").status);
   EXPECT_EQ(1046u, dir.Read("MOD.PAR").size());
@@ -334,7 +334,7 @@ TEST(GtprepFullDisk, ReportWriteRefusedParameterFileKeptToo) {
   support::TempDir dir;
   // The parameter file fits in 2048 bytes, the report with this title does not.
   Fill(dir, OneSuiteModel(std::string(1100, 'T')), Shipped("examples/TNTABLE.DAT"));
-  ExpectRefused(dir, "REP.PRT: CANNOT BE WRITTEN", true, FileSizeLimit(2), kOneSuite);
+  ExpectRefused(dir, "REP.PRT: DISK FULL", true, FileSizeLimit(2), kOneSuite);
   ASSERT_EQ(0, support::RunInDir(dir.path(), Gtprep() + " 5 REP.PRT").status);
   EXPECT_EQ(1046u, dir.Read("MOD.PAR").size());
   EXPECT_LT(2048u, dir.Read("REP.PRT").size());

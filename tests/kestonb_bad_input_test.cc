@@ -276,12 +276,12 @@ TEST_F(KestonbBadInputTest, ResultsFilesAtOptionFour) {
     std::string damage, restore, line;
   };
   const Case cases[] = {
-      {"mv A.SCR saved", "mv saved A.SCR", "A.SCR: FILE NOT FOUND"},
+      {"mv A.SCR saved", "mv saved A.SCR", "A.SCR: FILE NOT FOUND - TOTALS NOT CHANGED"},
       {"cp A.SCR saved; head -c 2023 saved >A.SCR", "cp saved A.SCR",
-       "A.SCR: TOO SHORT FOR 10 ITERATIONS"},
-      {"mv A.TOT saved", "mv saved A.TOT", "A.TOT: FILE NOT FOUND"},
+       "A.SCR: TOO SHORT FOR 10 ITERATIONS - TOTALS NOT CHANGED"},
+      {"mv A.TOT saved", "mv saved A.TOT", "A.TOT: FILE NOT FOUND - TOTALS NOT CHANGED"},
       {"cp A.TOT saved; head -c 1840 saved >A.TOT", "cp saved A.TOT",
-       "A.TOT: TOO SHORT FOR 10 ITERATIONS"},
+       "A.TOT: TOO SHORT FOR 10 ITERATIONS - TOTALS NOT CHANGED"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir_.File("A.PRT"));
@@ -412,8 +412,9 @@ TEST_F(KestonbBadInputTest, EndOfInputAtEveryPrompt) {
   const std::string old_scratch = "old scratch";
   const std::string zeros(184 * 11, '\0');
   // What each session leaves beside TNTABLE.DAT, 7.DEF and MOD7.PAR:
-  // "old" the old scratch file only; "totals" also A.TOT; "area" also the
-  // area main file A; "run" the run's scratch file and printout too.
+  // "old" the old scratch file only (no area was started: an unfinished
+  // start puts no file in place); "area" A.TOT and the area main file A;
+  // "run" the run's scratch file and printout too.
   struct Case {
     std::string session;
     std::string left;
@@ -423,8 +424,8 @@ TEST_F(KestonbBadInputTest, EndOfInputAtEveryPrompt) {
       {"2\n", "old"},                                  // refusal screen, no area
       {"1\n", "old"},                                  // short name
       {"1\nA\n", "old"},                               // iterations
-      {"1\nA\n10\n", "totals"},                        // requester
-      {"1\nA\n10\nR\n", "totals"},                     // full area name
+      {"1\nA\n10\n", "old"},                           // requester
+      {"1\nA\n10\nR\n", "old"},                        // full area name
       {kStart, "area"},                                // the menu again
       {kStart + "2\n", "area"},                        // model number
       {kStart + "2\n7\n", "area"},                     // number of quantiles
@@ -464,7 +465,6 @@ TEST_F(KestonbBadInputTest, EndOfInputAtEveryPrompt) {
       EXPECT_EQ(old_scratch, files["A.SCR"]) << what;
       std::vector<std::string> expected{"A.SCR"};
       if (c.left == "area") expected = {"A", "A.SCR", "A.TOT"};
-      if (c.left == "totals") expected = {"A.SCR", "A.TOT"};
       EXPECT_EQ(expected, names) << what;
     }
     if (c.left != "old") {
@@ -501,7 +501,7 @@ TEST_F(KestonbBadInputTest, FullDiskDuringTheTotalsUpdate) {
   EXPECT_TRUE(Has(r.out, "\nLIMIT-LIFTED\n")) << r.out;
   EXPECT_TRUE(Has(r.out,
                   "UPDATING TOTALS FILE FOR ASSESSMENT AREA\n"
-                  "A.TOT: CANNOT BE WRITTEN - TOTALS NOT CHANGED\n" +
+                  "A.TOT: DISK FULL - TOTALS NOT CHANGED\n" +
                       std::string(kKey) + "\n"))
       << r.out;
   EXPECT_TRUE(Has(r.out, "\nTOTALS-UNCHANGED\n")) << r.out;
