@@ -1,5 +1,7 @@
 #include "assess/area.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +12,7 @@
 #include "common/file_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
+#include "common/interrupt.h"
 #include "common/number_text.h"
 #include "common/prompt.h"
 
@@ -190,8 +193,10 @@ bool StartArea(Program& program, Env& env) {
   const std::string main_text =
       area.requester + "\r\n" + area.full_name + "\r\n" + area.request_date + "\r\n";
   common::StagedFile main_file;
-  if (!main_file.Create(PathIn(env.dir, short_name)) || !main_file.Append(main_text) ||
-      !main_file.Finish() || !main_file.Commit()) {
+  const bool staged = main_file.Create(PathIn(env.dir, short_name)) &&
+                      main_file.Append(main_text) && main_file.Finish();
+  if (staged) common::SafePoint();  // a signal: the start is given up before any rename
+  if (!staged || !main_file.Commit()) {
     ShowRefusal(con, {short_name + ": " + main_file.cause()});
     return false;
   }
@@ -219,6 +224,10 @@ bool StartArea(Program& program, Env& env) {
   program.generator = 0;
   program.run_to_add = false;
   return true;
+}
+
+void RemoveScratchFiles(const Program& program, const std::string& dir) {
+  for (const std::string& name : program.scratch_files) ::unlink(PathIn(dir, name).c_str());
 }
 
 }  // namespace assess

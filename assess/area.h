@@ -40,4 +40,8 @@ std::vector<std::string> TotalsListing(const std::string& dir);
 /// open, its state and files unchanged.
 bool StartArea(Program& program, Env& env);
 
+/// Removes the scratch file of every area started in this program run (a
+/// missing file is not an error): when the program ends, however it ends.
+void RemoveScratchFiles(const Program& program, const std::string& dir);
+
 }  // namespace assess

@@ -18,7 +18,7 @@ void CommandShell(Env& env) {
     con.Flush();
     con.Suspend();
     {
-      IgnoreInterrupts ignore;
+      IgnoreQuit ignore;
       ChildProcess child;
       if (StartShell(command, con.IsPlain() ? ChildInput::kNull : ChildInput::kInherit, child)) {
         WaitShell(child);

@@ -17,6 +17,7 @@
 #include "common/file_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
+#include "common/interrupt.h"
 
 namespace assess {
 namespace {
@@ -101,8 +102,10 @@ void RunModel(Program& program, Env& env) {
   const std::string printout_name =
       program.area.short_name + "." + std::to_string(program.run.model_number);
   common::StagedFile file;
-  if (!file.Create(PathIn(env.dir, printout_name)) || !file.Append(printout) || !file.Finish() ||
-      !file.Commit()) {
+  const bool staged =
+      file.Create(PathIn(env.dir, printout_name)) && file.Append(printout) && file.Finish();
+  if (staged) common::SafePoint();  // a signal: the run is given up before the rename
+  if (!staged || !file.Commit()) {
     ShowRefusal(con, {printout_name + ": " + file.cause()});
     return;
   }

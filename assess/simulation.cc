@@ -9,6 +9,7 @@
 #endif
 
 #include "assess/generator.h"
+#include "common/interrupt.h"
 
 namespace assess {
 namespace {
@@ -151,6 +152,9 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
     }
     if (!written) return status;
     taken_size = size;
+    // A signal ends the run between blocks; the scratch file goes with the
+    // program's other files.
+    common::SafePoint();
   }
   // The last records may still sit in the file's buffer.
   if (!scratch.Flush()) return SimulationStatus::kWriteFailed;

@@ -12,6 +12,7 @@
 #include "common/file_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
+#include "common/interrupt.h"
 #include "common/number_text.h"
 #include "common/tables.h"
 
@@ -147,7 +148,9 @@ void AddRunToTotals(Program& program, Env& env) {
     return;
   }
 
-  // The totals file first: once it is in place the addition is made.
+  // A signal gives the addition up before any rename. The totals file goes
+  // first: once it is in place the addition is made.
+  common::SafePoint();
   if (!totals_file.Commit()) {
     refuse(totals_name + ": " + totals_file.cause());
     return;

@@ -7,6 +7,7 @@
 #include "common/file_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
+#include "common/interrupt.h"
 #include "common/prompt.h"
 #include "prep/args.h"
 #include "prep/output_check.h"
@@ -142,6 +143,7 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
   report.push_back(FinishedLine(finished));
   report.push_back(ElapsedLine(elapsed));
   PendingWrite report_file(settings.dir, state.report_name, common::JoinLines(report));
+  common::SafePoint();  // a signal: both files are given up before either rename
   parameter_file.Commit();
   report_file.Commit();
 

@@ -233,10 +233,11 @@ TEST_F(KestonbBadInputTest, ParameterFieldsThatAreReadAnyway) {
   };
   auto run = [&](const std::string& par) {
     SetFile("MOD7.PAR", par);
-    const RunResult r = Session(kStart + kRun);
+    // The scratch file is copied before the end removes it.
+    const RunResult r = Session(kStart + kRun + "7\ncp A.SCR scratch.copy\nk\n\n");
     EXPECT_EQ(1, r.status);  // at the menu after the run
     EXPECT_EQ("END OF INPUT\n", r.err);
-    return Outcome{dir_.Read("A.SCR"), dir_.Read("A.7"), r.out};
+    return Outcome{dir_.Read("scratch.copy"), dir_.Read("A.7"), r.out};
   };
   // An empty field reads as 0, like the 0 written in its place.
   const Outcome empty = run(Mod7("1 2", ",0\r\n0 1"));
@@ -406,8 +407,8 @@ TEST_F(KestonbBadInputTest, ShortNamesRefusedAndAskedAgain) {
 }
 
 // End of input wherever an answer or a key is expected: status 1, "END OF
-// INPUT", and no file changed or deleted from then on (the scratch file of an
-// earlier session stays).
+// INPUT", and no file changed or deleted from then on but the scratch file of
+// the area started in the session (one of an earlier session stays).
 TEST_F(KestonbBadInputTest, EndOfInputAtEveryPrompt) {
   const std::string old_scratch = "old scratch";
   const std::string zeros(184 * 11, '\0');
@@ -458,14 +459,14 @@ TEST_F(KestonbBadInputTest, EndOfInputAtEveryPrompt) {
     for (const char* name : {"TNTABLE.DAT", "7.DEF", "MOD7.PAR"}) files.erase(name);
     std::vector<std::string> names;
     for (const auto& [name, bytes] : files) names.push_back(name);
+    // The scratch file of an area started in the session goes with it.
     if (c.left == "run") {
-      EXPECT_EQ((std::vector<std::string>{"A", "A.7", "A.SCR", "A.TOT"}), names) << what;
-      EXPECT_EQ(184u * 11, files["A.SCR"].size()) << what;
+      EXPECT_EQ((std::vector<std::string>{"A", "A.7", "A.TOT"}), names) << what;
+    } else if (c.left == "area") {
+      EXPECT_EQ((std::vector<std::string>{"A", "A.TOT"}), names) << what;
     } else {
       EXPECT_EQ(old_scratch, files["A.SCR"]) << what;
-      std::vector<std::string> expected{"A.SCR"};
-      if (c.left == "area") expected = {"A", "A.SCR", "A.TOT"};
-      EXPECT_EQ(expected, names) << what;
+      EXPECT_EQ(std::vector<std::string>{"A.SCR"}, names) << what;
     }
     if (c.left != "old") {
       EXPECT_EQ(zeros, files["A.TOT"]) << what;
