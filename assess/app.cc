@@ -14,6 +14,7 @@
 #include "common/console_curses.h"
 #include "common/console_plain.h"
 #include "common/failure.h"
+#include "common/interrupt.h"
 #include "common/normal_table.h"
 #include "common/version.h"
 
@@ -40,33 +41,33 @@ constexpr const char* kHelp =
 
 
 // The session on a console that the caller owns; its message is written only
-// after the console is gone.
+// after the console is gone, and a signal is raised again only then.
 int Finish(const Outcome& outcome) {
   std::fflush(stdout);
   std::cout.flush();
+  if (outcome.signal != 0) common::EndBySignal(outcome.signal);
+  // One that came on the way out ends the program by it too.
+  if (common::PendingSignal() != 0) common::EndBySignal(common::PendingSignal());
   if (!outcome.message.empty()) std::cerr << outcome.message << '\n';
   return outcome.status;
-}
-
-// A failure that no step guards still ends the program with its one line.
-Outcome Guarded(Program& program, Env& env) {
-  try {
-    return RunSession(program, env);
-  } catch (const std::exception& e) {
-    return {1, e.what()};
-  }
 }
 
 }  // namespace
 
 Outcome RunSession(Program& program, Env& env) {
+  Outcome outcome;
   try {
     ShowDisclaimer(env);
     MenuLoop(program, env);
-    return {};
   } catch (const common::ProgramEnd& end) {
-    return {end.status, end.what()};
+    outcome = {end.status, end.what()};
+  } catch (const common::Interrupted& interrupted) {
+    outcome.signal = interrupted.signal;
+  } catch (const std::exception& e) {  // a failure that no step guards
+    outcome = {1, e.what()};
   }
+  RemoveScratchFiles(program, env.dir);
+  return outcome;
 }
 
 int Run(int argc, char** argv) {
@@ -94,6 +95,7 @@ int Run(int argc, char** argv) {
   // A file-size limit makes a write fail (EFBIG) and the step refuse, instead
   // of ending the program in the middle of a file.
   std::signal(SIGXFSZ, SIG_IGN);
+  common::InstallInterruptHandlers();
 
   // Nothing is read, shown or deleted before the command line is known good.
   const std::string& short_name = line.short_name;
@@ -125,7 +127,7 @@ int Run(int argc, char** argv) {
   if (line_mode) {
     common::PlainConsole console(std::cin, std::cout);
     Env env{console, clock, ".", printer_command};
-    const Outcome outcome = Guarded(*program, env);
+    const Outcome outcome = RunSession(*program, env);
     console.Flush();
     return Finish(outcome);
   }
@@ -134,10 +136,12 @@ int Run(int argc, char** argv) {
   try {
     common::CursesConsole console;
     Env env{console, clock, ".", printer_command};
-    outcome = Guarded(*program, env);
+    outcome = RunSession(*program, env);
     console.End();                           // before the message, so that it stays on the terminal
   } catch (const common::ProgramEnd& end) {  // the terminal could not be used
     outcome = {end.status, end.what()};
+  } catch (const common::Interrupted& interrupted) {  // while waiting for a larger window
+    outcome.signal = interrupted.signal;
   }
   return Finish(outcome);
 }

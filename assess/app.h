@@ -10,14 +10,17 @@
 namespace assess {
 
 /// How a session ended: the exit status and the line for standard error
-/// (empty for none).
+/// (empty for none), or the signal that ended it (0 for none).
 struct Outcome {
   int status = 0;
   std::string message;
+  int signal = 0;
 };
 
 /// Shows the disclaimer and runs the menu until the exit. A program end
-/// (ProgramEnd) becomes the outcome; nothing else is caught.
+/// (ProgramEnd), a failure no step guards and a signal (Interrupted) become
+/// the outcome; whichever way the session ends, the scratch files of its
+/// areas are removed.
 Outcome RunSession(Program& program, Env& env);
 
 /// The whole program on the real process: checks the command line and
@@ -26,7 +29,8 @@ Outcome RunSession(Program& program, Env& env);
 /// or is a terminal that cannot place the cursor, which one line on standard
 /// error says),
 /// runs the session and restores the terminal before any message is written
-/// to standard error. Returns the exit status.
+/// to standard error. Returns the exit status; a session ended by a signal
+/// ends the process by the same signal.
 int Run(int argc, char** argv);
 
 }  // namespace assess

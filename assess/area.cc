@@ -1,15 +1,18 @@
 #include "assess/area.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "assess/refusal.h"
 #include "assess/results_file.h"
-#include "common/failure.h"
+#include "common/atomic_file.h"
+#include "common/file_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
+#include "common/interrupt.h"
 #include "common/number_text.h"
 #include "common/prompt.h"
 
@@ -123,7 +126,30 @@ std::vector<std::string> TotalsListing(const std::string& dir) {
   return lines;
 }
 
-void StartArea(Program& program, Env& env) {
+namespace {
+
+bool StageNewTotalsFile(const std::string& dir, const std::string& name, int iterations,
+                        common::StagedFile& file, std::string& error) {
+  const std::string path = PathIn(dir, name);
+  // The in-place write of a new totals file could not change a file the user
+  // made read-only; the replacement does not either.
+  if (common::IsMadeReadOnly(path)) {
+    error = name + ": " + common::kReadOnly;
+    return false;
+  }
+  std::string old;
+  const common::OpenStatus read = common::ReadFileAt(path, name, old, error);
+  if (read != common::OpenStatus::kOk && read != common::OpenStatus::kNotFound) return false;
+  if (!file.Create(path) || !file.Append(NewTotalsBytes(old, iterations)) || !file.Finish()) {
+    error = name + ": " + file.cause();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool StartArea(Program& program, Env& env) {
   Console& con = env.console;
   // 1. The existing totals files.
   con.Clear();
@@ -139,35 +165,55 @@ void StartArea(Program& program, Env& env) {
     con.NewLine();
     con.WriteLine(kInvalidShortName);
   }
-  program.area.short_name = short_name;
 
   // 3-5. The number of iterations, clamped to 1..4999.
   con.WriteLine("ENTER NUMBER OF ITERATIONS ( < 5000 ), OR RETURN FOR DEFAULT 4999");
   const std::string answer = common::PromptText(con, "", {.question_mark = true});
   const int iterations = IterationsFromAnswer(con, answer);
-  program.area.iterations = static_cast<std::int16_t>(iterations);
 
-  // 6-7. The totals file of N + 1 zero records, written in place.
+  // 6-7. The totals file of N + 1 zero records, complete under a temporary
+  // name; it replaces the old one only when the whole start has succeeded.
   con.WriteLine("CREATING TOTALS FILE FOR ASSESSMENT AREA");
   const std::string totals_name = short_name + ".TOT";
-  errno = 0;
-  if (!CreateTotalsFile(PathIn(env.dir, totals_name), iterations)) {
-    const bool full = errno == ENOSPC || errno == EFBIG;
-    common::Fail(totals_name + ": " + (full ? common::kDiskFull : common::kPathNotFound));
+  common::StagedFile totals;
+  std::string error;
+  if (!StageNewTotalsFile(env.dir, totals_name, iterations, totals, error)) {
+    ShowRefusal(con, {error});
+    return false;
   }
 
   // 8-9. The header texts.
   con.WriteLine("PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE");
-  program.area.requester = common::PromptText(con, "REQUESTED BY: ");
-  program.area.full_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
+  AreaState area;
+  area.short_name = short_name;
+  area.iterations = static_cast<std::int16_t>(iterations);
+  area.requester = common::PromptText(con, "REQUESTED BY: ");
+  area.full_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
 
-  // 10-11. The request date and the area main file.
-  program.area.request_date = common::FormatDate(env.clock.Today());
-  const std::string main_file = program.area.requester + "\r\n" + program.area.full_name + "\r\n" +
-                                program.area.request_date + "\r\n";
-  std::string error;
-  if (!common::WriteFileAtomically(PathIn(env.dir, short_name), main_file, error)) {
-    common::Fail(short_name + ": " + common::kDiskFull);
+  // 10-11. The request date and the area main file; the totals file goes in
+  // place last.
+  area.request_date = common::FormatDate(env.clock.Today());
+  const std::string main_text =
+      area.requester + "\r\n" + area.full_name + "\r\n" + area.request_date + "\r\n";
+  common::StagedFile main_file;
+  const bool staged = main_file.Create(PathIn(env.dir, short_name)) &&
+                      main_file.Append(main_text) && main_file.Finish();
+  if (staged) common::SafePoint();  // a signal: the start is given up before any rename
+  if (!staged || !main_file.Commit()) {
+    ShowRefusal(con, {short_name + ": " + main_file.cause()});
+    return false;
+  }
+  if (!totals.Commit()) {
+    ShowRefusal(con, {totals_name + ": " + totals.cause()});
+    return false;
+  }
+
+  area.started = program.area.started;
+  program.area = area;
+  const std::string scratch = short_name + ".SCR";
+  if (std::find(program.scratch_files.begin(), program.scratch_files.end(), scratch) ==
+      program.scratch_files.end()) {
+    program.scratch_files.push_back(scratch);
   }
 
   // 12. The in-memory area totals start from no deposits in every iteration.
@@ -180,6 +226,11 @@ void StartArea(Program& program, Env& env) {
   // 13. The next model run asks for a seed; no run waits to be added.
   program.generator = 0;
   program.run_to_add = false;
+  return true;
+}
+
+void RemoveScratchFiles(const Program& program, const std::string& dir) {
+  for (const std::string& name : program.scratch_files) ::unlink(PathIn(dir, name).c_str());
 }
 
 }  // namespace assess

@@ -35,8 +35,16 @@ bool IsValidShortName(const std::string& name, const std::string& dir);
 /// when nothing matches or the folder cannot be read.
 std::vector<std::string> TotalsListing(const std::string& dir);
 
-/// Runs the whole start-an-area dialogue and sets up the area (option 1). The
-/// menu sets the area-started flag when this returns.
-void StartArea(Program& program, Env& env);
+/// Runs the whole start-an-area dialogue and sets up the area (option 1);
+/// true when the area was started (the menu then sets the area-started flag).
+/// The new totals file is built whole under a temporary name and renamed over
+/// the old one after the main file is written: when either cannot be written
+/// the refusal screen shows "<file>: <cause>" and the previous area stays
+/// open, its state and files unchanged.
+bool StartArea(Program& program, Env& env);
+
+/// Removes the scratch file of every area started in this program run (a
+/// missing file is not an error): when the program ends, however it ends.
+void RemoveScratchFiles(const Program& program, const std::string& dir);
 
 }  // namespace assess

@@ -20,7 +20,7 @@ void CommandShell(Env& env) {
     con.Flush();
     con.Suspend();
     {
-      IgnoreInterrupts ignore;
+      IgnoreQuit ignore;
       ChildProcess child;
       // A command must not read the lines of a session file; on a terminal
       // (in line mode too) it may read the keyboard.

@@ -31,10 +31,12 @@ constexpr const char* kOptions[] = {
 void DrawScreenFrame(Console& con) { DrawFrame(con, 5, 75, 2, 24); }
 
 void Exit(const Program& program, Env& env) {
-  // A missing scratch file, or no short name, is not an error.
+  // A missing scratch file, or no short name, is not an error. The short name
+  // may come from the command line alone; the areas started are all removed.
   if (!program.area.short_name.empty()) {
     std::remove(PathIn(env.dir, program.area.short_name + ".SCR").c_str());
   }
+  RemoveScratchFiles(program, env.dir);
   env.console.Clear();
 }
 
@@ -104,8 +106,7 @@ void MenuLoop(Program& program, Env& env) {
     }
     switch (choice) {
       case 1:
-        StartArea(program, env);
-        program.area.started = true;
+        if (StartArea(program, env)) program.area.started = true;
         break;
       case 2:
         RunModel(program, env);

@@ -40,6 +40,10 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
     error = ends_early;
     return false;
   }
+  if (status == Status::kNotANumber) {
+    error = reader.NotANumberLine(file);
+    return false;
+  }
   if (status == Status::kOverflow || nsuite < 1 || nsuite > kMaxSuites) {
     error = file + ": NUMBER OF SUITES " + shown + " IS OUTSIDE 1 TO 19";
     return false;
@@ -47,6 +51,10 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
   status = ReadCount(reader, nvar, shown);
   if (status == Status::kPastEnd) {
     error = ends_early;
+    return false;
+  }
+  if (status == Status::kNotANumber) {
+    error = reader.NotANumberLine(file);
     return false;
   }
   if (status == Status::kOverflow || nvar != nmet + 1) {
@@ -59,6 +67,10 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
     const Status s = reader.ReadReal(value);
     if (s == Status::kPastEnd) {
       error = ends_early;
+      return false;
+    }
+    if (s == Status::kNotANumber) {
+      error = reader.NotANumberLine(file);
       return false;
     }
     if (s == Status::kOverflow) {
@@ -80,6 +92,13 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
           error = file + ": VALUE " + common::PlainRealTrimmed(value) + " IS TOO LARGE";
           return false;
         }
+        // No tonnage table gtprep writes goes below 0 (its grade tables can:
+        // one of grades far above 100 % may end with a negative point).
+        if (v == 0 && value < 0.0f) {
+          error = file + ": SUITE " + std::to_string(s + 1) + ", VARIABLE 1: NEGATIVE VALUE " +
+                  common::PlainRealTrimmed(value);
+          return false;
+        }
         q[static_cast<std::size_t>(v)][static_cast<std::size_t>(l)] = value;
       }
     }
@@ -94,6 +113,11 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
     // The same bound keeps the running sum of the proportions finite.
     if (std::fabs(proportion) >= kLargestQuantileValue) {
       error = file + ": VALUE " + common::PlainRealTrimmed(proportion) + " IS TOO LARGE";
+      return false;
+    }
+    if (!(proportion >= 0.0f && proportion <= 1.0f)) {
+      error = file + ": SUITE " + std::to_string(s + 1) + ": PROPORTION " +
+              common::PlainRealTrimmed(proportion) + " IS OUTSIDE 0 TO 1";
       return false;
     }
   }
@@ -144,9 +168,14 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
     return false;
   }
 
-  // The parameter file is opened by the name as read; failing to open it is
-  // the missing-data case.
+  // The parameter file is opened by the name as read; a file that is not
+  // there is the missing-data case, one that is there but cannot be read
+  // says why ("MOD17.PAR: PERMISSION DENIED", "... NOT A REGULAR FILE").
   const common::OpenStatus opened = common::ReadWholeFile(dir, def.parameter_file, contents, error);
+  if (opened == common::OpenStatus::kNotRegular || opened == common::OpenStatus::kUnreadable) {
+    lines.push_back(error);
+    return false;
+  }
   if (opened != common::OpenStatus::kOk) {
     if (opened == common::OpenStatus::kAmbiguous) lines.push_back(error);
     lines.push_back("DATA FILE IS MISSING FOR MODEL " + common::PlainInt(model_number));

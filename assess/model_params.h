@@ -8,10 +8,15 @@
 // entries row by row, and the suite proportion. Capacity beyond NSUITE and
 // NVAR stays zero, so a variable beyond NVAR always has the value 0.
 //
-// Refusals (one line, the file name first): an early end, NSUITE outside 1 to
-// 19, NVAR not NMET + 1, and a quantile value or suite proportion of
-// magnitude 1E15 or more (no amount can then overflow a results record, and
-// the running sum of the proportions stays finite).
+// Refusals (one line, the file name first): an early end, a field that is not
+// a number ("MOD7.PAR: LINE 3, FIELD 2 IS NOT A NUMBER: "8X337.48438""),
+// NSUITE outside 1 to 19, NVAR not NMET + 1, and a quantile value or suite
+// proportion of magnitude 1E15 or more (no amount can then overflow a results
+// record, and the running sum of the proportions stays finite), a negative
+// value in a tonnage table ("MOD7.PAR: SUITE 2, VARIABLE 1: NEGATIVE VALUE
+// -2555.18") and a suite proportion outside 0 to 1 ("MOD7.PAR: SUITE 1:
+// PROPORTION 1.5 IS OUTSIDE 0 TO 1"), which gtprep never writes. An empty
+// field reads as 0.
 
 #include <array>
 #include <string>
@@ -54,9 +59,10 @@ std::string ModelParametersText(const LoadedModel& model);
 /// Loads model `model_number` from the folder `dir`: the definition file (found
 /// by exact name, then without regard to case), its commodity codes 2..NVAR,
 /// then the parameter file it names. false with the refusal lines in `lines`;
-/// a parameter file that cannot be opened gives "DATA FILE IS MISSING FOR
+/// a parameter file that does not exist gives "DATA FILE IS MISSING FOR
 /// MODEL " and the model number (after the ambiguity line when several files
-/// match without regard to case).
+/// match without regard to case), one that exists but cannot be read its
+/// reading line ("MOD17.PAR: PERMISSION DENIED").
 bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
                std::vector<std::string>& lines);
 

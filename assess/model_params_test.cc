@@ -63,6 +63,14 @@ TEST(ModelParamsTest, Refusals) {
   };
   std::string huge = OneSuiteText();
   huge.replace(huge.find("\r\n25 250"), 8, "\r\n1E+20 250");
+  std::string negative_tonnage = OneSuiteText();
+  negative_tonnage.replace(negative_tonnage.find("\r\n3 30"), 6, "\r\n-2555.18 30");
+  // Suite 2 of two: its first tonnage point is -0.5; a negative grade is read.
+  std::string suite = OneSuiteText().substr(OneSuiteText().find("\r\n") + 2);
+  suite.replace(suite.rfind("\r\n1\r\n"), 5, "\r\n0.5\r\n");
+  std::string suite_2 = suite;
+  suite_2.replace(0, 3, "-0.5 -7");
+  const std::string negative_in_suite_2 = "2 2\r\n" + suite + suite_2;
   std::string too_wide = OneSuiteText();
   too_wide.replace(too_wide.find("\r\n1\r\n"), 5, "\r\n1E+39\r\n");
   const Case cases[] = {
@@ -80,12 +88,29 @@ TEST(ModelParamsTest, Refusals) {
        "MOD7.PAR: VALUE -3E+38 IS TOO LARGE"},
       {OneSuiteText().substr(0, OneSuiteText().size() - 3) + "1E15\r\n", 1,
        "MOD7.PAR: VALUE 1E+15 IS TOO LARGE"},
+      // Values gtprep never writes: a negative tonnage, a proportion outside 0..1.
+      {negative_tonnage, 1, "MOD7.PAR: SUITE 1, VARIABLE 1: NEGATIVE VALUE -2555.18"},
+      {negative_in_suite_2, 1, "MOD7.PAR: SUITE 2, VARIABLE 1: NEGATIVE VALUE -.5"},
+      {OneSuiteText().substr(0, OneSuiteText().size() - 3) + "1.00001\r\n", 1,
+       "MOD7.PAR: SUITE 1: PROPORTION 1.00001 IS OUTSIDE 0 TO 1"},
+      {OneSuiteText().substr(0, OneSuiteText().size() - 3) + "-0.25\r\n", 1,
+       "MOD7.PAR: SUITE 1: PROPORTION -.25 IS OUTSIDE 0 TO 1"},
   };
   for (const Case& c : cases) {
     LoadedModel m;
     std::string error;
     EXPECT_FALSE(ParseModelParameters("MOD7.PAR", c.text, c.nmet, m, error)) << c.error;
     EXPECT_EQ(c.error, error);
+  }
+  // A negative grade point is read: gtprep writes one for a suite of grades
+  // far above 100 % (grades of 290 % and 232 % end their table with -87).
+  std::string negative_grade = OneSuiteText();
+  negative_grade.replace(negative_grade.find("\r\n24 240"), 8, "\r\n24 -87.00052");
+  {
+    LoadedModel m;
+    std::string error;
+    ASSERT_TRUE(ParseModelParameters("MOD7.PAR", negative_grade, 1, m, error)) << error;
+    EXPECT_EQ(-87.00052f, m.quantile[0][1][24]);
   }
   // Just below the limit is accepted.
   std::string big = OneSuiteText();

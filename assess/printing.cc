@@ -92,10 +92,10 @@ std::string PrinterText(std::string_view contents) {
 PrintStatus SendToPrinter(const std::string& command, std::string_view contents) {
   if (command.empty()) return PrintStatus::kNoPrinter;
   IgnoreSigpipe no_sigpipe;
-  IgnoreInterrupts ignore;
+  IgnoreQuit ignore;
   ChildProcess child;
   if (!StartShell(command, ChildInput::kPipe, child)) return PrintStatus::kFailed;
-  const bool sent = common::WriteAll(child.input, PrinterText(contents));
+  const bool sent = WriteToChild(child, PrinterText(contents));
   const bool exited_ok = WaitShell(child);
   return sent && exited_ok ? PrintStatus::kOk : PrintStatus::kFailed;
 }

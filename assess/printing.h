@@ -23,7 +23,8 @@ std::string PrinterCommand(const std::string& setting, const char* path);
 std::string PrinterText(std::string_view contents);
 
 /// Sends `contents` to the printer command. kNoPrinter when there is none;
-/// kFailed when it cannot start, stops reading early or exits non-zero.
+/// kFailed when it cannot start, stops reading early, exits non-zero or was
+/// given a SIGINT (assess/shell_process.h).
 PrintStatus SendToPrinter(const std::string& command, std::string_view contents);
 
 void PrintModelResults(Program& program, Env& env);  // option 3

@@ -1,5 +1,6 @@
 #include "assess/results_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace assess {
@@ -60,18 +61,25 @@ void PutTally(RecordBytes& header, std::int16_t tally) {
 
 ResultsFile::~ResultsFile() { Close(); }
 
+bool ResultsFile::Failed() {
+  error_ = errno != 0 ? errno : EIO;
+  return false;
+}
+
 bool ResultsFile::Open(const std::string& path) {
   Close();
   // "r+b" keeps an existing file as it is; only a missing file is created.
+  errno = 0;
   file_ = std::fopen(path.c_str(), "r+b");
-  if (file_ == nullptr) file_ = std::fopen(path.c_str(), "w+b");
-  return file_ != nullptr;
+  if (file_ == nullptr && errno == ENOENT) file_ = std::fopen(path.c_str(), "w+b");
+  return file_ != nullptr || Failed();
 }
 
 bool ResultsFile::OpenExisting(const std::string& path) {
   Close();
+  errno = 0;
   file_ = std::fopen(path.c_str(), "rb");
-  return file_ != nullptr;
+  return file_ != nullptr || Failed();
 }
 
 bool ResultsFile::Read(long r, RecordBytes& out) {
@@ -82,8 +90,9 @@ bool ResultsFile::Read(long r, RecordBytes& out) {
 
 bool ResultsFile::Write(long r, const RecordBytes& in) {
   if (file_ == nullptr || r < 1) return false;
-  if (std::fseek(file_, (r - 1) * common::kRecordLength, SEEK_SET) != 0) return false;
-  return std::fwrite(in.data(), 1, in.size(), file_) == in.size();
+  errno = 0;
+  if (std::fseek(file_, (r - 1) * common::kRecordLength, SEEK_SET) != 0) return Failed();
+  return std::fwrite(in.data(), 1, in.size(), file_) == in.size() || Failed();
 }
 
 long ResultsFile::Length() {
@@ -92,23 +101,24 @@ long ResultsFile::Length() {
   return std::ftell(file_);
 }
 
-bool ResultsFile::Flush() { return file_ != nullptr && std::fflush(file_) == 0; }
+bool ResultsFile::Flush() {
+  errno = 0;
+  return (file_ != nullptr && std::fflush(file_) == 0) || Failed();
+}
 
 bool ResultsFile::Close() {
   if (file_ == nullptr) return true;
+  errno = 0;
   const bool ok = std::fclose(file_) == 0;
   file_ = nullptr;
-  return ok;
+  return ok || Failed();
 }
 
-bool CreateTotalsFile(const std::string& path, int iterations) {
-  ResultsFile file;
-  if (!file.Open(path)) return false;
-  RecordBytes record{};
-  PutTally(record, 0);
-  bool ok = true;
-  for (long r = 1; ok && r <= iterations + 1L; ++r) ok = file.Write(r, record);
-  return file.Close() && ok;
+std::string NewTotalsBytes(std::string_view old, int iterations) {
+  const std::size_t records = static_cast<std::size_t>(iterations + 1) * common::kRecordLength;
+  std::string bytes(records, '\0');
+  if (old.size() > records) bytes.append(old.substr(records));
+  return bytes;
 }
 
 }  // namespace assess

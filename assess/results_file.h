@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "common/tables.h"
 
@@ -56,15 +57,21 @@ class ResultsFile {
   /// Hands buffered records to the system; false when they cannot be written.
   bool Flush();
   bool Close();
+  /// The system error number of the last failed open, write, flush or close.
+  int error() const { return error_; }
 
  private:
+  bool Failed();
+
   std::FILE* file_ = nullptr;
+  int error_ = 0;
 };
 
-/// Creates the totals file of a new area in place: record 1 a header with
-/// tally 0 (all 184 bytes zero), records 2 to `iterations` + 1 all zero. An
-/// existing file is overwritten from its start and not shortened. false when
-/// the file cannot be opened or written.
-bool CreateTotalsFile(const std::string& path, int iterations);
+/// The bytes of a new area's totals file in place of `old` (the file it
+/// replaces, empty when none): record 1 a header with tally 0 (all 184 bytes
+/// zero), records 2 to `iterations` + 1 all zero, then whatever `old` holds
+/// beyond them, as writing them in place over it, not shortening it, would
+/// leave.
+std::string NewTotalsBytes(std::string_view old, int iterations);
 
 }  // namespace assess

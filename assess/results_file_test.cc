@@ -175,21 +175,16 @@ TEST(ResultsFileTest, ShortLastRecordIsNotRead) {
 }
 
 TEST(ResultsFileTest, NewTotalsFileOfTenIterations) {
-  support::TempDir dir;
-  ASSERT_TRUE(CreateTotalsFile(dir.File("AREA.TOT"), 10));
-  EXPECT_EQ(std::string(2024, '\0'), dir.Read("AREA.TOT"));
+  EXPECT_EQ(std::string(2024, '\0'), NewTotalsBytes("", 10));
 }
 
-TEST(ResultsFileTest, NewTotalsFileOverwritesInPlaceWithoutShortening) {
-  support::TempDir dir;
-  dir.Write("AREA.TOT", std::string(20 * 184, '\x5A'));
-  ASSERT_TRUE(CreateTotalsFile(dir.File("AREA.TOT"), 10));
-  EXPECT_EQ(std::string(2024, '\0') + std::string(9 * 184, '\x5A'), dir.Read("AREA.TOT"));
-}
-
-TEST(ResultsFileTest, CreateFailsInAMissingFolder) {
-  support::TempDir dir;
-  EXPECT_FALSE(CreateTotalsFile(dir.File("no/such/AREA.TOT"), 10));
+// The new file holds what writing it in place would leave: an old file's
+// records beyond the new ones stay, a shorter old file leaves nothing.
+TEST(ResultsFileTest, NewTotalsFileKeepsTheOldFilesSurplus) {
+  EXPECT_EQ(std::string(2024, '\0') + std::string(9 * 184 + 7, '\x5A'),
+            NewTotalsBytes(std::string(20 * 184 + 7, '\x5A'), 10));
+  EXPECT_EQ(std::string(2024, '\0'), NewTotalsBytes(std::string(5 * 184, '\x5A'), 10));
+  EXPECT_EQ(std::string(2024, '\0'), NewTotalsBytes(std::string(2024, '\x5A'), 10));
 }
 
 }  // namespace

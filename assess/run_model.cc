@@ -1,5 +1,6 @@
 #include "assess/run_model.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@
 #include "assess/run_dialogue.h"
 #include "assess/sampling.h"
 #include "assess/simulation.h"
+#include "common/atomic_file.h"
+#include "common/file_cause.h"
 #include "common/file_open.h"
+#include "common/format.h"
+#include "common/interrupt.h"
 
 namespace assess {
 namespace {
@@ -41,7 +46,7 @@ void RunModel(Program& program, Env& env) {
   const std::string scratch_name = program.area.short_name + ".SCR";
   ResultsFile scratch;
   if (!scratch.Open(PathIn(env.dir, scratch_name))) {
-    ShowRefusal(con, {scratch_name + ": CANNOT BE WRITTEN"});
+    ShowRefusal(con, {scratch_name + ": " + common::WriteCause(scratch.error())});
     return;
   }
 
@@ -66,8 +71,12 @@ void RunModel(Program& program, Env& env) {
   program.counts.model_freq = out.freq;
   program.counts.total_deposits = out.total_deposits;
   if (status != SimulationStatus::kOk) {
+    const std::string cause =
+        status == SimulationStatus::kTooLarge
+            ? "VALUE " + common::PlainRealTrimmed(out.too_large) + " TOO LARGE FOR A RESULTS RECORD"
+            : common::WriteCause(scratch.error());
     scratch.Close();
-    ShowRefusal(con, {scratch_name + ": CANNOT BE WRITTEN"});
+    ShowRefusal(con, {scratch_name + ": " + cause});
     return;
   }
 
@@ -77,7 +86,7 @@ void RunModel(Program& program, Env& env) {
   for (int it = 1; it <= iterations; ++it) {
     if (!scratch.Read(it + 1, bytes)) {
       scratch.Close();
-      ShowRefusal(con, {scratch_name + ": CANNOT BE READ"});
+      ShowRefusal(con, {scratch_name + ": " + common::ReadCause(errno)});
       return;
     }
     records[static_cast<std::size_t>(it) - 1] = UnpackRecord(bytes);
@@ -92,9 +101,12 @@ void RunModel(Program& program, Env& env) {
 
   const std::string printout_name =
       program.area.short_name + "." + std::to_string(program.run.model_number);
-  std::string error;
-  if (!common::WriteFileAtomically(PathIn(env.dir, printout_name), printout, error)) {
-    ShowRefusal(con, {printout_name + ": CANNOT BE WRITTEN"});
+  common::StagedFile file;
+  const bool staged =
+      file.Create(PathIn(env.dir, printout_name)) && file.Append(printout) && file.Finish();
+  if (staged) common::SafePoint();  // a signal: the run is given up before the rename
+  if (!staged || !file.Commit()) {
+    ShowRefusal(con, {printout_name + ": " + file.cause()});
     return;
   }
   program.run_to_add = true;

@@ -190,7 +190,7 @@ TEST_F(RunModelTest, RefusedRunsChangeNothing) {
     bool unseeded;  // the generator is 0 and the dialogue asks for a seed
   };
   std::string big = Mod7();
-  big.replace(big.find("\r\n") + 2, 17, "    1E15.00000000");
+  big.replace(big.find("\r\n") + 2, 17, "1000000000000000.");
   const Case cases[] = {
       {"-", Mod7(), {"7", "3", "1,2,3", ""}, {"7.DEF: FILE NOT FOUND"}, false},
       {kDef7, "-", {"7", "3", "1,2,3", ""}, {"DATA FILE IS MISSING FOR MODEL  7 "}, false},

@@ -1,31 +1,52 @@
 #include "assess/shell_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+
+#include "common/interrupt.h"
 
 extern char** environ;
 
 namespace assess {
+namespace {
 
-IgnoreInterrupts::IgnoreInterrupts() {
+using Clock = std::chrono::steady_clock;
+constexpr auto kGrace = std::chrono::seconds(3);
+
+// Passes a pending signal on to the child, once for SIGTERM and SIGHUP.
+void PassOn(ChildProcess& child) {
+  const int sig = common::PendingSignal();
+  if (sig == 0 || child.ending != 0) return;
+  if (!(sig == SIGINT && common::PendingFromTerminal())) ::kill(child.pid, sig);
+  if (sig == SIGINT) {
+    child.interrupted = true;
+    common::ForgetInterrupt();
+  } else {
+    child.ending = sig;
+  }
+}
+
+}  // namespace
+
+IgnoreQuit::IgnoreQuit() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &saved_int_);
-  sigaction(SIGQUIT, &ignore, &saved_quit_);
+  sigaction(SIGQUIT, &ignore, &saved_);
 }
 
-IgnoreInterrupts::~IgnoreInterrupts() {
-  sigaction(SIGINT, &saved_int_, nullptr);
-  sigaction(SIGQUIT, &saved_quit_, nullptr);
-}
+IgnoreQuit::~IgnoreQuit() { sigaction(SIGQUIT, &saved_, nullptr); }
 
 bool StartShell(const std::string& command, ChildInput input, ChildProcess& child) {
+  common::SafePoint();
   child = ChildProcess{};
   int pipe_fds[2] = {-1, -1};
   int null_fd = -1;
@@ -40,7 +61,8 @@ bool StartShell(const std::string& command, ChildInput input, ChildProcess& chil
   if (input == ChildInput::kPipe) posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
   if (input == ChildInput::kNull) posix_spawn_file_actions_adddup2(&actions, null_fd, 0);
 
-  // The child gets the default actions of the signals we may be ignoring.
+  // The child gets the default actions of the signals we may be ignoring
+  // (the handled ones are reset by exec anyway).
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t defaults;
@@ -66,7 +88,28 @@ bool StartShell(const std::string& command, ChildInput input, ChildProcess& chil
   }
   child.pid = pid;
   child.input = pipe_fds[1];
+  // Without a pid descriptor (older kernels) the wait polls in short steps.
+  child.pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (child.pidfd >= 0) fcntl(child.pidfd, F_SETFD, FD_CLOEXEC);
+  if (child.input >= 0) fcntl(child.input, F_SETFL, fcntl(child.input, F_GETFL) | O_NONBLOCK);
   return true;
+}
+
+bool WriteToChild(ChildProcess& child, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    PassOn(child);
+    if (child.ending != 0 || child.input < 0) return false;
+    const ssize_t n = ::write(child.input, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;  // EPIPE: it stopped reading
+    pollfd fds[2] = {{child.input, POLLOUT, 0}, {common::InterruptFd(), POLLIN, 0}};
+    if (::poll(fds, 2, -1) > 0 && fds[1].revents != 0) common::DropStaleWake();
+  }
+  return !child.interrupted;
 }
 
 bool WaitShell(ChildProcess& child) {
@@ -76,12 +119,32 @@ bool WaitShell(ChildProcess& child) {
   }
   if (child.pid <= 0) return false;
   int status = 0;
-  pid_t got;
-  do {
-    got = waitpid(child.pid, &status, 0);
-  } while (got < 0 && errno == EINTR);
+  bool exited = false;
+  Clock::time_point deadline{};
+  for (;;) {
+    const pid_t got = waitpid(child.pid, &status, WNOHANG);
+    if (got == child.pid || (got < 0 && errno != EINTR)) {
+      exited = got == child.pid;
+      break;
+    }
+    const bool was_ending = child.ending != 0;
+    PassOn(child);
+    if (child.ending != 0 && !was_ending) deadline = Clock::now() + kGrace;
+    if (child.ending != 0 && Clock::now() >= deadline) break;  // given up: the program ends
+    // Wakes when the child ends or a signal comes (once passed on, the
+    // pending signal no longer wakes the wait).
+    pollfd fds[2] = {{child.pidfd, POLLIN, 0},
+                     {child.ending != 0 ? -1 : common::InterruptFd(), POLLIN, 0}};
+    if (::poll(fds, 2, child.pidfd >= 0 && child.ending == 0 ? -1 : 20) > 0 &&
+        fds[1].revents != 0) {
+      common::DropStaleWake();
+    }
+  }
+  if (child.pidfd >= 0) close(child.pidfd);
+  child.pidfd = -1;
   child.pid = -1;
-  return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (child.ending != 0) common::SafePoint();
+  return exited && !child.interrupted && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace assess

@@ -1,13 +1,21 @@
 #pragma once
 // Starting a command line through /bin/sh -c, for option 7's commands and the
-// printer command. The child shares the program's standard output and error.
-// While a child runs, SIGINT and SIGQUIT are ignored by the program (the
-// child gets them with their default action), as system() does.
+// printer command. The child shares the program's standard output and error,
+// and its process group, so that a pager or an editor keeps the terminal.
+//
+// A signal while the child runs (common/interrupt.h) is passed on to it by
+// its process id: SIGINT only when it did not come from the terminal, which
+// gave it to the whole group already. After a SIGINT the program goes on as
+// after a failed command; after a SIGTERM or SIGHUP it gives the child up to
+// three seconds to end and then ends itself (Interrupted). While a child
+// runs, SIGQUIT is ignored by the program (the child gets it with its
+// default action), as system() does.
 
 #include <signal.h>
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
 namespace assess {
 
@@ -19,27 +27,36 @@ enum class ChildInput {
 
 struct ChildProcess {
   pid_t pid = -1;
-  int input = -1;  ///< writing end of the pipe (kPipe only)
+  int input = -1;            ///< writing end of the pipe (kPipe only)
+  int pidfd = -1;            ///< readable when the child has ended (-1: not available)
+  int ending = 0;            ///< SIGTERM or SIGHUP passed on: the program ends after the child
+  bool interrupted = false;  ///< a SIGINT was passed on: the command failed
 };
 
 /// Starts `command`. false when it cannot be started (nothing left running).
+/// A signal already pending throws Interrupted before anything is started.
 bool StartShell(const std::string& command, ChildInput input, ChildProcess& child);
 
+/// Writes `bytes` to the child's pipe; false when the child stops reading
+/// (or was interrupted). A SIGTERM or SIGHUP stops the writing.
+bool WriteToChild(ChildProcess& child, std::string_view bytes);
+
 /// Closes the pipe (if any) and waits for the child. Returns true when it
-/// exited with status 0.
+/// exited with status 0 and was not interrupted. After a SIGTERM or SIGHUP
+/// passed on to the child, throws Interrupted once the child has ended or
+/// the three seconds are over.
 bool WaitShell(ChildProcess& child);
 
-/// Ignores SIGINT and SIGQUIT for the life of the object, restoring them after.
-class IgnoreInterrupts {
+/// Ignores SIGQUIT for the life of the object, restoring it after.
+class IgnoreQuit {
  public:
-  IgnoreInterrupts();
-  ~IgnoreInterrupts();
-  IgnoreInterrupts(const IgnoreInterrupts&) = delete;
-  IgnoreInterrupts& operator=(const IgnoreInterrupts&) = delete;
+  IgnoreQuit();
+  ~IgnoreQuit();
+  IgnoreQuit(const IgnoreQuit&) = delete;
+  IgnoreQuit& operator=(const IgnoreQuit&) = delete;
 
  private:
-  struct sigaction saved_int_ {};
-  struct sigaction saved_quit_ {};
+  struct sigaction saved_ {};
 };
 
 }  // namespace assess

@@ -9,6 +9,7 @@
 #endif
 
 #include "assess/generator.h"
+#include "common/interrupt.h"
 
 namespace assess {
 namespace {
@@ -75,6 +76,8 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
   std::array<std::vector<IterationSlot>, 2> buffers;
   for (auto& buffer : buffers) buffer.resize(static_cast<std::size_t>(block));
 
+  SimulationStatus status = SimulationStatus::kWriteFailed;  // when a take stops
+
   // Pass 1, serial: the count deviate of each iteration of block k, then a
   // jump over its deposits' deviates to the next iteration's first draw.
   auto prepare = [&](int k) {
@@ -109,6 +112,16 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
       if (!slot.packed || !scratch.Write(it + 1, slot.record)) {
         // The loop stops here: the draws of later iterations are taken back.
         state = slot.end;
+        if (!slot.packed) {
+          status = SimulationStatus::kTooLarge;
+          std::uint8_t bytes[4];
+          for (float amount : slot.amounts) {
+            if (!EncodeMbf(amount, bytes)) {
+              out.too_large = amount;
+              break;
+            }
+          }
+        }
         return false;
       }
     }
@@ -137,8 +150,11 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
 #endif
       for (int b = 0; b < size; ++b) DrawIteration(sampler, slots[static_cast<std::size_t>(b)]);
     }
-    if (!written) return SimulationStatus::kWriteFailed;
+    if (!written) return status;
     taken_size = size;
+    // A signal ends the run between blocks; the scratch file goes with the
+    // program's other files.
+    common::SafePoint();
   }
   // The last records may still sit in the file's buffer.
   if (!scratch.Flush()) return SimulationStatus::kWriteFailed;

@@ -31,14 +31,16 @@ struct SimulationOutput {
   Amounts sums{};                            ///< model sums per commodity
   std::array<std::int16_t, kCounts> freq{};  ///< iterations that drew N deposits
   float total_deposits = 0.0f;
+  float too_large = 0.0f;  ///< with kTooLarge: the amount no record can hold
 };
 
-enum class SimulationStatus { kOk, kWriteFailed };
+enum class SimulationStatus { kOk, kWriteFailed, kTooLarge };
 
 /// Runs `iterations` iterations from `state` (advanced past the last draw),
 /// writing records 2 to iterations + 1 of `scratch`. `last_quantile` bounds
-/// the count statistics. kWriteFailed when a record cannot be written (the
-/// loop stops there: `state` is past that iteration's draws and no further).
+/// the count statistics. kWriteFailed when a record cannot be written,
+/// kTooLarge when an amount cannot be encoded (the loop stops there: `state`
+/// is past that iteration's draws and no further).
 SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, int iterations,
                           int last_quantile, std::int32_t& state, ResultsFile& scratch,
                           common::Console& console, SimulationOutput& out);

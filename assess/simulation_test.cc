@@ -211,6 +211,33 @@ class ScreenBeforeClear : public support::MemoryConsole {
   std::vector<std::string> rows;
 };
 
+// Amounts no results record can hold (2^127 or more) stop the run with the
+// amount, not as a failed write. The reader's bounds keep real models far
+// from it; a model made in memory is not bounded.
+TEST_F(SimulationTest, AnAmountNoRecordCanHoldStopsTheRunWithIt) {
+  LoadedModel huge;
+  huge.nsuite = 1;
+  huge.nvar = 1;
+  huge.codes = {19};
+  huge.proportion[0] = 1.0f;
+  huge.factor[0][0][0] = 1.0f;
+  huge.quantile[0][0].fill(1.5e38f);  // one deposit fits, two do not
+  const std::vector<std::int16_t> q = {1, 3, 8};
+  CountProbabilities prob{};
+  BuildCountTable(3, q.data(), -1.0f, prob);
+  const CountDraw draw(prob, q.back());
+  const Sampler sampler(normal_, huge);
+  support::MemoryConsole con;
+  ResultsFile scratch;
+  ASSERT_TRUE(scratch.Open(dir_.File("H.SCR")));
+  std::int32_t state = 2468;
+  SimulationOutput out;
+  EXPECT_EQ(SimulationStatus::kTooLarge,
+            Simulate(sampler, draw, 100, q.back(), state, scratch, con, out));
+  // Two or more deposits of 1.5E+38: at least 3E+38, a finite float.
+  EXPECT_GE(out.too_large, 3e38f);
+}
+
 TEST_F(SimulationTest, TroubleLinesFollowTheProgressNumberOnRowTwentyFive) {
   const std::vector<std::int16_t> q = {1, 3, 8};
   const int iterations = 200;

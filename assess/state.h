@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/clock.h"
 #include "common/console.h"
@@ -49,6 +50,9 @@ struct Program {
   CountTables counts;
   std::int32_t generator = 0;  ///< 0 = not yet seeded
   bool run_to_add = false;     ///< a completed run waits for option 4
+  /// The scratch file of every area started in this program run, removed
+  /// when the program ends.
+  std::vector<std::string> scratch_files;
 };
 
 /// What the program talks to: console, clock, the working folder and the

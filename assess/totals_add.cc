@@ -1,43 +1,34 @@
 #include "assess/totals_add.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "assess/area.h"
 #include "assess/count_pairing.h"
 #include "assess/refusal.h"
 #include "assess/totals_report.h"
+#include "common/atomic_file.h"
+#include "common/file_cause.h"
 #include "common/file_open.h"
+#include "common/format.h"
+#include "common/interrupt.h"
 #include "common/number_text.h"
+#include "common/tables.h"
 
 namespace assess {
 namespace {
 
 constexpr long kRecord = common::kRecordLength;
+constexpr const char* kNotChanged = " - TOTALS NOT CHANGED";
 
 // Reads a whole results file that must hold `records` records; the refusal
 // line in `error` when it does not.
 bool ReadResults(const std::string& dir, const std::string& name, long records, std::string& bytes,
                  std::string& error) {
-  const std::string path = PathIn(dir, name);
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = name + ": FILE NOT FOUND";
+  if (common::ReadFileAt(PathIn(dir, name), name, bytes, error) != common::OpenStatus::kOk) {
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (!in) {
-    error = name + ": CANNOT BE READ";
-    return false;
-  }
-  bytes = contents.str();
   if (static_cast<long>(bytes.size()) < records * kRecord) {
     error = name + ": TOO SHORT FOR " + std::to_string(records - 1) + " ITERATIONS";
     return false;
@@ -55,15 +46,14 @@ void PutRecord(std::string& bytes, long r, const RecordBytes& record) {
   std::memcpy(bytes.data() + (r - 1) * kRecord, record.data(), record.size());
 }
 
-bool WriteAtomically(const std::string& path, std::string_view bytes) {
-  std::string error;
-  return common::WriteFileAtomically(path, bytes, error);
+bool Stage(common::StagedFile& file, const std::string& path, std::string_view bytes) {
+  return file.Create(path) && file.Append(bytes) && file.Finish();
 }
 
 }  // namespace
 
-bool AddRecords(std::string& totals, std::string_view scratch, int iterations, float deposits,
-                Amounts& sums) {
+std::string AddRecords(std::string& totals, std::string_view scratch, int iterations,
+                       float deposits, Amounts& sums) {
   sums.fill(0.0f);
   for (long k = 1; k <= iterations; ++k) {
     Amounts total = UnpackRecord(RecordOf(totals, k + 1));
@@ -71,10 +61,19 @@ bool AddRecords(std::string& totals, std::string_view scratch, int iterations, f
     for (std::size_t c = 0; c < total.size(); ++c) {
       total[c] = total[c] + run[c];
       sums[c] = sums[c] + total[c];
-      if (!std::isfinite(sums[c])) return false;  // beyond the 4-byte range
+      if (!std::isfinite(sums[c])) {
+        return "SUM OF " +
+               std::string(common::CommodityName(static_cast<int>(c) + 1,
+                                                 common::CommoditySpelling::kAssess)) +
+               " TOO LARGE";
+      }
     }
     RecordBytes record{};
-    if (!PackRecord(total, record)) return false;
+    for (std::size_t c = 0; c < total.size(); ++c) {
+      if (!EncodeMbf(total[c], &record[4 * c])) {
+        return "VALUE " + common::PlainRealTrimmed(total[c]) + " TOO LARGE FOR A RESULTS RECORD";
+      }
+    }
     PutRecord(totals, k + 1, record);
   }
   // The tally adds in 32 bits and keeps the low 16: past 32767 it wraps.
@@ -83,24 +82,30 @@ bool AddRecords(std::string& totals, std::string_view scratch, int iterations, f
                            static_cast<std::int32_t>(common::RoundHalfEven(deposits));
   PutTally(header, static_cast<std::int16_t>(static_cast<std::uint16_t>(sum & 0xFFFF)));
   PutRecord(totals, 1, header);
-  return true;
+  return std::string();
 }
 
-void AddRunToTotals(Program& program, Env& env) { AddRunToTotals(program, env, WriteAtomically); }
-
-void AddRunToTotals(Program& program, Env& env, const FileWriter& write_totals) {
+void AddRunToTotals(Program& program, Env& env) {
   common::Console& con = env.console;
   if (!program.run_to_add) {
     ShowRefusal(con, {"NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST"});
     return;
   }
+  auto refuse = [&con](const std::string& line) { ShowRefusal(con, {line + kNotChanged}); };
   const int iterations = program.area.iterations;
   const std::string scratch_name = program.area.short_name + ".SCR";
   const std::string totals_name = program.area.short_name + ".TOT";
+  const std::string printout_name = program.area.short_name + ".PRT";
+  const std::string totals_path = PathIn(env.dir, totals_name);
   std::string scratch, totals, error;
   if (!ReadResults(env.dir, scratch_name, iterations + 1L, scratch, error) ||
       !ReadResults(env.dir, totals_name, iterations + 1L, totals, error)) {
-    ShowRefusal(con, {error});
+    refuse(error);
+    return;
+  }
+  // A totals file the user made read-only is not replaced behind its back.
+  if (common::IsMadeReadOnly(totals_path)) {
+    refuse(totals_name + ": " + common::kReadOnly);
     return;
   }
 
@@ -118,33 +123,45 @@ void AddRunToTotals(Program& program, Env& env, const FileWriter& write_totals) 
   con.Clear();
   con.WriteLine("UPDATING TOTALS FILE FOR ASSESSMENT AREA");
   Amounts sums{};
-  const std::string not_changed = totals_name + ": CANNOT BE WRITTEN - TOTALS NOT CHANGED";
-  if (!AddRecords(totals, scratch, iterations, program.counts.total_deposits, sums) ||
-      !write_totals(PathIn(env.dir, totals_name), totals)) {
-    ShowRefusal(con, {not_changed});
+  const std::string too_large =
+      AddRecords(totals, scratch, iterations, program.counts.total_deposits, sums);
+  if (!too_large.empty()) {
+    refuse(totals_name + ": " + too_large);
+    return;
+  }
+  common::StagedFile totals_file;
+  if (!Stage(totals_file, totals_path, totals)) {
+    refuse(totals_name + ": " + totals_file.cause());
     return;
   }
 
+  std::vector<Amounts> records(static_cast<std::size_t>(iterations));
+  for (int k = 1; k <= iterations; ++k)
+    records[static_cast<std::size_t>(k) - 1] = UnpackRecord(RecordOf(totals, k + 1));
+  const TotalsReport report{program.area, program.run.last_quantile(), sums, area_freq, area_prob,
+                            records};
+  const std::string printout = BuildTotalsPrintout(
+      report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
+  common::StagedFile printout_file;
+  if (!Stage(printout_file, PathIn(env.dir, printout_name), printout)) {
+    refuse(printout_name + ": " + printout_file.cause());
+    return;
+  }
+
+  // A signal gives the addition up before any rename. The totals file goes
+  // first: once it is in place the addition is made.
+  common::SafePoint();
+  if (!totals_file.Commit()) {
+    refuse(totals_name + ": " + totals_file.cause());
+    return;
+  }
   program.counts.area_freq = area_freq;
   program.counts.area_prob = area_prob;
   program.counts.model_freq = run_freq;
   program.generator = state;
   program.run_to_add = false;
-
-  std::vector<Amounts> records(static_cast<std::size_t>(iterations));
-  for (int k = 1; k <= iterations; ++k)
-    records[static_cast<std::size_t>(k) - 1] = UnpackRecord(RecordOf(totals, k + 1));
-  const TotalsReport report{program.area,
-                            program.run.last_quantile(),
-                            sums,
-                            program.counts.area_freq,
-                            program.counts.area_prob,
-                            records};
-  const std::string printout = BuildTotalsPrintout(
-      report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
-  const std::string printout_name = program.area.short_name + ".PRT";
-  if (!common::WriteFileAtomically(PathIn(env.dir, printout_name), printout, error)) {
-    ShowRefusal(con, {printout_name + ": CANNOT BE WRITTEN"});
+  if (!printout_file.Commit()) {
+    ShowRefusal(con, {printout_name + ": " + printout_file.cause()});
   }
 }
 

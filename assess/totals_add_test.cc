@@ -1,6 +1,7 @@
 #include "assess/totals_add.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,7 +10,9 @@
 #include "assess/generator.h"
 #include "assess/test_fixture.h"
 #include "common/clock.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace assess {
@@ -57,7 +60,7 @@ TEST(AddRecordsTest, AddsFieldsKeepsHeaderBytesAndSurplusRecords) {
 
   Amounts sums{};
   const std::string surplus = totals.substr(184 * 3);
-  ASSERT_TRUE(AddRecords(totals, scratch, 2, 1.0f, sums));
+  ASSERT_EQ("", AddRecords(totals, scratch, 2, 1.0f, sums));
   EXPECT_EQ('\x00', totals[0]);  // 32767 + 1 wraps to -32768: bytes 00 80
   EXPECT_EQ('\x80', totals[1]);
   EXPECT_EQ('U', totals[100]);
@@ -70,7 +73,7 @@ TEST(AddRecordsTest, AddsFieldsKeepsHeaderBytesAndSurplusRecords) {
   EXPECT_EQ(0.0f, sums[0]);
 
   // The next addition starts from -32768.
-  ASSERT_TRUE(AddRecords(totals, scratch, 2, 5.0f, sums));
+  ASSERT_EQ("", AddRecords(totals, scratch, 2, 5.0f, sums));
   EXPECT_EQ(-32763, GetTally(Header(totals)));
 }
 
@@ -84,7 +87,7 @@ class TotalsAddTest : public KestonbTest {
  protected:
   void SetUp() override {
     program_.area = {"A", "R", "F", "03-03-1994", kIterations, true};
-    ASSERT_TRUE(CreateTotalsFile(dir_.File("A.TOT"), kIterations));
+    dir_.Write("A.TOT", NewTotalsBytes("", kIterations));
     std::string scratch(184, '\0');
     for (int k = 1; k <= kIterations; ++k) scratch += Record(RunAmounts(k));
     dir_.Write("A.SCR", scratch);
@@ -168,10 +171,12 @@ TEST_F(TotalsAddTest, ShortOrMissingFiles) {
     const char* line;
   };
   const Case cases[] = {
-      {"-", totals, "A.SCR: FILE NOT FOUND"},
-      {scratch.substr(0, 184 * 11 - 1), totals, "A.SCR: TOO SHORT FOR 10 ITERATIONS"},
-      {scratch, "-", "A.TOT: FILE NOT FOUND"},
-      {scratch, totals.substr(0, 184 * 5), "A.TOT: TOO SHORT FOR 10 ITERATIONS"},
+      {"-", totals, "A.SCR: FILE NOT FOUND - TOTALS NOT CHANGED"},
+      {scratch.substr(0, 184 * 11 - 1), totals,
+       "A.SCR: TOO SHORT FOR 10 ITERATIONS - TOTALS NOT CHANGED"},
+      {scratch, "-", "A.TOT: FILE NOT FOUND - TOTALS NOT CHANGED"},
+      {scratch, totals.substr(0, 184 * 5),
+       "A.TOT: TOO SHORT FOR 10 ITERATIONS - TOTALS NOT CHANGED"},
   };
   for (const Case& c : cases) {
     std::remove(dir_.File("A.SCR").c_str());
@@ -197,32 +202,83 @@ TEST_F(TotalsAddTest, SumsBeyondTheFourByteRangeAreRefused) {
   const Snapshot before = Take();
   con_.Script("");
   AddRunToTotals(program_, env_);
-  ExpectRefusal("A.TOT: CANNOT BE WRITTEN - TOTALS NOT CHANGED");
+  ExpectRefusal("A.TOT: SUM OF TONNES TOO LARGE - TOTALS NOT CHANGED");
   EXPECT_TRUE(before == Take());
   EXPECT_FALSE(dir_.Exists("A.PRT"));
 
   std::string totals(184 * 3, '\0');
   Amounts sums{};
-  EXPECT_TRUE(AddRecords(totals, scratch, 2, 0.0f, sums));  // 3E38 still fits
+  EXPECT_EQ("", AddRecords(totals, scratch, 2, 0.0f, sums));  // 3E38 still fits
   EXPECT_EQ(3e38f, sums[18]);
   totals.assign(184 * 4, '\0');
-  EXPECT_FALSE(AddRecords(totals, scratch, 3, 0.0f, sums));
+  EXPECT_EQ("SUM OF TONNES TOO LARGE", AddRecords(totals, scratch, 3, 0.0f, sums));
 }
 
-TEST_F(TotalsAddTest, FailedWriteChangesNothingAndTheRunCanBeAddedAgain) {
+// A new total at or beyond 2^127 has no encoding in a results record.
+TEST_F(TotalsAddTest, ATotalNoRecordCanHoldIsRefused) {
+  Amounts near_limit{};
+  near_limit[18] = 1.7e38f;  // just below 2^127 = 1.7014E+38
+  std::string totals = NewTotalsBytes("", kIterations);
+  totals.replace(184 * 4, 184, Record(near_limit));  // iteration 3
+  dir_.Write("A.TOT", totals);
+  Amounts big{};
+  big[18] = 1e36f;
+  std::string scratch(184, '\0');
+  for (int k = 1; k <= kIterations; ++k) scratch += Record(big);
+  dir_.Write("A.SCR", scratch);
   const Snapshot before = Take();
   con_.Script("");
-  AddRunToTotals(program_, env_, [](const std::string&, std::string_view) { return false; });
-  ExpectRefusal("A.TOT: CANNOT BE WRITTEN - TOTALS NOT CHANGED");
+  AddRunToTotals(program_, env_);
+  // The float sum of the floats nearest 1.7E+38 and 1E+36 is 1.7100000153E+38
+  // (a Python script, once), 1.71E+38 to seven digits.
+  ExpectRefusal("A.TOT: VALUE 1.71E+38 TOO LARGE FOR A RESULTS RECORD - TOTALS NOT CHANGED");
   EXPECT_TRUE(before == Take());
   EXPECT_FALSE(dir_.Exists("A.PRT"));
+}
 
-  // Added again, the result is that of a first addition.
+// A full disk, while the new totals file or the new printout is written:
+// both files and every table stay as they were, and the run can be added
+// once there is room.
+TEST_F(TotalsAddTest, AFullDiskChangesNothingAndTheRunCanBeAddedAgain) {
+  const Snapshot before = Take();
+  struct Case {
+    rlim_t limit;
+    const char* line;
+  };
+  // The totals file is 2024 bytes; the printout is longer (checked below).
+  for (const Case& c : {Case{1000, "A.TOT: DISK FULL - TOTALS NOT CHANGED"},
+                        Case{3000, "A.PRT: DISK FULL - TOTALS NOT CHANGED"}}) {
+    con_.ClearTranscript();
+    con_.Script("");
+    {
+      support::FileSizeLimit limit(c.limit);
+      AddRunToTotals(program_, env_);
+    }
+    ExpectRefusal(c.line);
+    EXPECT_TRUE(before == Take()) << c.line;
+    EXPECT_FALSE(dir_.Exists("A.PRT"));
+    EXPECT_EQ(2u, support::FilesIn(dir_.path()).size()) << c.line;  // no temporary file
+  }
+
+  // Added with room, the result is that of a first addition.
   AddRunToTotals(program_, env_);
   EXPECT_EQ(Jump(777, 2 * kIterations), program_.generator);
   EXPECT_EQ(11, GetTally(Header(dir_.Read("A.TOT"))));
   EXPECT_EQ(RunAmounts(4), RecordAt(dir_.Read("A.TOT"), 5));
   EXPECT_FALSE(program_.run_to_add);
+  EXPECT_LT(3000u, dir_.Read("A.PRT").size());
+}
+
+// A totals file the user made read-only is not replaced, whoever runs the
+// program.
+TEST_F(TotalsAddTest, AReadOnlyTotalsFileIsRefused) {
+  ASSERT_EQ(0, ::chmod(dir_.File("A.TOT").c_str(), 0444));
+  const Snapshot before = Take();
+  con_.Script("");
+  AddRunToTotals(program_, env_);
+  ExpectRefusal("A.TOT: READ-ONLY - TOTALS NOT CHANGED");
+  EXPECT_TRUE(before == Take());
+  EXPECT_FALSE(dir_.Exists("A.PRT"));
 }
 
 }  // namespace

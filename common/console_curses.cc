@@ -9,14 +9,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "common/failure.h"
+#include "common/interrupt.h"
 
 namespace common {
 namespace {
@@ -24,18 +25,6 @@ namespace {
 constexpr int kRows = 25;
 constexpr int kCols = 80;
 constexpr auto kProgressEvery = std::chrono::milliseconds(5);
-
-// Set while curses owns the terminal, so that a signal can give it back.
-volatile std::sig_atomic_t g_curses_active = 0;
-
-extern "C" void RestoreAndReraise(int sig) {
-  if (g_curses_active) {
-    g_curses_active = 0;
-    endwin();
-  }
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
 
 bool BigEnough() { return LINES >= kRows && COLS >= kCols; }
 
@@ -80,10 +69,10 @@ CursesConsole::CursesConsole() : screen_(std::make_unique<Screen>()) {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   screen_->utf8 = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-  // Our handlers first: curses then leaves these signals alone.
-  std::signal(SIGINT, RestoreAndReraise);
-  std::signal(SIGTERM, RestoreAndReraise);
-  std::signal(SIGHUP, RestoreAndReraise);
+  // The program's own handlers come first (common/interrupt.h): curses then
+  // leaves SIGINT, SIGTERM and SIGHUP alone, and the terminal is given back
+  // by End() when the program acts on the signal.
+  InstallInterruptHandlers();
   // newterm, unlike initscr, reports a terminal it cannot drive instead of exiting.
   screen_->term = newterm(nullptr, stdout, stdin);
   if (screen_->term == nullptr) {
@@ -91,7 +80,6 @@ CursesConsole::CursesConsole() : screen_(std::make_unique<Screen>()) {
     const char* term = std::getenv("TERM");
     throw ProgramEnd(1, std::string("CANNOT USE THE TERMINAL: TERM=") + (term ? term : ""));
   }
-  g_curses_active = 1;
   cbreak();
   noecho();
   nonl();
@@ -103,7 +91,12 @@ CursesConsole::CursesConsole() : screen_(std::make_unique<Screen>()) {
   // Scrolling is ours alone (LineFeed): curses would also scroll on its own
   // after a character in the bottom-right corner, and the line would go twice.
   scrollok(screen_->pad, FALSE);
-  WaitForSize();
+  try {
+    WaitForSize();
+  } catch (const Interrupted&) {
+    End();  // no destructor runs for an object that was never made
+    throw;
+  }
 }
 
 CursesConsole::~CursesConsole() { End(); }
@@ -115,10 +108,7 @@ void CursesConsole::End() {
     delwin(screen_->pad);
     screen_->pad = nullptr;
   }
-  if (!suspended_) {
-    g_curses_active = 0;
-    endwin();
-  }
+  if (!suspended_) endwin();
   if (screen_->term != nullptr) {
     delscreen(screen_->term);
     screen_->term = nullptr;
@@ -131,7 +121,11 @@ void CursesConsole::WaitForSize() {
     erase();
     mvaddnstr(0, 0, "WINDOW TOO SMALL: 80 COLUMNS BY 25 ROWS NEEDED (Q QUITS)", COLS);
     refresh();
-    const int ch = getch();
+    // A signal is acted on while the user resizes.
+    timeout(100);
+    int ch;
+    while ((ch = getch()) == ERR) SafePoint();
+    timeout(-1);
     if (ch == 'q' || ch == 'Q') {
       End();
       throw ProgramEnd(1, "TERMINAL SMALLER THAN 80 COLUMNS BY 25 ROWS");
@@ -148,10 +142,23 @@ void CursesConsole::Show() {
 }
 
 int CursesConsole::GetKey(int timeout_ms) {
+  // The wait goes in short slices, so that a signal is acted on within one.
+  constexpr int kSlice = 100;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
+    SafePoint();
     Show();
-    wtimeout(screen_->pad, timeout_ms);
+    int slice = kSlice;
+    if (timeout_ms >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            deadline - std::chrono::steady_clock::now())
+                            .count();
+      if (left <= 0) return ERR;
+      slice = static_cast<int>(std::min<long long>(left, kSlice));
+    }
+    wtimeout(screen_->pad, slice);
     const int ch = wgetch(screen_->pad);
+    if (ch == ERR) continue;
     if (ch != KEY_RESIZE) return ch;
     if (!BigEnough()) WaitForSize();
     clearok(curscr, TRUE);
@@ -333,7 +340,14 @@ bool CursesConsole::WaitKey() {
       tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
     char c;
-    const ssize_t got = read(STDIN_FILENO, &c, 1);
+    ssize_t got = -1;
+    try {
+      WaitReadable(STDIN_FILENO, -1);
+      got = read(STDIN_FILENO, &c, 1);
+    } catch (const Interrupted&) {
+      if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+      throw;
+    }
     if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     return got == 1;
   }
@@ -350,7 +364,6 @@ void CursesConsole::Pause(int seconds) {
     if (left <= 0) break;
     if (GetKey(static_cast<int>(left)) != ERR) break;  // a key ends it; the key is dropped
   }
-  wtimeout(screen_->pad, -1);
 }
 
 void CursesConsole::Progress(int row, int col, std::string_view text, bool last) {
@@ -379,7 +392,6 @@ void CursesConsole::Suspend() {
   Show();
   def_prog_mode();
   endwin();
-  g_curses_active = 0;
   suspended_ = true;
   std::fflush(stdout);
 }
@@ -389,7 +401,6 @@ void CursesConsole::Resume() {
   std::fflush(stdout);
   suspended_ = false;
   reset_prog_mode();
-  g_curses_active = 1;
   clearok(curscr, TRUE);
   if (!BigEnough()) WaitForSize();
   Show();

@@ -6,7 +6,9 @@
 // terminal smaller than 80x25 shows one line asking for a larger window until
 // it is resized (Q quits). The frame uses the Unicode box characters in a UTF-8
 // locale and the curses line-drawing set otherwise. The terminal is restored
-// by End() (also called by the destructor) and on SIGINT, SIGTERM and SIGHUP.
+// by End() (also called by the destructor), which the program calls on every
+// way out, a signal included: key waits go in short slices, each a safe point
+// (common/interrupt.h).
 // While suspended for a shell command, text goes straight to the terminal and
 // a key wait reads one key in non-canonical mode.
 

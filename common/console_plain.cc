@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
+
+#include "common/interrupt.h"
 
 namespace common {
 
@@ -18,6 +21,29 @@ constexpr std::size_t kKeptCharacters = kLongestAnswer + 2;
 
 PlainConsole::PlainConsole(std::istream& in, std::ostream& out)
     : PlainConsole(in, out, &in == &std::cin && isatty(STDIN_FILENO) == 1) {}
+
+PlainConsole::PlainConsole(std::istream& in, std::ostream& out, bool echoed)
+    : in_(in), out_(out), fd_(&in == &std::cin ? STDIN_FILENO : -1), echoed_(echoed) {}
+
+int PlainConsole::NextByte() {
+  if (fd_ < 0) {
+    const int c = in_.get();
+    return c == std::char_traits<char>::eof() ? -1 : c;
+  }
+  while (next_ >= buffer_.size()) {
+    WaitReadable(fd_, -1);
+    char bytes[4096];
+    const ssize_t n = ::read(fd_, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      SafePoint();  // a hang-up ends the input and sends SIGHUP: the signal wins
+      return -1;
+    }
+    buffer_.assign(bytes, static_cast<std::size_t>(n));
+    next_ = 0;
+  }
+  return static_cast<unsigned char>(buffer_[next_++]);
+}
 
 void PlainConsole::MoveToRow(int row) {
   echo_ended_line_ = false;
@@ -58,8 +84,8 @@ std::optional<std::string> PlainConsole::ReadLine() {
   std::string line;
   bool any = false;
   for (;;) {
-    const int c = in_.get();
-    if (c == std::char_traits<char>::eof()) break;
+    const int c = NextByte();
+    if (c < 0) break;
     any = true;
     if (c == '\n') {
       if (!line.empty() && line.back() == '\r') line.pop_back();

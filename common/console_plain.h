@@ -14,9 +14,15 @@
 // each answer and its Enter, so the line end that follows an answer (or a key
 // wait) is already on the screen and is not written again, neither by the
 // answer's own line end nor by a move to another row.
+//
+// On std::cin the console reads the standard input itself, through a wait
+// that a signal ends (common/interrupt.h): a signal at a prompt is acted on at
+// once, not after the next line.
 
+#include <cstddef>
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "common/console.h"
 
@@ -27,8 +33,7 @@ class PlainConsole : public Console {
   /// Echoed input is detected: std::cin on a terminal.
   PlainConsole(std::istream& in, std::ostream& out);
   /// `echoed`: the input's own echo ends the line of each answer.
-  PlainConsole(std::istream& in, std::ostream& out, bool echoed)
-      : in_(in), out_(out), echoed_(echoed) {}
+  PlainConsole(std::istream& in, std::ostream& out, bool echoed);
 
   void Clear() override;
   void Locate(int row, int col) override;
@@ -46,9 +51,14 @@ class PlainConsole : public Console {
 
  private:
   void MoveToRow(int row);
+  /// The next input byte, or -1 at end of input.
+  int NextByte();
 
   std::istream& in_;
   std::ostream& out_;
+  int fd_ = -1;  // the standard input, read directly; -1: read `in_`
+  std::string buffer_;
+  std::size_t next_ = 0;
   int row_ = 1;
   bool line_has_text_ = false;
   bool echoed_ = false;

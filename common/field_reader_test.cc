@@ -19,9 +19,58 @@ TEST(FieldReader, NumbersSeparatedByBlanksCommasAndLineEnds) {
   EXPECT_EQ((std::vector<float>{1, 2, 3, 4}), ReadAllReals("1 2,3\r\n4\r\n"));
   EXPECT_EQ((std::vector<float>{1, 2, 3, 4}), ReadAllReals("1 2,3\n4"));
   EXPECT_EQ((std::vector<float>{1, 2}), ReadAllReals("  1  ,  2  \r\n"));
-  // Empty fields and fields that are not numbers read as 0; a number prefix counts.
-  EXPECT_EQ((std::vector<float>{1, 0, 2, 0, 12}), ReadAllReals("1,,2,NaN,12X"));
+  // An empty field reads as 0.
+  EXPECT_EQ((std::vector<float>{1, 0, 2}), ReadAllReals("1,,2"));
   EXPECT_EQ((std::vector<float>{150, 0.5f}), ReadAllReals("1.5D2 .5"));
+}
+
+// A field that is not wholly a number is refused, with the line and the field
+// within the line where it begins.
+TEST(FieldReader, FieldsThatAreNotNumbers) {
+  struct Case {
+    std::string text;
+    int good;  // fields read before the bad one
+    std::string line;
+  };
+  const Case cases[] = {
+      {"8X337.48438", 0, "F: LINE 1, FIELD 1 IS NOT A NUMBER: \"8X337.48438\""},
+      {"1,2\r\n3 17O0000", 3, "F: LINE 2, FIELD 2 IS NOT A NUMBER: \"17O0000\""},
+      {"1\n2\n  NaN  ,4", 2, "F: LINE 3, FIELD 1 IS NOT A NUMBER: \"NaN\""},
+      {"1\r2,,inf", 3, "F: LINE 2, FIELD 3 IS NOT A NUMBER: \"inf\""},
+      {"5,-,6", 1, "F: LINE 1, FIELD 2 IS NOT A NUMBER: \"-\""},
+      {"0x10", 0, "F: LINE 1, FIELD 1 IS NOT A NUMBER: \"0x10\""},
+      {"1.5E", 0, "F: LINE 1, FIELD 1 IS NOT A NUMBER: \"1.5E\""},
+  };
+  for (const Case& c : cases) {
+    FieldReader r(c.text);
+    float v = -1.0f;
+    for (int i = 0; i < c.good; ++i) ASSERT_EQ(Status::kOk, r.ReadReal(v)) << c.text;
+    EXPECT_EQ(Status::kNotANumber, r.ReadReal(v)) << c.text;
+    EXPECT_EQ(0.0f, v);
+    EXPECT_EQ(c.line, r.NotANumberLine("F"));
+  }
+  std::int64_t w = -1;
+  FieldReader ints("3X");
+  EXPECT_EQ(Status::kNotANumber, ints.ReadWhole(w, 0, 9));
+  EXPECT_EQ(0, w);
+}
+
+// Text fields count too, and a quoted text's line ends count on.
+TEST(FieldReader, LinesAndFieldsOfMixedRecords) {
+  FieldReader r("\"A, B\",1\r\n\"C\r\nD\" 2 3\nE");
+  std::string s;
+  float v;
+  ASSERT_EQ(Status::kOk, r.ReadText(s));
+  EXPECT_EQ(1, r.last_line());
+  EXPECT_EQ(1, r.last_field_number());
+  ASSERT_EQ(Status::kOk, r.ReadReal(v));
+  EXPECT_EQ(2, r.last_field_number());
+  ASSERT_EQ(Status::kOk, r.ReadText(s));
+  EXPECT_EQ("C\r\nD", s);
+  EXPECT_EQ(2, r.last_line());
+  // What follows the closing quote on its line (" 2 3") is dropped.
+  EXPECT_EQ(Status::kNotANumber, r.ReadReal(v));
+  EXPECT_EQ("F: LINE 4, FIELD 1 IS NOT A NUMBER: \"E\"", r.NotANumberLine("F"));
 }
 
 TEST(FieldReader, PastEndAndOverflow) {

@@ -9,15 +9,20 @@
 
 namespace common {
 
-enum class OpenStatus { kOk, kNotFound, kAmbiguous, kUnreadable };
+enum class OpenStatus { kOk, kNotFound, kAmbiguous, kNotRegular, kUnreadable };
 
 /// The path of `name` relative to `dir` ("." or empty: the name itself);
 /// an absolute name is returned unchanged.
 std::string PathIn(const std::string& dir, const std::string& name);
 
+/// Splits "a/b/c" into folder "a/b" and last component "c"; the folder of a
+/// bare name is ".".
+void SplitPath(const std::string& path, std::string& folder, std::string& base);
+
 /// True when a file named `path` could be created now: the name is not empty,
-/// its folder exists and is writable, and it is not a folder itself.
-bool CanCreate(const std::string& path);
+/// its folder exists and is writable, and it is not a folder itself. false
+/// with the system error number in `error` (EINVAL for a bad name).
+bool CanCreate(const std::string& path, int& error);
 
 /// Finds the file for `name` (relative to `dir` unless absolute): the exact
 /// name, else the one entry of its folder equal to its last component without
@@ -25,28 +30,21 @@ bool CanCreate(const std::string& path);
 OpenStatus FindFile(const std::string& dir, const std::string& name, std::string& path);
 
 /// Reads the whole file for `name`. On failure `error` holds the one line:
-/// "<name>: FILE NOT FOUND", "<name>: SEVERAL FILES MATCH WITHOUT REGARD TO CASE"
-/// or "<name>: CANNOT BE READ".
+/// "<name>: FILE NOT FOUND", "<name>: SEVERAL FILES MATCH WITHOUT REGARD TO
+/// CASE", or one of ReadFileAt's.
 OpenStatus ReadWholeFile(const std::string& dir, const std::string& name, std::string& contents,
                          std::string& error);
+
+/// Reads the whole file at `path`, named `name` in messages. A FIFO, a device
+/// or a folder is refused at once ("<name>: NOT A REGULAR FILE"): it is opened
+/// without blocking and checked before anything is read. Other failures:
+/// "<name>: FILE NOT FOUND", "<name>: PERMISSION DENIED", "<name>: CANNOT BE
+/// READ".
+OpenStatus ReadFileAt(const std::string& path, const std::string& name, std::string& contents,
+                      std::string& error);
 
 /// Writes all of `bytes` to the open descriptor `fd`, going on after
 /// interruptions; false on the first failed write (EPIPE for a closed pipe).
 bool WriteAll(int fd, std::string_view bytes);
-
-/// Writes `contents` to `path` under a temporary name in the same folder,
-/// flushes, fsyncs, renames over `path` and fsyncs the folder. false with
-/// `error` ("<name>: CANNOT BE WRITTEN") on failure, the old file unchanged.
-bool WriteFileAtomically(const std::string& path, std::string_view contents, std::string& error);
-
-/// The two halves of WriteFileAtomically, for a program that replaces
-/// several files only when all of them could be written. WriteTemporary
-/// writes `contents` complete to a new temporary file in the folder of
-/// `path` (flushed and synced) and sets `temp` to its path; false on failure,
-/// with no temporary file left behind.
-bool WriteTemporary(const std::string& path, std::string_view contents, std::string& temp);
-/// Renames `temp` over `path` and syncs the folder. false when the rename
-/// fails: `temp` is removed and `path` is unchanged.
-bool CommitTemporary(const std::string& temp, const std::string& path);
 
 }  // namespace common

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <utility>
+#include <vector>
+
 #include "tests/support/temp_dir.h"
 
 namespace common {
@@ -40,43 +43,26 @@ TEST(ReadWholeFile, MessagesNameTheFileAsGiven) {
   EXPECT_EQ("77.DEF: FILE NOT FOUND", error);
   EXPECT_EQ(OpenStatus::kAmbiguous, ReadWholeFile(dir.path(), "A.PAR", contents, error));
   EXPECT_EQ("A.PAR: SEVERAL FILES MATCH WITHOUT REGARD TO CASE", error);
+}
+
+// Inputs that are not regular files are refused at once: a FIFO without a
+// writer would otherwise block the read for good.
+TEST(ReadFileAt, OnlyRegularFilesAreRead) {
+  support::TempDir dir;
+  ASSERT_EQ(0, ::mkfifo(dir.File("MOD17.PAR").c_str(), 0644));
   ::mkdir(dir.File("folder").c_str(), 0755);
-  EXPECT_EQ(OpenStatus::kUnreadable, ReadWholeFile(dir.path(), "folder", contents, error));
-  EXPECT_EQ("folder: CANNOT BE READ", error);
-}
-
-TEST(WriteFileAtomically, ReplacesWholeAndLeavesNoTemporaryFile) {
-  support::TempDir dir;
-  dir.Write("MOD.PAR", "old contents");
-  std::string error;
-  ASSERT_TRUE(WriteFileAtomically(dir.File("MOD.PAR"), "new\r\n", error)) << error;
-  EXPECT_EQ("new\r\n", dir.Read("MOD.PAR"));
-  std::string path;
-  EXPECT_EQ(OpenStatus::kNotFound, FindFile(dir.path(), ".MOD.PAR.XXXXXX", path));
-  // A file that cannot be created leaves what was there.
-  ::mkdir(dir.File("REP.PRT").c_str(), 0755);
-  EXPECT_FALSE(WriteFileAtomically(dir.File("REP.PRT"), "x", error));
-  EXPECT_EQ(dir.File("REP.PRT") + ": CANNOT BE WRITTEN", error);
-  EXPECT_FALSE(WriteFileAtomically(dir.File("no/such/folder.txt"), "x", error));
-}
-
-TEST(WriteTemporary, OldFileStaysUntilCommitted) {
-  support::TempDir dir;
-  dir.Write("MOD.PAR", "old");
-  std::string temp;
-  ASSERT_TRUE(WriteTemporary(dir.File("MOD.PAR"), "new", temp));
-  EXPECT_EQ("old", dir.Read("MOD.PAR"));
-  EXPECT_EQ(dir.path() + "/.MOD.PAR.", temp.substr(0, temp.size() - 6));
-  ASSERT_TRUE(CommitTemporary(temp, dir.File("MOD.PAR")));
-  EXPECT_EQ("new", dir.Read("MOD.PAR"));
-  EXPECT_FALSE(dir.Exists(temp.substr(dir.path().size() + 1)));
-  // A rename that fails removes the temporary file and keeps the target.
-  ::mkdir(dir.File("REP.PRT").c_str(), 0755);
-  ::mkdir(dir.File("REP.PRT/inside").c_str(), 0755);
-  ASSERT_TRUE(WriteTemporary(dir.File("REP.PRT"), "x", temp));
-  EXPECT_FALSE(CommitTemporary(temp, dir.File("REP.PRT")));
-  EXPECT_FALSE(dir.Exists(temp.substr(dir.path().size() + 1)));
-  EXPECT_TRUE(dir.Exists("REP.PRT/inside"));
+  std::string contents, error;
+  for (const auto& [path, name] :
+       std::vector<std::pair<std::string, std::string>>{{dir.File("MOD17.PAR"), "MOD17.PAR"},
+                                                        {dir.File("folder"), "folder"},
+                                                        {"/dev/null", "NULL.PAR"}}) {
+    EXPECT_EQ(OpenStatus::kNotRegular, ReadFileAt(path, name, contents, error)) << name;
+    EXPECT_EQ(name + ": NOT A REGULAR FILE", error);
+  }
+  EXPECT_EQ(OpenStatus::kNotRegular, ReadWholeFile(dir.path(), "mod17.par", contents, error));
+  EXPECT_EQ("mod17.par: NOT A REGULAR FILE", error);
+  EXPECT_EQ(OpenStatus::kNotFound, ReadFileAt(dir.File("none"), "none", contents, error));
+  EXPECT_EQ("none: FILE NOT FOUND", error);
 }
 
 }  // namespace

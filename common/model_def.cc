@@ -38,11 +38,21 @@ bool ParseModelDefinition(std::string_view name, std::string_view contents, Mode
     error = ends_early;
     return false;
   }
+  // A whole-number field that is not a number is refused with its place.
+  auto read_whole = [&](std::int64_t& value) {
+    const FieldReader::Status status = ReadWide(reader, value);
+    if (status == FieldReader::Status::kNotANumber) {
+      error = reader.NotANumberLine(file);
+      return false;
+    }
+    if (status != FieldReader::Status::kOk) {
+      error = ends_early;
+      return false;
+    }
+    return true;
+  };
   std::int64_t nmet = 0;
-  if (ReadWide(reader, nmet) != FieldReader::Status::kOk) {
-    error = ends_early;
-    return false;
-  }
+  if (!read_whole(nmet)) return false;
   if (nmet < 0 || nmet > 9) {
     error = file + ": NUMBER OF METALS " + std::to_string(nmet) + " IS OUTSIDE 0 TO 9";
     return false;
@@ -50,10 +60,7 @@ bool ParseModelDefinition(std::string_view name, std::string_view contents, Mode
   parsed.nmet = static_cast<int>(nmet);
   for (int i = 0; i < parsed.nvar(); ++i) {
     std::int64_t code = 0;
-    if (ReadWide(reader, code) != FieldReader::Status::kOk) {
-      error = ends_early;
-      return false;
-    }
+    if (!read_whole(code)) return false;
     parsed.codes.push_back(static_cast<int>(code));
   }
   def = std::move(parsed);

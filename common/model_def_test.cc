@@ -44,6 +44,12 @@ TEST(ParseModelDefinition, Refusals) {
       {"a\nb\nt\n2\n19,2\n", "9.DEF: ENDS EARLY"},
       {"a\nb\n", "9.DEF: ENDS EARLY"},
       {"", "9.DEF: ENDS EARLY"},
+      // Numeric fields that are not wholly numbers, counted within their line.
+      {"a\nb\nt\n3X\n19,2,4,8\n", "9.DEF: LINE 4, FIELD 1 IS NOT A NUMBER: \"3X\""},
+      {"a\nb\nt\n2\n19, CU ,4\n", "9.DEF: LINE 5, FIELD 2 IS NOT A NUMBER: \"CU\""},
+      {"a\nb\nZINC, 3 DEPOSITS\n2\n19,2,4\n",
+       "9.DEF: LINE 3, FIELD 3 IS NOT A NUMBER: \"DEPOSITS\""},
+      {"a,b\r\n\"TWO\r\nLINES\"\r\nNaN\r\n", "9.DEF: LINE 4, FIELD 1 IS NOT A NUMBER: \"NaN\""},
   };
   for (const Case& c : cases) {
     ModelDefinition def;

@@ -2,7 +2,6 @@
 
 #include "common/field_reader.h"
 #include "common/file_open.h"
-#include "common/number_text.h"
 
 namespace common {
 
@@ -26,9 +25,9 @@ bool ParseNormalTable(std::string_view name, std::string_view contents, NormalTa
     float value = 0.0f;
     const FieldReader::Status status = reader.ReadReal(value);
     ++count;
-    if (!IsNumber(reader.last_field())) {
-      error = file + ": FIELD " + std::to_string(count) + " IS NOT A NUMBER: \"" +
-              std::string(reader.last_field()) + "\"";
+    // Unlike the data files, the table has no empty fields.
+    if (status == FieldReader::Status::kNotANumber || reader.last_field().empty()) {
+      error = reader.NotANumberLine(file);
       return false;
     }
     if (status == FieldReader::Status::kOverflow) {

@@ -4,9 +4,11 @@
 // Exactly 202 numbers (101 rows of cumulative probability, standard normal
 // value) read as numeric fields separated by commas, blanks or line ends;
 // blanks and line ends after the last number are ignored. Every field must be
-// a number by the grammar, both columns strictly ascending over rows 1..101,
-// probabilities strictly between 0 and 1. Anything else is refused with one
-// line naming the file and the problem, e.g. "TNTABLE.DAT: 3 ROWS, 101 NEEDED".
+// a number by the grammar (an empty field is not), both columns strictly
+// ascending over rows 1..101, probabilities strictly between 0 and 1. Anything
+// else is refused with one line naming the file and the problem, e.g.
+// "TNTABLE.DAT: 3 ROWS, 101 NEEDED" or
+// "TNTABLE.DAT: LINE 7, FIELD 1 IS NOT A NUMBER: "0.0x5"".
 //
 // The lookups of both programs search rows 1 to 100 only (indexes 0 to 99).
 

@@ -1,8 +1,8 @@
 #include "common/normal_table.h"
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace common {
 namespace {
@@ -41,10 +41,14 @@ TEST(NormalTable, RefusalsNameTheFileAndProblem) {
       {"0.1,-1\r\n0.5,0\r\n0.9,1\r\n", "TNTABLE.DAT: 3 ROWS, 101 NEEDED"},
       {Table(102, ",", "\r\n"), "TNTABLE.DAT: 102 ROWS, 101 NEEDED"},
       {Table(101, ",", "\r\n") + "0.5", "TNTABLE.DAT: ODD NUMBER OF VALUES (203), PAIRS NEEDED"},
-      {"0.1,x\r\n" + Table(100, ",", "\r\n"), "TNTABLE.DAT: FIELD 2 IS NOT A NUMBER: \"x\""},
-      {"0.1,,\r\n", "TNTABLE.DAT: FIELD 2 IS NOT A NUMBER: \"\""},
-      {"nan,1\r\n", "TNTABLE.DAT: FIELD 1 IS NOT A NUMBER: \"nan\""},
+      {"0.1,x\r\n" + Table(100, ",", "\r\n"),
+       "TNTABLE.DAT: LINE 1, FIELD 2 IS NOT A NUMBER: \"x\""},
+      {"0.1,,\r\n", "TNTABLE.DAT: LINE 1, FIELD 2 IS NOT A NUMBER: \"\""},
+      {"nan,1\r\n", "TNTABLE.DAT: LINE 1, FIELD 1 IS NOT A NUMBER: \"nan\""},
       {"0.1,1E39\r\n", "TNTABLE.DAT: VALUE 1E39 IS TOO LARGE"},
+      // Fields are counted within their line; a number prefix is not a number.
+      {Table(5, ",", "\r\n") + "0.5 0.1X\r\n",
+       "TNTABLE.DAT: LINE 6, FIELD 2 IS NOT A NUMBER: \"0.1X\""},
   };
   for (const Case& c : cases) {
     NormalTable t;

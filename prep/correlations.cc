@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/format.h"
+#include "common/interrupt.h"
 #include "prep/cholesky.h"
 #include "prep/normal_score.h"
 
@@ -161,6 +162,9 @@ void CorrelateSuites(PrepState& state, const ShowLine& show) {
 #pragma omp parallel for schedule(dynamic, 1)
 #endif
   for (long i = 0; i < count; ++i) {
+    // A signal: the fits left are skipped, and the run ends after the loop
+    // (nothing may leave a parallel loop by an exception).
+    if (common::PendingSignal() != 0) continue;
     const std::size_t n = tasks[static_cast<std::size_t>(i)];
     resolver.Compute(n);
 #ifdef _OPENMP
@@ -172,6 +176,7 @@ void CorrelateSuites(PrepState& state, const ShowLine& show) {
     }
   }
 
+  common::SafePoint();
   state.factors.assign(static_cast<std::size_t>(nsuite), Matrix{});
   for (int s = 0; s < nsuite; ++s) {
     Matrix r{};

@@ -22,17 +22,29 @@ bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
   const std::string file(name);
   common::FieldReader reader(contents);
   std::vector<Deposit> rows;
-  while (!reader.AtEnd()) {
+  for (bool first = true; !reader.AtEnd(); first = false) {
     std::string deposit_name;
     if (reader.ReadText(deposit_name) != Status::kOk) {
       error = file + ": ENDS EARLY";
       return false;
     }
     Deposit row;
-    for (int v = 0; v < nvar; ++v) {
+    bool header = false;
+    for (int v = 0; v < nvar && !header; ++v) {
       const Status status = reader.ReadReal(row.value[v]);
       if (status == Status::kPastEnd) {
         error = file + ": ENDS EARLY";
+        return false;
+      }
+      if (status == Status::kNotANumber && first && v == 0) {
+        // A header row: the rest of its line goes unread.
+        std::string rest;
+        if (reader.line() == reader.last_line()) reader.ReadLine(rest);
+        header = true;
+        continue;
+      }
+      if (status == Status::kNotANumber) {
+        error = reader.NotANumberLine(file);
         return false;
       }
       if (status == Status::kOverflow) {
@@ -40,6 +52,7 @@ bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
         return false;
       }
     }
+    if (header) continue;
     row.mask = PresenceMask(row.value);
     if (row.value[0] >= 1.0f && row.mask > 1) {
       if (static_cast<int>(rows.size()) == kMaxDeposits) {

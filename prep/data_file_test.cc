@@ -41,11 +41,53 @@ TEST(ParseDataFile, KeepRule) {
   EXPECT_EQ(0.0f, kept[2].value[3]);  // slots beyond NVAR stay 0
 }
 
-TEST(ParseDataFile, NonNumbersReadAsZero) {
-  const std::vector<Deposit> kept = Parse("A,100,N/A,0.5\n", 3);
-  ASSERT_EQ(1u, kept.size());
+TEST(ParseDataFile, EmptyFieldsReadAsZero) {
+  const std::vector<Deposit> kept = Parse("A,100,,0.5\nB, 200 , ,0.7\n", 3);
+  ASSERT_EQ(2u, kept.size());
   EXPECT_EQ(0.0f, kept[0].value[1]);
   EXPECT_EQ(5, kept[0].mask);
+  EXPECT_EQ(5, kept[1].mask);
+}
+
+TEST(ParseDataFile, FieldsThatAreNotNumbersAreRefused) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"A,100,N/A,0.5\n", "GT.DAT: LINE 1, FIELD 3 IS NOT A NUMBER: \"N/A\""},
+      {"A,100,0.5,0.1\nB,17O0000,0.2,0.1\n",
+       "GT.DAT: LINE 2, FIELD 2 IS NOT A NUMBER: \"17O0000\""},
+      // A record over two lines: its grades count from the second line's start.
+      {"A,100,0.5,0.1\nB,300\n0.1 NaN\n", "GT.DAT: LINE 3, FIELD 2 IS NOT A NUMBER: \"NaN\""},
+      // Only the first record can be a header, and only by its tonnage.
+      {"A,100,0.5,0.1\nNAME,TONNAGE,CU,AU\n",
+       "GT.DAT: LINE 2, FIELD 2 IS NOT A NUMBER: \"TONNAGE\""},
+      {"NAME,100,CU,AU\nA,100,0.5,0.1\n", "GT.DAT: LINE 1, FIELD 3 IS NOT A NUMBER: \"CU\""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_TRUE(Parse(c.text, 3, &error).empty()) << c.text;
+    EXPECT_EQ(c.error, error);
+  }
+}
+
+TEST(ParseDataFile, AHeaderRowIsSkippedWholeLine) {
+  // The header's line is skipped whatever its number of fields; a quoted name
+  // and blanks inside the names do not matter.
+  for (const char* header : {"NAME,TONNAGE,CU %,AU %\r\n", "\"Name, site\",Mt\r\n",
+                             "DEPOSIT,TONNES,CU,AU,AG,EXTRA\r\n"}) {
+    const std::vector<Deposit> kept =
+        Parse(std::string(header) + "A,100,0.5,0.1\r\nB,200,0,0.3\r\n", 3);
+    ASSERT_EQ(2u, kept.size()) << header;
+    EXPECT_EQ(100.0f, kept[0].value[0]);
+    EXPECT_EQ(0.1f, kept[0].value[2]);
+    EXPECT_EQ(1 + 4, kept[1].mask);
+  }
+  // A header whose tonnage field ends its line: the next line is a record.
+  const std::vector<Deposit> kept = Parse("NAME,TONNAGE\nA,100,0.5,0.1\n", 3);
+  ASSERT_EQ(1u, kept.size());
+  EXPECT_EQ(100.0f, kept[0].value[0]);
 }
 
 TEST(ParseDataFile, Refusals) {

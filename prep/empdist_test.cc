@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "common/format.h"
 
@@ -120,6 +122,52 @@ TEST(Empdist, QuantitiesBeyondTheFourByteRangeMarkTheTable) {
   const EmpdistResult big = Empdist({1e30f}, true);
   EXPECT_FALSE(big.overflow);
   for (float point : big.q) EXPECT_EQ(99.999f, point);  // capped
+}
+
+// kestonb refuses a negative value in a tonnage table, because no tonnage
+// table comes out negative: every kernel lies above 0 and the mean adjustment
+// keeps the table's mean at the observed one. Random suites of every shape
+// (spread, clusters far apart, a heavy top, repeated values) bear that out.
+// A grade table can: grades far above 100 % give kernels whose lower end lies
+// above the upper one, and the tail repair may then leave point 25 negative.
+TEST(Empdist, TonnageTablesNeverGoNegative) {
+  std::uint64_t state = 88172645463325252u;
+  auto uniform = [&state] {  // xorshift64, in (0, 1)
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return (static_cast<double>(state >> 11) + 0.5) / 9007199254740992.0;
+  };
+  for (int trial = 0; trial < 2000; ++trial) {
+    const int n = 1 + static_cast<int>(uniform() * (trial % 2 ? 500 : 8));
+    const double base = std::pow(10.0, 10.0 * uniform());
+    const double spread = 0.05 + 5.0 * uniform();
+    std::vector<float> values;
+    for (int i = 0; i < n; ++i) {
+      double x = base;
+      switch (trial % 4) {
+        case 0:  // log-normal-like: a power of e from a sum of uniforms
+          x = base * std::exp(spread * (uniform() + uniform() + uniform() - 1.5));
+          break;
+        case 1:  // two clusters ten orders apart
+          x = uniform() < 0.5 ? 1.0 + uniform() : 1e10 * (1.0 + uniform());
+          break;
+        case 2:  // a heavy top: a few deposits far above the rest
+          x = uniform() < 0.97 ? base : base * std::pow(10.0, 1.0 + 8.0 * uniform());
+          break;
+        default:  // a few repeated values
+          x = base * (1 + static_cast<int>(3.0 * uniform()));
+          break;
+      }
+      values.push_back(static_cast<float>(std::max(1.0, x)));
+    }
+    const EmpdistResult r = Empdist(values, false);
+    ASSERT_FALSE(r.overflow);
+    for (int p = 0; p < kGrid; ++p) ASSERT_GT(r.q[p], 0.0f) << "trial " << trial << " point " << p;
+  }
+  const EmpdistResult grade = Empdist({290.0f, 232.0f}, true);
+  EXPECT_TRUE(grade.tail_error);
+  EXPECT_LT(grade.q[24], 0.0f);
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 #include "prep/gtprep.h"
 
-#include <unistd.h>
-
 #include <string_view>
 
+#include "common/atomic_file.h"
 #include "common/failure.h"
+#include "common/file_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
+#include "common/interrupt.h"
 #include "common/prompt.h"
 #include "common/version.h"
 #include "prep/args.h"
+#include "prep/output_check.h"
 #include "prep/param_file.h"
 #include "prep/prep_state.h"
 #include "prep/prepare.h"
@@ -21,8 +23,9 @@ namespace {
 [[noreturn]] void Refuse(const std::string& line) { throw common::ProgramEnd(1, line); }
 
 void CheckCreatable(const std::string& dir, const std::string& name) {
-  if (!common::CanCreate(common::PathIn(dir, name))) {
-    Refuse((name.empty() ? std::string("\"\"") : name) + ": CANNOT BE WRITTEN");
+  int error = 0;
+  if (!common::CanCreate(common::PathIn(dir, name), error)) {
+    Refuse((name.empty() ? std::string("\"\"") : name) + ": " + common::WriteCause(error));
   }
 }
 
@@ -57,30 +60,36 @@ void ReadDefinition(const std::string& dir, PrepState& state) {
   if (!error.empty()) Refuse(error);
 }
 
+// The inputs as the case-insensitive opener resolves them; one that is not
+// found is refused when it is read.
+std::vector<std::string> InputPaths(const std::string& dir, const PrepState& state) {
+  std::vector<std::string> paths;
+  for (const std::string& name :
+       {std::string(common::kNormalTableName), state.definition_name, state.def.data_file}) {
+    std::string path;
+    if (common::FindFile(dir, name, path) == common::OpenStatus::kOk) paths.push_back(path);
+  }
+  return paths;
+}
+
 // A file written complete under a temporary name, not yet renamed; removed
 // unless committed (a refusal between the two halves leaves nothing behind).
 class PendingWrite {
  public:
   PendingWrite(const std::string& dir, const std::string& name, const std::string& text)
-      : name_(name), path_(common::PathIn(dir, name)) {
-    if (!common::WriteTemporary(path_, text, temp_)) Refuse(name_ + ": CANNOT BE WRITTEN");
+      : name_(name) {
+    if (!file_.Create(common::PathIn(dir, name)) || !file_.Append(text) || !file_.Finish()) {
+      Refuse(name_ + ": " + file_.cause());
+    }
   }
-  ~PendingWrite() {
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-  }
-  PendingWrite(const PendingWrite&) = delete;
-  PendingWrite& operator=(const PendingWrite&) = delete;
 
   void Commit() {
-    const std::string temp = std::move(temp_);
-    temp_.clear();
-    if (!common::CommitTemporary(temp, path_)) Refuse(name_ + ": CANNOT BE WRITTEN");
+    if (!file_.Commit()) Refuse(name_ + ": " + file_.cause());
   }
 
  private:
   std::string name_;
-  std::string path_;
-  std::string temp_;
+  common::StagedFile file_;
 };
 
 constexpr const char* kHelp[] = {
@@ -111,7 +120,13 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
   state.start_time = SecondsOfDay(clock.HundredthsSinceMidnight());
 
   ReadDefinition(settings.dir, state);
-  CheckCreatable(settings.dir, state.def.parameter_file);
+  const std::string& parameter_name = state.def.parameter_file;
+  const std::string own =
+      CheckOutputs(InputPaths(settings.dir, state),
+                   {state.report_name, common::PathIn(settings.dir, state.report_name)},
+                   {parameter_name, common::PathIn(settings.dir, parameter_name)});
+  if (!own.empty()) Refuse(own);
+  CheckCreatable(settings.dir, parameter_name);
   std::vector<std::string> report = ReportHeader(state, today, started);
 
   Prepare(state, ReadInput(settings.dir, state.def.data_file),
@@ -131,6 +146,7 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
   report.push_back(FinishedLine(finished));
   report.push_back(ElapsedLine(elapsed));
   PendingWrite report_file(settings.dir, state.report_name, common::JoinLines(report));
+  common::SafePoint();  // a signal: both files are given up before either rename
   parameter_file.Commit();
   report_file.Commit();
 

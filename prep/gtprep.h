@@ -8,6 +8,8 @@
 // Both output files are written complete under temporary names and renamed
 // at the end, so a refused or failed run leaves the old files as they were.
 // A refusal is one line on the screen, file name first, and exit status 1.
+// Neither output may be one of the inputs or the other output
+// (prep/output_check.h).
 
 #include <iostream>
 #include <string>

@@ -8,6 +8,7 @@
 
 #include "common/clock.h"
 #include "common/console_plain.h"
+#include "common/interrupt.h"
 #include "prep/gtprep.h"
 
 int main(int argc, char** argv) {
@@ -16,9 +17,17 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   prep::RunSettings settings;
   settings.arguments.assign(argv + 1, argv + argc);
+  common::InstallInterruptHandlers();
   common::PlainConsole console(std::cin, std::cout);
   common::SystemClock clock;
-  const int status = prep::Run(settings, console, clock);
-  console.Flush();
-  return status;
+  try {
+    const int status = prep::Run(settings, console, clock);
+    console.Flush();
+    common::SafePoint();  // a signal after the last rename still ends the program by it
+    return status;
+  } catch (const common::Interrupted& interrupted) {
+    // The temporary files went as the run unwound; the signal ends the program.
+    console.Flush();
+    common::EndBySignal(interrupted.signal);
+  }
 }

@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <deque>
+#include <functional>
 #include <sstream>
 
 #include "tests/support/memory_console.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace prep {
@@ -254,6 +257,76 @@ INSTANTIATE_TEST_SUITE_P(
                 "NO/MOD.PAR: CANNOT BE WRITTEN"},
         Refusal{"ModelNumberOverflow", {"40000", "REP.PRT"}, kDef, kRecord, "Overflow"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+// An output named like an input, or like the other output, is refused before
+// anything is written; every file keeps its bytes.
+TEST_F(GtprepRun, OutputsNeverReplaceInputsOrEachOther) {
+  auto def_naming = [](const std::string& parameters) {
+    return "GT.DAT\r\n" + parameters + "\r\nT\r\n2\r\n19,2,4\r\n";
+  };
+  auto link = [this](const char* target, const char* name, bool symbolic) {
+    const std::string from = dir_.File(target), to = dir_.File(name);
+    ASSERT_EQ(0, symbolic ? ::symlink(from.c_str(), to.c_str()) : ::link(from.c_str(), to.c_str()));
+  };
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string def;
+    std::function<void()> setup;  // after the usual files are written
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"5", "5.DEF"}, kDef, nullptr, "5.DEF: WOULD REPLACE AN INPUT FILE"},
+      {{"5", "TNTABLE.DAT"}, kDef, nullptr, "TNTABLE.DAT: WOULD REPLACE AN INPUT FILE"},
+      {{"5", "GT.DAT"}, kDef, nullptr, "GT.DAT: WOULD REPLACE AN INPUT FILE"},
+      {{"5", "./5.DEF"}, kDef, nullptr, "./5.DEF: WOULD REPLACE AN INPUT FILE"},
+      {{"5", "MOD.PAR"}, kDef, nullptr, "MOD.PAR: WOULD REPLACE THE PARAMETER FILE"},
+      {{"5", "REP.PRT"}, def_naming("GT.DAT"), nullptr, "GT.DAT: WOULD REPLACE AN INPUT FILE"},
+      {{"5", "REP.PRT"}, def_naming("5.DEF"), nullptr, "5.DEF: WOULD REPLACE AN INPUT FILE"},
+      {{"5", "REP.PRT"},
+       def_naming("REP.PRT"),
+       nullptr,
+       "REP.PRT: WOULD REPLACE THE PARAMETER FILE"},
+      // Names that do not exist yet are compared without regard to case: the
+      // opener would find the new file in place of the input next time.
+      {{"5", "REP.PRT"},
+       def_naming("tntable.dat"),
+       nullptr,
+       "tntable.dat: WOULD REPLACE AN INPUT FILE"},
+      {{"5", "GT.DAT"},
+       kDef,
+       [this] { std::rename(dir_.File("GT.DAT").c_str(), dir_.File("gt.dat").c_str()); },
+       "GT.DAT: WOULD REPLACE AN INPUT FILE"},
+      {{"5", "REP.PRT"},
+       def_naming("rep.prt"),
+       [this] { std::remove(dir_.File("REP.PRT").c_str()); },
+       "REP.PRT: WOULD REPLACE THE PARAMETER FILE"},
+      // Links reach the same file under another name.
+      {{"5", "LINK.PRT"},
+       kDef,
+       [&] { link("5.DEF", "LINK.PRT", false); },
+       "LINK.PRT: WOULD REPLACE AN INPUT FILE"},
+      {{"5", "LINK.PRT"},
+       kDef,
+       [&] { link("GT.DAT", "LINK.PRT", true); },
+       "LINK.PRT: WOULD REPLACE AN INPUT FILE"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [name, bytes] : support::FilesIn(dir_.path())) {
+      std::remove(dir_.File(name).c_str());
+    }
+    SetUp();
+    dir_.Write("5.DEF", c.def);
+    dir_.Write("GT.DAT", kRecord);
+    dir_.Write("MOD.PAR", "old parameters");
+    dir_.Write("REP.PRT", "old report");
+    if (c.setup) c.setup();
+    const auto before = support::FilesIn(dir_.path());
+    console_.ClearTranscript();
+    EXPECT_EQ(1, Run(c.arguments)) << c.line;
+    EXPECT_TRUE(console_.Contains("\n" + c.line + "\n")) << console_.transcript();
+    EXPECT_EQ(before, support::FilesIn(dir_.path())) << c.line;
+  }
+}
 
 TEST_F(GtprepRun, NormalTableIsCheckedFirst) {
   dir_.Write("TNTABLE.DAT", "0.5,0\r\n");

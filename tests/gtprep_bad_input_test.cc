@@ -134,9 +134,8 @@ std::vector<Row> NormalTableRows() {
        "TNTABLE.DAT: PROBABILITIES DO NOT ASCEND AT ROW 51"},
       {"NormalValuesNotAscending", changed(51, "0.500000,-0.0600"), false,
        "TNTABLE.DAT: NORMAL VALUES DO NOT ASCEND AT ROW 51"},
-      // Row 51's normal value is field 2 * 51 = 102.
       {"NotANumber", changed(51, "0.500000,ZERO"), false,
-       "TNTABLE.DAT: FIELD 102 IS NOT A NUMBER: \"ZERO\""},
+       "TNTABLE.DAT: LINE 51, FIELD 2 IS NOT A NUMBER: \"ZERO\""},
   };
 }
 
@@ -176,15 +175,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "5.DEF: COMMODITY CODE 0 IS OUTSIDE 1 TO 46"},
         FileRow{"MetalCode47", "GT.DAT\r\nMOD.PAR\r\nT\r\n2\r\n19,2,47\r\n", false,
                 "5.DEF: COMMODITY CODE 47 IS OUTSIDE 1 TO 46"},
-        // The title ends at the comma; " MO" is read as NMET, a text, so 0; the
-        // line "2" is then the one code (2 for the tonnage column, inside 1..46).
-        // With one variable no record has a grade above 0: nothing is kept.
+        // The title ends at the comma: "MO" stands where NMET is read.
         FileRow{"TitleCommaThenText", "GT.DAT\r\nMOD.PAR\r\nPORPHYRY CU, MO\r\n2\r\n19,2,4\r\n",
-                false, "GT.DAT: NO DEPOSIT KEPT"},
-        // " 3 DEPOSITS": NMET is 3 (the field ends at the blank), then the codes
-        // are DEPOSITS (0), 2, 19 and 2.
+                false, "5.DEF: LINE 3, FIELD 2 IS NOT A NUMBER: \"MO\""},
+        // " 3 DEPOSITS": NMET is 3 (the field ends at the blank), then the
+        // first code is "DEPOSITS".
         FileRow{"TitleCommaThenNumber", "GT.DAT\r\nMOD.PAR\r\nZINC, 3 DEPOSITS\r\n2\r\n19,2,4\r\n",
-                false, "5.DEF: COMMODITY CODE 0 IS OUTSIDE 1 TO 46"}),
+                false, "5.DEF: LINE 3, FIELD 3 IS NOT A NUMBER: \"DEPOSITS\""},
+        FileRow{"MetalsNotANumber", "GT.DAT\r\nMOD.PAR\r\nT\r\n3X\r\n19,2,4,8\r\n", false,
+                "5.DEF: LINE 4, FIELD 1 IS NOT A NUMBER: \"3X\""}),
     [](const ::testing::TestParamInfo<FileRow>& info) { return info.param.name; });
 
 class GtprepDataFile : public ::testing::TestWithParam<FileRow> {};
@@ -228,6 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         FileRow{"RecordCutShort", "A,1000,0.5,0.1\r\nB,2000,0.4", false, "GT.DAT: ENDS EARLY"},
         FileRow{"BeyondTheFourByteRange", "A,1000,0.5,1E39\r\n", false,
                 "GT.DAT: VALUE 1E39 IS TOO LARGE"},
+        FileRow{"TonnageNotANumber", "A,1000,0.5,0.1\r\nB,17O0000,0.4,0.2\r\n", false,
+                "GT.DAT: LINE 2, FIELD 2 IS NOT A NUMBER: \"17O0000\""},
+        FileRow{"GradeNotANumber", "NAME,TONNAGE,CU,AU\r\nA,1000,0.5,N/A\r\n", false,
+                "GT.DAT: LINE 2, FIELD 4 IS NOT A NUMBER: \"N/A\""},
         // 2E19 is a 4-byte real, but its square, a mean product, is not.
         FileRow{"MeanProductBeyondTheRange", "A,1000,0.5,2E19\r\n", false,
                 "GT.DAT: VALUE 2E+19 IS TOO LARGE"}),
@@ -320,7 +323,7 @@ TEST(GtprepFullDisk, ParameterFileWriteRefusedOldFilesKept) {
   if (!CanLimitFileSize()) GTEST_SKIP() << "bash cannot limit the size of written files here";
   support::TempDir dir;
   Fill(dir, OneSuiteModel("T"), Shipped("examples/TNTABLE.DAT"));
-  ExpectRefused(dir, "MOD.PAR: CANNOT BE WRITTEN", true, FileSizeLimit(1), kOneSuite);
+  ExpectRefused(dir, "MOD.PAR: DISK FULL", true, FileSizeLimit(1), kOneSuite);
   // Without the limit the same folder gives the 1046-byte file.
   ASSERT_EQ(0, support::RunInDir(dir.path(), Gtprep() + " 5 REP.PRT").status);
   EXPECT_EQ(1046u, dir.Read("MOD.PAR").size());
@@ -331,7 +334,7 @@ TEST(GtprepFullDisk, ReportWriteRefusedParameterFileKeptToo) {
   support::TempDir dir;
   // The parameter file fits in 2048 bytes, the report with this title does not.
   Fill(dir, OneSuiteModel(std::string(1100, 'T')), Shipped("examples/TNTABLE.DAT"));
-  ExpectRefused(dir, "REP.PRT: CANNOT BE WRITTEN", true, FileSizeLimit(2), kOneSuite);
+  ExpectRefused(dir, "REP.PRT: DISK FULL", true, FileSizeLimit(2), kOneSuite);
   ASSERT_EQ(0, support::RunInDir(dir.path(), Gtprep() + " 5 REP.PRT").status);
   EXPECT_EQ(1046u, dir.Read("MOD.PAR").size());
   EXPECT_LT(2048u, dir.Read("REP.PRT").size());

@@ -111,7 +111,7 @@ TEST_F(KestonbBadInputTest, NormalTableRefusedAtStartUp) {
   // Row 60 with row 59's normal value.
   z_flat[59] =
       rows[59].substr(0, rows[59].find(',')) + "," + rows[58].substr(rows[58].find(',') + 1);
-  not_number[6] = "0.0x5,-2.64\r\n";  // field 13
+  not_number[6] = "0.0x5,-2.64\r\n";
   struct Case {
     std::string contents;  // "-": no file
     std::string line;
@@ -124,7 +124,7 @@ TEST_F(KestonbBadInputTest, NormalTableRefusedAtStartUp) {
       {good + "0.999\r\n", "TNTABLE.DAT: ODD NUMBER OF VALUES (203), PAIRS NEEDED"},
       {join(p_back), "TNTABLE.DAT: PROBABILITIES DO NOT ASCEND AT ROW 51"},
       {join(z_flat), "TNTABLE.DAT: NORMAL VALUES DO NOT ASCEND AT ROW 60"},
-      {join(not_number), "TNTABLE.DAT: FIELD 13 IS NOT A NUMBER: \"0.0x5\""},
+      {join(not_number), "TNTABLE.DAT: LINE 7, FIELD 1 IS NOT A NUMBER: \"0.0x5\""},
   };
   dir_.Write("A.SCR", "old scratch");
   for (const Case& c : cases) {
@@ -175,10 +175,11 @@ TEST_F(RefusedRunTest, ModelDefinitionFile) {
        "7.DEF: COMMODITY CODE 0 IS OUTSIDE 1 TO 46"},
       {"MOD7.GT\r\nMOD7.PAR\r\nTEST MODEL\r\n1\r\n19,47\r\n",
        "7.DEF: COMMODITY CODE 47 IS OUTSIDE 1 TO 46"},
-      // The title ends at the comma; NMET reads "AU" as 0 and the one code
-      // "MODEL" as 0 (not checked): the two-variable parameter file does not fit.
+      // The title ends at the comma: "AU" stands where NMET is read.
       {"MOD7.GT\r\nMOD7.PAR\r\nCU, AU MODEL\r\n1\r\n19,2\r\n",
-       "MOD7.PAR: NVAR 2 IS NOT NUMBER OF METALS + 1"},
+       "7.DEF: LINE 3, FIELD 2 IS NOT A NUMBER: \"AU\""},
+      {"MOD7.GT\r\nMOD7.PAR\r\nTEST MODEL\r\n1X\r\n19,2\r\n",
+       "7.DEF: LINE 4, FIELD 1 IS NOT A NUMBER: \"1X\""},
   };
   for (const Case& c : cases) {
     SetFile("7.DEF", c.def);
@@ -194,6 +195,10 @@ TEST_F(RefusedRunTest, ModelParameterFile) {
   std::string large = Mod7();
   large.replace(large.find("\r\n2000 "), 7, "\r\n1E15 ");
   std::string beyond_float = Mod7("1 2", "1 1E39\r\n0 1");
+  std::string negative = Mod7();
+  negative.replace(negative.find("\r\n2000 "), 7, "\r\n-2555.18 ");
+  std::string typo = Mod7();
+  typo.replace(typo.find("\r\n2000 "), 7, "\r\n2X00 ");
   const Case cases[] = {
       {"-", "DATA FILE IS MISSING FOR MODEL  7 "},
       {"", "MOD7.PAR: ENDS EARLY"},
@@ -206,6 +211,14 @@ TEST_F(RefusedRunTest, ModelParameterFile) {
       {large, "MOD7.PAR: VALUE 1E+15 IS TOO LARGE"},
       {beyond_float, "MOD7.PAR: VALUE 1E39 IS TOO LARGE"},
       {Mod7("1 2", "1 0\r\n0 1", "-1E15"), "MOD7.PAR: VALUE -1E+15 IS TOO LARGE"},
+      // Values gtprep never writes.
+      {negative, "MOD7.PAR: SUITE 1, VARIABLE 1: NEGATIVE VALUE -2555.18"},
+      {Mod7("1 2", "1 0\r\n0 1", "1.5"), "MOD7.PAR: SUITE 1: PROPORTION 1.5 IS OUTSIDE 0 TO 1"},
+      // Fields that are not wholly numbers, counted within their line.
+      {Mod7("1 2X"), "MOD7.PAR: LINE 1, FIELD 2 IS NOT A NUMBER: \"2X\""},
+      {typo, "MOD7.PAR: LINE 3, FIELD 1 IS NOT A NUMBER: \"2X00\""},
+      {Mod7("1 2", "NaN 0\r\n0 1"), "MOD7.PAR: LINE 28, FIELD 1 IS NOT A NUMBER: \"NaN\""},
+      {Mod7("1 2", "1 0\r\n0 1", "1.O"), "MOD7.PAR: LINE 30, FIELD 1 IS NOT A NUMBER: \"1.O\""},
   };
   for (const Case& c : cases) {
     SetFile("MOD7.PAR", c.par);
@@ -220,19 +233,20 @@ TEST_F(KestonbBadInputTest, ParameterFieldsThatAreReadAnyway) {
   };
   auto run = [&](const std::string& par) {
     SetFile("MOD7.PAR", par);
-    const RunResult r = Session(kStart + kRun);
+    // The scratch file is copied before the end removes it.
+    const RunResult r = Session(kStart + kRun + "7\ncp A.SCR scratch.copy\nk\n\n");
     EXPECT_EQ(1, r.status);  // at the menu after the run
     EXPECT_EQ("END OF INPUT\n", r.err);
-    return Outcome{dir_.Read("A.SCR"), dir_.Read("A.7"), r.out};
+    return Outcome{dir_.Read("scratch.copy"), dir_.Read("A.7"), r.out};
   };
-  // "NaN" is no number: it reads as 0, like the 0 written in its place.
-  const Outcome nan = run(Mod7("1 2", "NaN 0\r\n0 1"));
+  // An empty field reads as 0, like the 0 written in its place.
+  const Outcome empty = run(Mod7("1 2", ",0\r\n0 1"));
   const Outcome zero = run(Mod7("1 2", "0 0\r\n0 1"));
   const Outcome identity = run(Mod7());
-  EXPECT_EQ(184u * 11, nan.scratch.size());
-  EXPECT_EQ(zero.scratch, nan.scratch);
-  EXPECT_EQ(zero.printout, nan.printout);
-  EXPECT_NE(identity.scratch, nan.scratch);  // the field does matter
+  EXPECT_EQ(184u * 11, empty.scratch.size());
+  EXPECT_EQ(zero.scratch, empty.scratch);
+  EXPECT_EQ(zero.printout, empty.printout);
+  EXPECT_NE(identity.scratch, empty.scratch);  // the field does matter
 
   // Proportions adding up to 0.3: a deviate above 0.3 finds no suite, gets a
   // "SUITE TROUBLE " line and the last suite, which is just what suite 2
@@ -263,12 +277,12 @@ TEST_F(KestonbBadInputTest, ResultsFilesAtOptionFour) {
     std::string damage, restore, line;
   };
   const Case cases[] = {
-      {"mv A.SCR saved", "mv saved A.SCR", "A.SCR: FILE NOT FOUND"},
+      {"mv A.SCR saved", "mv saved A.SCR", "A.SCR: FILE NOT FOUND - TOTALS NOT CHANGED"},
       {"cp A.SCR saved; head -c 2023 saved >A.SCR", "cp saved A.SCR",
-       "A.SCR: TOO SHORT FOR 10 ITERATIONS"},
-      {"mv A.TOT saved", "mv saved A.TOT", "A.TOT: FILE NOT FOUND"},
+       "A.SCR: TOO SHORT FOR 10 ITERATIONS - TOTALS NOT CHANGED"},
+      {"mv A.TOT saved", "mv saved A.TOT", "A.TOT: FILE NOT FOUND - TOTALS NOT CHANGED"},
       {"cp A.TOT saved; head -c 1840 saved >A.TOT", "cp saved A.TOT",
-       "A.TOT: TOO SHORT FOR 10 ITERATIONS"},
+       "A.TOT: TOO SHORT FOR 10 ITERATIONS - TOTALS NOT CHANGED"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir_.File("A.PRT"));
@@ -393,14 +407,15 @@ TEST_F(KestonbBadInputTest, ShortNamesRefusedAndAskedAgain) {
 }
 
 // End of input wherever an answer or a key is expected: status 1, "END OF
-// INPUT", and no file changed or deleted from then on (the scratch file of an
-// earlier session stays).
+// INPUT", and no file changed or deleted from then on but the scratch file of
+// the area started in the session (one of an earlier session stays).
 TEST_F(KestonbBadInputTest, EndOfInputAtEveryPrompt) {
   const std::string old_scratch = "old scratch";
   const std::string zeros(184 * 11, '\0');
   // What each session leaves beside TNTABLE.DAT, 7.DEF and MOD7.PAR:
-  // "old" the old scratch file only; "totals" also A.TOT; "area" also the
-  // area main file A; "run" the run's scratch file and printout too.
+  // "old" the old scratch file only (no area was started: an unfinished
+  // start puts no file in place); "area" A.TOT and the area main file A;
+  // "run" the run's scratch file and printout too.
   struct Case {
     std::string session;
     std::string left;
@@ -410,8 +425,8 @@ TEST_F(KestonbBadInputTest, EndOfInputAtEveryPrompt) {
       {"2\n", "old"},                                  // refusal screen, no area
       {"1\n", "old"},                                  // short name
       {"1\nA\n", "old"},                               // iterations
-      {"1\nA\n10\n", "totals"},                        // requester
-      {"1\nA\n10\nR\n", "totals"},                     // full area name
+      {"1\nA\n10\n", "old"},                           // requester
+      {"1\nA\n10\nR\n", "old"},                        // full area name
       {kStart, "area"},                                // the menu again
       {kStart + "2\n", "area"},                        // model number
       {kStart + "2\n7\n", "area"},                     // number of quantiles
@@ -444,15 +459,14 @@ TEST_F(KestonbBadInputTest, EndOfInputAtEveryPrompt) {
     for (const char* name : {"TNTABLE.DAT", "7.DEF", "MOD7.PAR"}) files.erase(name);
     std::vector<std::string> names;
     for (const auto& [name, bytes] : files) names.push_back(name);
+    // The scratch file of an area started in the session goes with it.
     if (c.left == "run") {
-      EXPECT_EQ((std::vector<std::string>{"A", "A.7", "A.SCR", "A.TOT"}), names) << what;
-      EXPECT_EQ(184u * 11, files["A.SCR"].size()) << what;
+      EXPECT_EQ((std::vector<std::string>{"A", "A.7", "A.TOT"}), names) << what;
+    } else if (c.left == "area") {
+      EXPECT_EQ((std::vector<std::string>{"A", "A.TOT"}), names) << what;
     } else {
       EXPECT_EQ(old_scratch, files["A.SCR"]) << what;
-      std::vector<std::string> expected{"A.SCR"};
-      if (c.left == "area") expected = {"A", "A.SCR", "A.TOT"};
-      if (c.left == "totals") expected = {"A.SCR", "A.TOT"};
-      EXPECT_EQ(expected, names) << what;
+      EXPECT_EQ(std::vector<std::string>{"A.SCR"}, names) << what;
     }
     if (c.left != "old") {
       EXPECT_EQ(zeros, files["A.TOT"]) << what;
@@ -488,7 +502,7 @@ TEST_F(KestonbBadInputTest, FullDiskDuringTheTotalsUpdate) {
   EXPECT_TRUE(Has(r.out, "\nLIMIT-LIFTED\n")) << r.out;
   EXPECT_TRUE(Has(r.out,
                   "UPDATING TOTALS FILE FOR ASSESSMENT AREA\n"
-                  "A.TOT: CANNOT BE WRITTEN - TOTALS NOT CHANGED\n" +
+                  "A.TOT: DISK FULL - TOTALS NOT CHANGED\n" +
                       std::string(kKey) + "\n"))
       << r.out;
   EXPECT_TRUE(Has(r.out, "\nTOTALS-UNCHANGED\n")) << r.out;

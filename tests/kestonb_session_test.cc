@@ -70,9 +70,12 @@ TEST_F(KestonbSessionTest, EndOfInputInsideADialogueChangesNoMoreFiles) {
   const RunResult r = Session("1\nA\n10\nR\n");  // ends at the full-name prompt
   EXPECT_EQ(1, r.status);
   EXPECT_EQ("END OF INPUT\n", r.err);
-  EXPECT_TRUE(dir_.Exists("A.TOT"));
-  EXPECT_FALSE(dir_.Exists("A"));            // the main file comes after the answers
-  EXPECT_EQ("scratch", dir_.Read("A.SCR"));  // the scratch file stays
+  // The start was not completed: neither its totals file nor its main file
+  // is put in place, and no temporary file is left.
+  EXPECT_FALSE(dir_.Exists("A.TOT"));
+  EXPECT_FALSE(dir_.Exists("A"));
+  EXPECT_EQ("scratch", dir_.Read("A.SCR"));             // the scratch file stays
+  EXPECT_EQ(3u, support::FilesIn(dir_.path()).size());  // with TNTABLE.DAT and the session
 }
 
 TEST_F(KestonbSessionTest, CrLfSessionAndLastLineWithoutLineEnd) {

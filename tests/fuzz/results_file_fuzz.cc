@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dir.Empty();
   if (!(flags & 1)) dir.Write("A.SCR", rest.substr(0, split));
   if (flags & 4) {
-    if (!assess::CreateTotalsFile(dir.File("A.TOT"), n)) __builtin_trap();
+    dir.Write("A.TOT", assess::NewTotalsBytes("", n));
   } else if (!(flags & 2)) {
     dir.Write("A.TOT", rest.substr(split));
   }
