@@ -48,6 +48,8 @@ class StagedFile {
   int error() const { return error_; }
   /// WriteCause() of that error: "DISK FULL", "PERMISSION DENIED", ...
   std::string cause() const;
+  /// The target's path, once Create was called.
+  const std::string& path() const { return path_; }
   /// The temporary file's path while it exists, else empty.
   const std::string& temporary() const { return temp_; }
 

@@ -4,21 +4,24 @@
 // them were written: a file that cannot be written leaves every file of the
 // set as it was, and no temporary file stays behind.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/atomic_file.h"
 
 namespace report {
 
 class OutputFiles {
  public:
   explicit OutputFiles(std::string dir) : dir_(std::move(dir)) {}
-  ~OutputFiles();  ///< removes the temporary files of an uncommitted set
+  ///< An uncommitted set's temporary files go with it.
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
 
   /// Writes `contents` as the temporary of `name`. false with `error`
-  /// ("<path>: CANNOT BE WRITTEN") on failure.
+  /// ("<path>: <cause>", e.g. "DISK FULL") on failure.
   bool Add(const std::string& name, std::string_view contents, std::string* error);
 
   /// Renames every temporary over its name. false with `error` at the first
@@ -26,11 +29,8 @@ class OutputFiles {
   bool Commit(std::string* error);
 
  private:
-  struct Pending {
-    std::string temp, path;
-  };
   std::string dir_;
-  std::vector<Pending> pending_;
+  std::vector<std::unique_ptr<common::StagedFile>> pending_;
 };
 
 }  // namespace report
