@@ -87,20 +87,10 @@ std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c,
 
   int first = 0;
   const std::vector<float> sorted = SortedColumn(report.iterations, c, first);
-  const PositionTables pos = ModelPositions(n, first);
-  auto at = [&](std::int16_t position) {
-    return Exact(sorted[static_cast<std::size_t>(position) - 1]);
-  };
-
-  lines.insert(lines.end(),
-               {"SORTED SIMULATION RESULTS FOR " + name, "", "           ORDER OF OCCURENCE", "",
-                "      UNCONDITIONAL          CONDITIONAL"});
-  for (int j = 0; j < kReportRows; ++j) {
-    const std::int16_t u = pos.unconditional[static_cast<std::size_t>(j)];
-    const std::int16_t k = pos.conditional[static_cast<std::size_t>(j)];
-    lines.push_back(common::FormatPicture("####  ##############.#####  ####  ##############.#####",
-                                          {double(u), at(u), double(k), at(k)}));
-  }
+  const std::vector<std::string> block = SortedResultsBlock(
+      "SORTED SIMULATION RESULTS FOR " + name, "      UNCONDITIONAL          CONDITIONAL",
+      "####  ##############.#####  ####  ##############.#####", sorted, ModelPositions(n, first));
+  lines.insert(lines.end(), block.begin(), block.end());
 
   const float sum = report.sums[static_cast<std::size_t>(c) - 1];
   const float mean = static_cast<float>(Exact(sum) / n);
@@ -114,6 +104,22 @@ std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c,
   lines.push_back("");
   lines.push_back(
       common::FormatPicture("MEAN NUMBER OF DEPOSITS=#######.###", {Exact(mean_deposits)}));
+  return lines;
+}
+
+std::vector<std::string> SortedResultsBlock(std::string title, std::string columns,
+                                            const char* picture, const std::vector<float>& sorted,
+                                            const PositionTables& pos) {
+  std::vector<std::string> lines = {std::move(title), "", "           ORDER OF OCCURENCE", "",
+                                    std::move(columns)};
+  auto at = [&](std::int16_t position) {
+    return Exact(sorted[static_cast<std::size_t>(position) - 1]);
+  };
+  for (int row = 0; row < kReportRows; ++row) {
+    const std::int16_t u = pos.unconditional[static_cast<std::size_t>(row)];
+    const std::int16_t k = pos.conditional[static_cast<std::size_t>(row)];
+    lines.push_back(common::FormatPicture(picture, {double(u), at(u), double(k), at(k)}));
+  }
   return lines;
 }
 

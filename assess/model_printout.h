@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assess/deposit_count.h"
+#include "assess/positions.h"
 #include "assess/results_file.h"
 #include "assess/state.h"
 
@@ -61,5 +62,13 @@ std::string JoinCommodityPages(std::vector<std::string> header, const Amounts& s
 /// The amounts of commodity `c` over all iterations, sorted ascending, and the
 /// position (from 1) of the first value above 0 (the count when none is).
 std::vector<float> SortedColumn(const std::vector<Amounts>& iterations, int c, int& first_positive);
+
+/// The sorted-results block of a commodity page, for both printouts: `title`,
+/// an empty line, the order heading, an empty line, `columns`, then one row of
+/// `picture` per report position: unconditional position and value,
+/// conditional position and value.
+std::vector<std::string> SortedResultsBlock(std::string title, std::string columns,
+                                            const char* picture, const std::vector<float>& sorted,
+                                            const PositionTables& pos);
 
 }  // namespace assess

@@ -34,21 +34,12 @@ std::vector<std::string> TotalsCommodityPage(const TotalsReport& report, int c) 
     total = total + record[static_cast<std::size_t>(c) - 1];
   int first = 0;
   const std::vector<float> sorted = SortedColumn(report.iterations, c, first);
-  const PositionTables pos = TotalsPositions(n, first);
-  auto at = [&](std::int16_t position) {
-    return Exact(sorted[static_cast<std::size_t>(position) - 1]);
-  };
-
-  lines.insert(lines.end(),
-               {"SORTED TOTAL SIMULATION RESULTS FOR " + name, "", "           ORDER OF OCCURENCE",
-                "", "         UNCONDITIONAL                   CONDITIONAL"});
-  for (int h = 0; h < kReportRows; ++h) {
-    const std::int16_t u = pos.unconditional[static_cast<std::size_t>(h)];
-    const std::int16_t k = pos.conditional[static_cast<std::size_t>(h)];
-    lines.push_back(
-        common::FormatPicture("####  ##################.###  #####  ##################.###",
-                              {double(u), at(u), double(k), at(k)}));
-  }
+  const std::vector<std::string> block =
+      SortedResultsBlock("SORTED TOTAL SIMULATION RESULTS FOR " + name,
+                         "         UNCONDITIONAL                   CONDITIONAL",
+                         "####  ##################.###  #####  ##################.###", sorted,
+                         TotalsPositions(n, first));
+  lines.insert(lines.end(), block.begin(), block.end());
   const float mean = static_cast<float>(Exact(total) / n);
   const float conditional_mean = static_cast<float>(Exact(total) / (n - first + 1));
   lines.push_back("       UNCONDITIONAL MEAN " + name + "         CONDITIONAL MEAN");
@@ -79,8 +70,8 @@ std::vector<std::string> TotalsCommodityPage(const TotalsReport& report, int c) 
 std::string BuildTotalsPrintout(const TotalsReport& report,
                                 const std::function<void(std::string_view)>& on_commodity) {
   return JoinCommodityPages(
-      TitleLines(report.area), report.sums,
-      [&](int c) { return TotalsCommodityPage(report, c); }, on_commodity);
+      TitleLines(report.area), report.sums, [&](int c) { return TotalsCommodityPage(report, c); },
+      on_commodity);
 }
 
 }  // namespace assess
