@@ -62,20 +62,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
-std::string CommandLineTail(const std::vector<std::string>& args) {
-  std::string tail;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i > 0) tail += ' ';
-    tail += args[i];
-  }
-  return tail;
-}
-
 std::string ShortNameFromTail(const std::string& tail) {
-  std::string name = tail;
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  const std::string name = common::UpperCaseAscii(tail);
   const std::size_t first = name.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   const std::size_t last = name.find_last_not_of(' ');

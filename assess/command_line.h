@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "common/command_tail.h"
+
 namespace assess {
 
 enum class Mode { kSession, kResume, kBatch, kHelp, kVersion };
@@ -33,8 +35,7 @@ struct CommandLine {
 /// Reads the arguments after the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-/// The command-line tail: the arguments joined by single blanks.
-std::string CommandLineTail(const std::vector<std::string>& args);
+using common::CommandLineTail;
 
 /// The short name set from the tail: a-z upper-cased, leading and trailing
 /// blanks removed.

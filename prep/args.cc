@@ -1,5 +1,8 @@
 #include "prep/args.h"
 
+#include <algorithm>
+
+#include "common/command_tail.h"
 #include "common/number_text.h"
 
 namespace prep {
@@ -10,18 +13,9 @@ bool IsDelimiter(char c) { return c == ' ' || c == ','; }
 }  // namespace
 
 std::string CommandTail(const std::vector<std::string>& arguments) {
-  std::string tail;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) tail += ' ';
-    tail += arguments[i];
-  }
-  std::size_t start = 0;
-  while (start < tail.size() && tail[start] == ' ') ++start;
-  tail.erase(0, start);
-  for (char& c : tail) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return tail;
+  std::string tail = common::CommandLineTail(arguments);
+  tail.erase(0, std::min(tail.find_first_not_of(' '), tail.size()));
+  return common::UpperCaseAscii(std::move(tail));
 }
 
 std::vector<std::string> SplitTokens(std::string_view tail, int slots) {
