@@ -13,6 +13,7 @@
 #include "prep/args.h"
 #include "prep/output_check.h"
 #include "prep/param_file.h"
+#include "prep/prep_report.h"
 #include "prep/prep_state.h"
 #include "prep/prepare.h"
 
