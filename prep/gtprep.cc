@@ -4,7 +4,7 @@
 
 #include "common/atomic_file.h"
 #include "common/failure.h"
-#include "common/file_cause.h"
+#include "common/system_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
 #include "common/interrupt.h"
