@@ -40,7 +40,7 @@ void GetAnswers(const RunSettings& settings, common::Console& console, PrepState
   const std::string tail = CommandTail(settings.arguments);
   if (!tail.empty()) {
     TailAnswers answers;
-    if (!ParseTail(tail, answers)) common::Fail(common::kOverflow);
+    if (!ParseTail(tail, answers)) common::Fail(common::kOverflowReport);
     state.model_number = answers.model_number;
     state.report_name = answers.report_name;
     return;
