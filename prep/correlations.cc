@@ -16,8 +16,8 @@
 namespace prep {
 namespace {
 
-// One conversion of the rules' order: R(k, j) of suite s from t = M(k, j),
-// A = Q(., k), B = Q(., j).
+// One conversion in the classic order (suites, then slot k, then slot j):
+// R(k, j) of suite s from t = M(k, j), A = Q(., k), B = Q(., j).
 struct Pair {
   int suite = 0;
   int k = 0;

@@ -1,8 +1,8 @@
 // gtprep as a program, fed bad input: every refusal is one line naming the
 // file or value first, exit status 1, and the folder exactly as it was (the
 // old parameter file and report byte for byte, nothing added or removed).
-// Inputs that the rules accept (negative and huge grades) give the outcome
-// worked out by hand.
+// Inputs that gtprep accepts (negative and huge grades: it checks no range of
+// a grade) give the outcome worked out by hand.
 
 #include <gtest/gtest.h>
 
