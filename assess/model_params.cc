@@ -39,7 +39,7 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
     lines.push_back("DATA FILE IS MISSING FOR MODEL " + common::PlainInt(model_number));
     return false;
   }
-  if (!common::ParseModelParameters(def.parameter_file, contents, def.nmet, model, error)) {
+  if (!ParseModelParameters(def.parameter_file, contents, def.nmet, model, error)) {
     lines.push_back(error);
     return false;
   }

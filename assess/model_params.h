@@ -15,6 +15,7 @@ namespace assess {
 
 using common::kMaxSuites;
 using common::kMaxVariables;
+using common::ParseModelParameters;
 
 /// The parameter tables (nsuite, nvar, proportion, quantile, factor) and what
 /// the definition file adds to them.
