@@ -1,7 +1,5 @@
 #include "assess/app.h"
 
-#include <unistd.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +9,6 @@
 #include "assess/area.h"
 #include "assess/command_line.h"
 #include "assess/menu.h"
-#include "common/console_curses.h"
-#include "common/console_plain.h"
 #include "common/failure.h"
 #include "common/interrupt.h"
 #include "common/normal_table.h"
@@ -70,7 +66,7 @@ Outcome RunSession(Program& program, Env& env) {
   return outcome;
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, ConsoleRunner run_on_console) {
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.error.empty()) {
     std::cerr << line.error << '\n';
@@ -116,34 +112,10 @@ int Run(int argc, char** argv) {
   const char* printer = std::getenv("KESTON_PRINTER");
   const std::string printer_command = printer == nullptr ? "" : printer;
 
-  // A terminal that cannot place the cursor (TERM unset, unknown or dumb) gets
-  // the line mode of a session file; the terminal's echo ends each answer.
-  bool line_mode = !isatty(STDIN_FILENO);
-  if (std::string terminal; !line_mode && !common::TerminalCanPlaceCursor(&terminal)) {
-    std::cerr << "kestonb: terminal '" << terminal
-              << "' cannot place the cursor; using line mode\n";
-    line_mode = true;
-  }
-  if (line_mode) {
-    common::PlainConsole console(std::cin, std::cout);
+  return Finish(run_on_console([&](common::Console& console) {
     Env env{console, clock, ".", printer_command};
-    const Outcome outcome = RunSession(*program, env);
-    console.Flush();
-    return Finish(outcome);
-  }
-
-  Outcome outcome;
-  try {
-    common::CursesConsole console;
-    Env env{console, clock, ".", printer_command};
-    outcome = RunSession(*program, env);
-    console.End();                           // before the message, so that it stays on the terminal
-  } catch (const common::ProgramEnd& end) {  // the terminal could not be used
-    outcome = {end.status, end.what()};
-  } catch (const common::Interrupted& interrupted) {  // while waiting for a larger window
-    outcome.signal = interrupted.signal;
-  }
-  return Finish(outcome);
+    return RunSession(*program, env);
+  }));
 }
 
 }  // namespace assess

@@ -2,10 +2,12 @@
 // The kestonb program: command line, start-up checks, console choice, the
 // disclaimer and the menu, and the one place where program ends are caught.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "assess/state.h"
+#include "common/console.h"
 
 namespace assess {
 
@@ -23,14 +25,18 @@ struct Outcome {
 /// areas are removed.
 Outcome RunSession(Program& program, Env& env);
 
+/// A session that runs on the console it is given.
+using Session = std::function<Outcome(common::Console&)>;
+/// Runs a session on the console of the real process (for kestonb,
+/// RunOnProcessConsole of assess/process_console.h) and returns its outcome.
+using ConsoleRunner = Outcome (*)(const Session& session);
+
 /// The whole program on the real process: checks the command line and
-/// TNTABLE.DAT in the current folder before anything is shown, picks the
-/// terminal console (the plain stream when standard input is not a terminal,
-/// or is a terminal that cannot place the cursor, which one line on standard
-/// error says),
-/// runs the session and restores the terminal before any message is written
-/// to standard error. Returns the exit status; a session ended by a signal
-/// ends the process by the same signal.
-int Run(int argc, char** argv);
+/// TNTABLE.DAT in the current folder before anything is shown, runs the
+/// session through `run_on_console`, which picks the console and restores
+/// the terminal, and writes any message to standard error after that.
+/// Returns the exit status; a session ended by a signal ends the process by
+/// the same signal.
+int Run(int argc, char** argv, ConsoleRunner run_on_console);
 
 }  // namespace assess

@@ -151,11 +151,11 @@ bool StageNewTotalsFile(const std::string& dir, const std::string& name, int ite
 
 bool StartArea(Program& program, Env& env) {
   Console& con = env.console;
-  // 1. The existing totals files.
+  // The existing totals files.
   con.Clear();
   for (const std::string& line : TotalsListing(env.dir)) con.WriteLine(line);
 
-  // 2. The short name, asked again until it can name files.
+  // The short name, asked again until it can name files.
   std::string short_name;
   for (;;) {
     con.Locate(25, 1);
@@ -166,12 +166,12 @@ bool StartArea(Program& program, Env& env) {
     con.WriteLine(kInvalidShortName);
   }
 
-  // 3-5. The number of iterations, clamped to 1..4999.
+  // The number of iterations, clamped to 1..4999.
   con.WriteLine("ENTER NUMBER OF ITERATIONS ( < 5000 ), OR RETURN FOR DEFAULT 4999");
   const std::string answer = common::PromptText(con, "", {.question_mark = true});
   const int iterations = IterationsFromAnswer(con, answer);
 
-  // 6-7. The totals file of N + 1 zero records, complete under a temporary
+  // The totals file of N + 1 zero records, complete under a temporary
   // name; it replaces the old one only when the whole start has succeeded.
   con.WriteLine("CREATING TOTALS FILE FOR ASSESSMENT AREA");
   const std::string totals_name = short_name + ".TOT";
@@ -182,7 +182,7 @@ bool StartArea(Program& program, Env& env) {
     return false;
   }
 
-  // 8-9. The header texts.
+  // The header texts.
   con.WriteLine("PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE");
   AreaState area;
   area.short_name = short_name;
@@ -190,7 +190,7 @@ bool StartArea(Program& program, Env& env) {
   area.requester = common::PromptText(con, "REQUESTED BY: ");
   area.full_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
 
-  // 10-11. The request date and the area main file; the totals file goes in
+  // The request date and the area main file; the totals file goes in
   // place last.
   area.request_date = common::FormatDate(env.clock.Today());
   const std::string main_text =
@@ -216,14 +216,14 @@ bool StartArea(Program& program, Env& env) {
     program.scratch_files.push_back(scratch);
   }
 
-  // 12. The in-memory area totals start from no deposits in every iteration.
+  // The in-memory area totals start from no deposits in every iteration.
   program.counts.area_prob.fill(0.0f);
   program.counts.area_prob[0] = 1.0f;
   program.counts.area_freq.fill(0);
   program.counts.area_freq[0] = static_cast<std::int16_t>(iterations);
   program.counts.model_freq.fill(0);
 
-  // 13. The next model run asks for a seed; no run waits to be added.
+  // The next model run asks for a seed; no run waits to be added.
   program.generator = 0;
   program.run_to_add = false;
   return true;

@@ -83,9 +83,9 @@ TEST(DepositCountTest, SumBelowOneDrawsLastQuantile) {
 }
 
 TEST(DepositCountTest, SearchDrawEqualsLinearDraw) {
-  const std::vector<std::vector<std::int16_t>> specs = {
+  const std::vector<std::vector<std::int16_t>> quantile_sets = {
       {1, 2, 4}, {0, 0, 3}, {0, 5, 10, 20, 40}, {100, 250, 499}, {3, 3, 3, 7, 8, 8, 20, 100, 499}};
-  for (const auto& q : specs) {
+  for (const auto& q : quantile_sets) {
     for (float p0 : {-1.0f, 0.0f, 0.25f}) {
       const CountProbabilities table = Build(q, p0);
       const int last = q.back();

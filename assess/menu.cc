@@ -17,6 +17,9 @@ namespace {
 using common::Console;
 using common::FrameChar;
 
+// The semicolons in these screen texts (option 7, the disclaimer, the refusal
+// of options 2 to 5) are the classic program's own, kept verbatim because
+// users and their session scripts rely on the texts.
 constexpr const char* kOptions[] = {
     "  1  -  START ASSESSMENT FOR A NEW AREA",
     "  2  -  RUN A MODEL",
@@ -101,6 +104,7 @@ void MenuLoop(Program& program, Env& env) {
     con.Locate(20, 10);
     const int choice = common::PromptInt16(con, "  ENTER CHOICE BY NUMBER: ");
     if (choice >= 2 && choice <= 5 && !program.area.started) {
+      // "2 - 6" is the classic text, kept verbatim; option 6 needs no area.
       ShowRefusal(con, {"You must START an area before using; options; 2 - 6; "});
       continue;
     }

@@ -18,6 +18,8 @@ std::string EstimateLine(const RunSettings& run) {
   std::string line = "EMPIRICAL (";
   for (int k = 0; k < run.num_quantiles; ++k) {
     line += common::PlainInt(run.quantiles[static_cast<std::size_t>(k)]);
+    // A comma after the first two quantiles only: the classic printout's own
+    // form, kept verbatim because printout files and their readers rely on it.
     if (k < 2) line += ",";
   }
   line += ")";

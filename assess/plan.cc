@@ -302,8 +302,8 @@ class PlanReader {
     if (quantiles_ok && run.p0) {
       // The run refuses a fixed p0 for counts whose whole mass is on 0 deposits.
       std::vector<std::int16_t> q(run.quantiles.begin(), run.quantiles.end());
-      CountProbabilities table{};
-      if (!BuildCountTable(static_cast<int>(q.size()), q.data(), *run.p0, table)) {
+      CountProbabilities counts{};
+      if (!BuildCountTable(static_cast<int>(q.size()), q.data(), *run.p0, counts)) {
         Add(run.p0_place, scope +
                               "p0: cannot be fixed when the quantiles put every deposit count "
                               "on 0 (DIST. OF DEPOSIT NUMBER INCONSISTENTLY SPECIFIED.)");

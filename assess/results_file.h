@@ -3,10 +3,7 @@
 // "<short>.TOT"): records of 184 bytes, record r at bytes 184*(r-1)..184*r-1.
 //
 // A results record is 46 fields of 4 bytes, field c holding commodity c, each
-// a 4-byte real in the Microsoft Binary Format, least significant byte first:
-//   byte 0: mantissa bits 7-0, byte 1: bits 15-8,
-//   byte 2: bit 7 sign, bits 6-0 mantissa bits 22-16,
-//   byte 3: exponent E biased by 129 (E <= 2 reads as 0).
+// a 4-byte real in the Microsoft Binary Format (assess/mbf.h).
 // Record 1 of the totals file is the header: bytes 0-1 the 16-bit deposit
 // tally (two's complement, little-endian), bytes 2-183 unused and kept.
 
@@ -16,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "assess/mbf.h"
 #include "common/tables.h"
 
 namespace assess {
@@ -23,11 +21,6 @@ namespace assess {
 using RecordBytes = std::array<std::uint8_t, common::kRecordLength>;
 /// One record as 46 reals; index c - 1 holds commodity c.
 using Amounts = std::array<float, common::kCommodities>;
-
-/// Encodes one float as MBF bytes. false (overflow) when |value| >= 2^127,
-/// infinite or NaN; zero, denormals and -0 give four zero bytes.
-bool EncodeMbf(float value, std::uint8_t out[4]);
-float DecodeMbf(const std::uint8_t in[4]);
 
 /// Packs 46 amounts into a record; false on overflow (then `out` is unspecified).
 bool PackRecord(const Amounts& amounts, RecordBytes& out);

@@ -6,6 +6,7 @@
 #include "assess/results_file.h"
 #include "assess/test_fixture.h"
 #include "common/clock.h"
+#include "common/model_param_file.h"
 #include "common/normal_table.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/temp_dir.h"
@@ -26,7 +27,7 @@ std::string Mod7() {
     m.quantile[0][0][l] = 1000.0f * (l + 1);
     m.quantile[0][1][l] = 0.1f * (l + 1);
   }
-  return ModelParametersText(m);
+  return common::ModelParameterText(m);
 }
 
 class RunModelTest : public KestonbTest {

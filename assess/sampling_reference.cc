@@ -7,7 +7,7 @@
 namespace assess {
 
 bool DrawDeposit(std::int32_t& state, const common::NormalTable& table, const LoadedModel& model,
-                 Deposit& deposit, SuiteTrouble& trouble) {
+                 DrawnDeposit& deposit, SuiteTrouble& trouble) {
   bool short_sum = false;
   const float u = NextUniform(state);
   float sum = 0.0f;
@@ -39,7 +39,7 @@ bool DrawDeposit(std::int32_t& state, const common::NormalTable& table, const Lo
   return short_sum;
 }
 
-void AddDeposit(const Deposit& deposit, const LoadedModel& model, Amounts& amounts) {
+void AddDeposit(const DrawnDeposit& deposit, const LoadedModel& model, Amounts& amounts) {
   const float tonnage = deposit.value[0];
   auto& tonnes = amounts[common::kTonnesCommodity - 1];
   tonnes = tonnes + tonnage;

@@ -14,7 +14,7 @@
 namespace assess {
 
 /// One drawn deposit: its suite (from 0) and V(1..10).
-struct Deposit {
+struct DrawnDeposit {
   int suite = 0;
   std::array<float, kMaxVariables> value{};
 };
@@ -22,10 +22,10 @@ struct Deposit {
 /// Draws a deposit: eleven deviates, all ten variables. true when the suite
 /// draw fell short (`trouble` set).
 bool DrawDeposit(std::int32_t& state, const common::NormalTable& table, const LoadedModel& model,
-                 Deposit& deposit, SuiteTrouble& trouble);
+                 DrawnDeposit& deposit, SuiteTrouble& trouble);
 
 /// Adds V(1) to commodity 19 and V(1) x V(m) / 100 to the commodity of each
 /// variable m = 2..NVAR.
-void AddDeposit(const Deposit& deposit, const LoadedModel& model, Amounts& amounts);
+void AddDeposit(const DrawnDeposit& deposit, const LoadedModel& model, Amounts& amounts);
 
 }  // namespace assess

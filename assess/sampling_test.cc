@@ -47,7 +47,7 @@ TEST(DepositTest, ElevenDeviatesWhateverNvar) {
   for (int nvar : {1, 2, 10}) {
     const LoadedModel m = SimpleModel(nvar);
     std::int32_t a = 4242, b = 4242;
-    Deposit d;
+    DrawnDeposit d;
     SuiteTrouble trouble;
     DrawDeposit(a, t, m, d, trouble);
     EXPECT_EQ(Jump(4242, 11), a);
@@ -63,7 +63,7 @@ TEST(DepositTest, IdentityFactorUsesOwnDeviate) {
   const LoadedModel m = SimpleModel(3);
   std::int32_t state = 99;
   std::int32_t copy = 99;
-  Deposit d;
+  DrawnDeposit d;
   SuiteTrouble trouble;
   DrawDeposit(state, t, m, d, trouble);
   NextUniform(copy);  // the suite deviate
@@ -78,7 +78,7 @@ TEST(DepositTest, SuiteChoice) {
   const common::NormalTable t = EvenTable();
   LoadedModel m = SimpleModel(1, 2);
   m.proportion = {0.5f, 0.5f};
-  Deposit d;
+  DrawnDeposit d;
   SuiteTrouble trouble;
   // The state whose next deviate is exactly 0.5 chooses suite 1 (u <= sum).
   std::int32_t state = MulMod(1073741824, kInverse);
@@ -108,7 +108,7 @@ TEST(DepositTest, SuiteChoice) {
 TEST(DepositTest, AddDepositTonnageAndGrade) {
   LoadedModel m = SimpleModel(3);
   m.codes = {19, 2, 4};
-  Deposit d;
+  DrawnDeposit d;
   d.value[0] = 1000000.0f;
   d.value[1] = 2.0f;
   d.value[2] = 0.5f;
@@ -146,7 +146,7 @@ TEST(DepositTest, SamplerEqualsDrawAndAddAsWritten) {
     std::int32_t a = 777 + nvar, b = 777 + nvar;
     Amounts slow{}, fast{};
     for (int i = 0; i < 3000; ++i) {
-      Deposit d;
+      DrawnDeposit d;
       SuiteTrouble ta{}, tb{};
       const bool short_a = DrawDeposit(a, t, m, d, ta);
       AddDeposit(d, m, slow);

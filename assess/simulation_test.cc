@@ -105,7 +105,7 @@ TEST_F(SimulationTest, EqualsTheLoopAsWritten) {
     const int n = DrawCountLinear(prob, 8, NextUniform(state));
     ++freq[n];
     for (int d = 0; d < n; ++d) {
-      Deposit deposit;
+      DrawnDeposit deposit;
       SuiteTrouble trouble;
       if (DrawDeposit(state, normal_, model_, deposit, trouble)) {
         lines += SuiteTroubleLine(trouble) + "\n";
@@ -157,7 +157,7 @@ TEST_F(SimulationTest, AFailedWriteLeavesTheStateAfterThatIterationForEveryThrea
   std::int32_t expected = 2468;
   const int n = DrawCountLinear(prob, 8, NextUniform(expected));
   for (int d = 0; d < n; ++d) {
-    Deposit deposit;
+    DrawnDeposit deposit;
     SuiteTrouble trouble;
     DrawDeposit(expected, normal_, model_, deposit, trouble);
   }
@@ -254,7 +254,7 @@ TEST_F(SimulationTest, TroubleLinesFollowTheProgressNumberOnRowTwentyFive) {
     std::string row25 = ProgressText(it);
     last_has_trouble = false;
     for (int d = 0; d < n; ++d) {
-      Deposit deposit;
+      DrawnDeposit deposit;
       SuiteTrouble trouble;
       if (DrawDeposit(state, normal_, model_, deposit, trouble)) {
         shown.push_back(row25 + SuiteTroubleLine(trouble));

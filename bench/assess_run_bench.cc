@@ -28,6 +28,7 @@
 #include "assess/state.h"
 #include "common/clock.h"
 #include "common/console_plain.h"
+#include "common/model_param_file.h"
 #include "common/normal_table.h"
 
 namespace {
@@ -88,7 +89,7 @@ struct Workspace {
     model.parameter_file = "MOD1.PAR";
     std::ofstream(dir / "1.DEF", std::ios::binary)
         << "MOD1.GT\r\nMOD1.PAR\r\nBENCHMARK MODEL\r\n9\r\n19,1,2,3,4,5,6,7,8,9\r\n";
-    std::ofstream(dir / "MOD1.PAR", std::ios::binary) << assess::ModelParametersText(model);
+    std::ofstream(dir / "MOD1.PAR", std::ios::binary) << common::ModelParameterText(model);
   }
   ~Workspace() { std::filesystem::remove_all(dir); }
 };

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "common/file_cause.h"
+#include "common/system_cause.h"
 #include "common/file_open.h"
 
 namespace common {

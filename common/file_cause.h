@@ -1,21 +1,17 @@
 #pragma once
-// The cause a refusal names when a file cannot be written or read, taken
-// from the system's error number, so that "A.TOT: DISK FULL" tells the user
-// what to mend.
+// A file the owner has made read-only, named as the cause of a refusal
+// ("A.TOT: READ-ONLY"). The causes taken from an error number (WriteCause,
+// ReadCause) live in common/system_cause.h, included here for the callers
+// that name both.
 
 #include <string>
+
+#include "common/system_cause.h"
 
 namespace common {
 
 /// The cause for a file the owner has made read-only (its mode bits).
 inline constexpr const char* kReadOnly = "READ-ONLY";
-
-/// ENOSPC, EDQUOT and EFBIG: "DISK FULL"; EACCES and EPERM: "PERMISSION
-/// DENIED"; EROFS: "READ-ONLY FILE SYSTEM"; anything else "CANNOT BE WRITTEN".
-std::string WriteCause(int error_number);
-
-/// EACCES and EPERM: "PERMISSION DENIED"; anything else "CANNOT BE READ".
-std::string ReadCause(int error_number);
 
 /// True when `path` is a regular file whose owner's write bit is clear (made
 /// read-only with chmod). Root could still write it; the programs do not.

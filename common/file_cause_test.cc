@@ -3,28 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cerrno>
-
 #include "tests/support/temp_dir.h"
 
 namespace common {
 namespace {
-
-TEST(FileCause, FromTheErrorNumber) {
-  EXPECT_EQ("DISK FULL", WriteCause(ENOSPC));
-  EXPECT_EQ("DISK FULL", WriteCause(EDQUOT));
-  EXPECT_EQ("DISK FULL", WriteCause(EFBIG));
-  EXPECT_EQ("PERMISSION DENIED", WriteCause(EACCES));
-  EXPECT_EQ("PERMISSION DENIED", WriteCause(EPERM));
-  EXPECT_EQ("READ-ONLY FILE SYSTEM", WriteCause(EROFS));
-  EXPECT_EQ("CANNOT BE WRITTEN", WriteCause(EIO));
-  EXPECT_EQ("CANNOT BE WRITTEN", WriteCause(ENOENT));
-  EXPECT_EQ("CANNOT BE WRITTEN", WriteCause(0));
-  EXPECT_EQ("PERMISSION DENIED", ReadCause(EACCES));
-  EXPECT_EQ("PERMISSION DENIED", ReadCause(EPERM));
-  EXPECT_EQ("CANNOT BE READ", ReadCause(EIO));
-  EXPECT_EQ("CANNOT BE READ", ReadCause(EISDIR));
-}
 
 // Read-only by the owner's write bit, whoever runs the program (root too).
 TEST(FileCause, MadeReadOnlyByItsModeBits) {

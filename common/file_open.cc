@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/file_cause.h"
+#include "common/system_cause.h"
 
 namespace common {
 namespace {

@@ -40,4 +40,26 @@ std::string SystemCause(int err) {
   return "SYSTEM ERROR " + std::to_string(err);
 }
 
+std::string WriteCause(int error_number) {
+  switch (error_number) {
+    case EDQUOT:
+    case EFBIG:
+      return std::string(NamedSystemCause(ENOSPC));
+    case ENOSPC:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return std::string(NamedSystemCause(error_number));
+    default:
+      return "CANNOT BE WRITTEN";
+  }
+}
+
+std::string ReadCause(int error_number) {
+  if (error_number == EACCES || error_number == EPERM) {
+    return std::string(NamedSystemCause(error_number));
+  }
+  return "CANNOT BE READ";
+}
+
 }  // namespace common

@@ -4,9 +4,9 @@
 
 namespace prep {
 
-Presence PresentSlots(const std::array<QuantileTable, kMaxVars>& tables) {
+Presence PresentSlots(const std::array<QuantileTable, kMaxVariables>& tables) {
   Presence present{};
-  for (int v = 0; v < kMaxVars; ++v) {
+  for (int v = 0; v < kMaxVariables; ++v) {
     present[v] = static_cast<double>(tables[v][kGrid - 1]) * 1000000.0 > 0.5;
   }
   return present;
@@ -15,7 +15,7 @@ Presence PresentSlots(const std::array<QuantileTable, kMaxVars>& tables) {
 int FactorWithRepair(const Matrix& r, const Presence& present, Matrix& l) {
   l = Matrix{};
   int inconsistent = 0;
-  for (int k = 0; k < kMaxVars; ++k) {
+  for (int k = 0; k < kMaxVariables; ++k) {
     if (!present[k]) {
       l[k][k] = 1.0f;
       continue;

@@ -19,10 +19,10 @@
 
 namespace prep {
 
-using Presence = std::array<bool, kMaxVars>;
+using Presence = std::array<bool, kMaxVariables>;
 
 /// Slot v is present when Q(26, v) * 1,000,000 > 0.5.
-Presence PresentSlots(const std::array<QuantileTable, kMaxVars>& tables);
+Presence PresentSlots(const std::array<QuantileTable, kMaxVariables>& tables);
 
 /// Factors `r` (only R(k, j) with j < k is read) into `l`. Returns the number
 /// of inconsistent rows.

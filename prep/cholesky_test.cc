@@ -15,7 +15,7 @@ Presence FirstPresent(int n) {
 
 TEST(Cholesky, InconsistentRowIsCutAtTheDiagonal) {
   Matrix r{};
-  for (int k = 0; k < kMaxVars; ++k) r[k][k] = 1.0f;
+  for (int k = 0; k < kMaxVariables; ++k) r[k][k] = 1.0f;
   r[1][0] = 0.9f;
   r[2][0] = 0.9f;
   r[2][1] = -0.9f;
@@ -30,8 +30,8 @@ TEST(Cholesky, InconsistentRowIsCutAtTheDiagonal) {
   EXPECT_EQ(0.0f, l[2][2]);
   EXPECT_NEAR(1.0, l[2][0] * l[2][0] + l[2][1] * l[2][1], 1e-6);
   // Absent slots 4 to 10: identity rows.
-  for (int k = 3; k < kMaxVars; ++k) {
-    for (int c = 0; c < kMaxVars; ++c) EXPECT_EQ(c == k ? 1.0f : 0.0f, l[k][c]);
+  for (int k = 3; k < kMaxVariables; ++k) {
+    for (int c = 0; c < kMaxVariables; ++c) EXPECT_EQ(c == k ? 1.0f : 0.0f, l[k][c]);
   }
 }
 
@@ -54,7 +54,7 @@ TEST(Cholesky, CutEntryComesFromTheFloatSumLessTheLargeSquare) {
        {Case{0.3f, 614.4000244140625, 377487.375}, Case{-0.3f, -614.4000244140625, 377487.375},
         Case{0.5f, 1024.0, 1048576.0}, Case{0.1f, 204.8000030517578, 41943.04296875}}) {
     Matrix r{};
-    for (int k = 0; k < kMaxVars; ++k) r[k][k] = 1.0f;
+    for (int k = 0; k < kMaxVariables; ++k) r[k][k] = 1.0f;
     r[1][0] = 0.9999999f;
     r[2][0] = 0.0f;
     r[2][1] = c.r32;
@@ -75,7 +75,7 @@ TEST(Cholesky, SumOfProductsIsAFloatRunningSum) {
   // so T = 0.25 - 2^-25; carried unrounded, T would be 0.25 - 2^-26.
   // S of row 3 is 0.25 + (2^-13 + 2^-36)^2, as a float 0.25 + 2^-25.
   Matrix r{};
-  for (int k = 0; k < kMaxVars; ++k) r[k][k] = 1.0f;
+  for (int k = 0; k < kMaxVariables; ++k) r[k][k] = 1.0f;
   r[1][0] = 0.0f;
   r[2][0] = 0.5f;
   r[2][1] = std::ldexp(1.0f, -13) + std::ldexp(1.0f, -36);
@@ -94,7 +94,7 @@ TEST(Cholesky, SumOfProductsIsAFloatRunningSum) {
 
 TEST(Cholesky, ConsistentMatrixReproducesItself) {
   Matrix r{};
-  for (int k = 0; k < kMaxVars; ++k) r[k][k] = 1.0f;
+  for (int k = 0; k < kMaxVariables; ++k) r[k][k] = 1.0f;
   r[1][0] = 0.5f;
   r[2][0] = -0.3f;
   r[2][1] = 0.2f;
@@ -106,13 +106,13 @@ TEST(Cholesky, ConsistentMatrixReproducesItself) {
       for (int i = 0; i < 3; ++i) sum += static_cast<double>(l[k][i]) * l[j][i];
       EXPECT_NEAR(r[k][j], sum, 1e-6) << k << "," << j;
     }
-    for (int j = k + 1; j < kMaxVars; ++j) EXPECT_EQ(0.0f, l[k][j]);
+    for (int j = k + 1; j < kMaxVariables; ++j) EXPECT_EQ(0.0f, l[k][j]);
   }
 }
 
 TEST(Cholesky, AbsentSlotBetweenPresentOnes) {
   Matrix r{};
-  for (int k = 0; k < kMaxVars; ++k) r[k][k] = 1.0f;
+  for (int k = 0; k < kMaxVariables; ++k) r[k][k] = 1.0f;
   r[1][0] = 0.5f;
   r[2][0] = 0.7f;  // R(3, 2) with slot 2 absent: not read
   r[3][0] = 0.4f;
@@ -122,7 +122,7 @@ TEST(Cholesky, AbsentSlotBetweenPresentOnes) {
   present[1] = false;
   Matrix l;
   EXPECT_EQ(0, FactorWithRepair(r, present, l));
-  for (int c = 0; c < kMaxVars; ++c) {
+  for (int c = 0; c < kMaxVariables; ++c) {
     EXPECT_EQ(c == 1 ? 1.0f : 0.0f, l[1][c]);  // absent row
     if (c != 1) {
       EXPECT_EQ(0.0f, l[c][1]) << c;  // and its column
@@ -137,7 +137,7 @@ TEST(Cholesky, AbsentSlotBetweenPresentOnes) {
 
 TEST(Cholesky, SumOfExactlyOneGivesZeroDiagonalWithoutReport) {
   Matrix r{};
-  for (int k = 0; k < kMaxVars; ++k) r[k][k] = 1.0f;
+  for (int k = 0; k < kMaxVariables; ++k) r[k][k] = 1.0f;
   r[1][0] = 1.0f;
   Matrix l;
   EXPECT_EQ(0, FactorWithRepair(r, FirstPresent(2), l));
@@ -146,7 +146,7 @@ TEST(Cholesky, SumOfExactlyOneGivesZeroDiagonalWithoutReport) {
 }
 
 TEST(Cholesky, PresenceFromTheTopPoint) {
-  std::array<QuantileTable, kMaxVars> tables{};
+  std::array<QuantileTable, kMaxVariables> tables{};
   tables[0][25] = 10.0f;
   tables[1][25] = 6e-7f;  // 0.6 after scaling: present
   tables[2][25] = 4e-7f;  // 0.4: absent

@@ -16,8 +16,8 @@
 namespace prep {
 namespace {
 
-// One conversion of the rules' order: R(k, j) of suite s from t = M(k, j),
-// A = Q(., k), B = Q(., j).
+// One conversion in the classic order (suites, then slot k, then slot j):
+// R(k, j) of suite s from t = M(k, j), A = Q(., k), B = Q(., j).
 struct Pair {
   int suite = 0;
   int k = 0;
@@ -31,8 +31,8 @@ std::vector<Pair> PairsInOrder(const PrepState& state, std::vector<Presence>& pr
   for (int s = 0; s < state.nsuite(); ++s) {
     presence.push_back(PresentSlots(state.quantiles[s]));
     const Presence& present = presence.back();
-    for (int k = 0; k < kMaxVars; ++k) {
-      for (int j = 0; j < kMaxVars; ++j) {
+    for (int k = 0; k < kMaxVariables; ++k) {
+      for (int j = 0; j < kMaxVariables; ++j) {
         if (j != k && present[k] && present[j]) pairs.push_back(Pair{s, k, j});
       }
     }
@@ -180,7 +180,7 @@ void CorrelateSuites(PrepState& state, const ShowLine& show) {
   state.factors.assign(static_cast<std::size_t>(nsuite), Matrix{});
   for (int s = 0; s < nsuite; ++s) {
     Matrix r{};
-    for (int k = 0; k < kMaxVars; ++k) r[k][k] = 1.0f;
+    for (int k = 0; k < kMaxVariables; ++k) r[k][k] = 1.0f;
     for (std::size_t n = suite_begin[s]; n < suite_begin[s + 1]; ++n) {
       if (pairs[n].needed()) r[pairs[n].k][pairs[n].j] = resolver.Value(n);
     }

@@ -2,8 +2,8 @@
 // Suite processing: the normal-score correlations of every suite and their
 // Cholesky factors.
 //
-// The rules convert every ordered pair of present slots, suites 1 to NSUITE,
-// slot k outer and j inner. The factor reads only R(k, j) with j < k; a
+// gtprep converts every ordered pair of present slots, suites 1 to NSUITE,
+// slot k outer and j inner, and its results depend on that order. The factor reads only R(k, j) with j < k; a
 // conversion with j > k matters only when the conversion after it has no fit
 // (its result is then the value of the one before it, and so on back; 0
 // before the first of the run). So the pairs with j < k are computed, in
@@ -25,8 +25,8 @@ using ShowLine = std::function<void(const std::string&)>;
 /// CORRELATIONS" line to state.messages per repaired row.
 void CorrelateSuites(PrepState& state, const ShowLine& show);
 
-/// The number of conversions the rules make for `state` (q (q - 1) per suite
-/// with q present slots) and the number this run computes at least.
+/// The number of conversions of the ordered pairs for `state` (q (q - 1) per
+/// suite with q present slots) and the number this run computes at least.
 struct ConversionCount {
   int rules = 0;
   int computed = 0;

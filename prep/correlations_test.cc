@@ -37,7 +37,7 @@ PrepState Model(const std::vector<int>& present) {
   state.def.nmet = 9;
   for (std::size_t s = 0; s < present.size(); ++s) {
     state.suites.push_back(Suite{static_cast<int>(s), static_cast<int>(s), 1, 0.0f});
-    std::array<QuantileTable, kMaxVars> q{};
+    std::array<QuantileTable, kMaxVariables> q{};
     Matrix m{};
     for (int v = 0; v < present[s]; ++v) q[v] = Linear(1.0f + v, 0.5f + 0.1f * v + 0.01f * s);
     for (int j = 0; j < present[s]; ++j) {
@@ -71,7 +71,7 @@ TEST(CorrelateSuites, FactorsFromTheLowerTriangleConversions) {
   EXPECT_EQ((std::vector<std::string>{"SUITE  1  OUT OF  2 ", "SUITE  2  OUT OF  2 "}), screen);
   ASSERT_EQ(2u, state.factors.size());
   Matrix r{};
-  for (int k = 0; k < kMaxVars; ++k) r[k][k] = 1.0f;
+  for (int k = 0; k < kMaxVariables; ++k) r[k][k] = 1.0f;
   r[1][0] = Conversion(state, 0, 1, 0);
   r[2][0] = Conversion(state, 0, 2, 0);
   r[2][1] = Conversion(state, 0, 2, 1);

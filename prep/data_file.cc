@@ -8,9 +8,9 @@ std::string TooLargeLine(std::string_view name, std::string_view value) {
   return std::string(name) + ": VALUE " + std::string(value) + " IS TOO LARGE";
 }
 
-int PresenceMask(const std::array<float, kMaxVars>& value) {
+int PresenceMask(const std::array<float, kMaxVariables>& value) {
   int mask = 0;
-  for (int v = 0; v < kMaxVars; ++v) {
+  for (int v = 0; v < kMaxVariables; ++v) {
     if (value[v] > 0.0f) mask += 1 << v;
   }
   return mask;

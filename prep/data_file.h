@@ -25,7 +25,7 @@ namespace prep {
 std::string TooLargeLine(std::string_view name, std::string_view value);
 
 /// Presence mask of a value row (bit v for slot v, over all 10 slots).
-int PresenceMask(const std::array<float, kMaxVars>& value);
+int PresenceMask(const std::array<float, kMaxVariables>& value);
 
 /// Reads the records of the data file `name` with `nvar` values each and
 /// keeps the usable ones, in file order. false with `error` for an early end

@@ -15,7 +15,7 @@ std::vector<Deposit> Parse(std::string_view text, int nvar, std::string* error =
 }
 
 TEST(PresenceMask, OneBitPerPositiveSlot) {
-  std::array<float, kMaxVars> v{};
+  std::array<float, kMaxVariables> v{};
   v[0] = 5.0f;
   v[1] = 0.3f;
   v[2] = -1.0f;

@@ -159,7 +159,7 @@ std::string RunEmpdist(PrepState& state) {
   state.quantiles.assign(state.suites.size(), {});
   for (int s = 0; s < state.nsuite(); ++s) {
     const Suite& suite = state.suites[s];
-    for (int v = 0; v < kMaxVars; ++v) {
+    for (int v = 0; v < kMaxVariables; ++v) {
       std::vector<float> values;
       for (int d = suite.first; d <= suite.last; ++d) values.push_back(state.deposits[d].value[v]);
       const EmpdistResult r = Empdist(values, v > 0);

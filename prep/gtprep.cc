@@ -4,7 +4,7 @@
 
 #include "common/atomic_file.h"
 #include "common/failure.h"
-#include "common/file_cause.h"
+#include "common/system_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
 #include "common/interrupt.h"
@@ -13,6 +13,7 @@
 #include "prep/args.h"
 #include "prep/output_check.h"
 #include "prep/param_file.h"
+#include "prep/prep_report.h"
 #include "prep/prep_state.h"
 #include "prep/prepare.h"
 
@@ -39,7 +40,7 @@ void GetAnswers(const RunSettings& settings, common::Console& console, PrepState
   const std::string tail = CommandTail(settings.arguments);
   if (!tail.empty()) {
     TailAnswers answers;
-    if (!ParseTail(tail, answers)) common::Fail(common::kOverflow);
+    if (!ParseTail(tail, answers)) common::Fail(common::kOverflowReport);
     state.model_number = answers.model_number;
     state.report_name = answers.report_name;
     return;

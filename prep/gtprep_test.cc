@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kRecord,
                 "NO/MOD.PAR: CANNOT BE WRITTEN"},
         Refusal{"ModelNumberOverflow", {"40000", "REP.PRT"}, kDef, kRecord, "Overflow"}),
-    [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Refusal>& row) { return row.param.name; });
 
 // An output named like an input, or like the other output, is refused before
 // anything is written; every file keeps its bytes.

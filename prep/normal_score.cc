@@ -230,14 +230,14 @@ std::optional<float> Converter::Convert(float t, const QuantileTable& a,
       const float* eb = j > 0 ? qbt.data() + (j - 1) * kScores : nullptr;
       KernelCells(kn, x, n, out_a, out_b, ea, eb, e);
       if (j == kScores) break;
-      int t = 0;
-      for (int k = j; k < kScores; ++k, ++t) {  // cells (j, k)
-        qa[j * kScores + k] = out_a[t];
-        qbt[k * kScores + j] = out_b[t];
+      int cell = 0;
+      for (int k = j; k < kScores; ++k, ++cell) {  // cells (j, k)
+        qa[j * kScores + k] = out_a[cell];
+        qbt[k * kScores + j] = out_b[cell];
       }
-      for (int k = j + 1; k < kScores; ++k, ++t) {  // cells (k, j)
-        qa[k * kScores + j] = out_a[t];
-        qbt[j * kScores + k] = out_b[t];
+      for (int k = j + 1; k < kScores; ++k, ++cell) {  // cells (k, j)
+        qa[k * kScores + j] = out_a[cell];
+        qbt[j * kScores + k] = out_b[cell];
       }
     }
     if (search.Step(angle.theta, angle.rho, e, t)) break;

@@ -44,7 +44,8 @@ class Converter {
  private:
   NormalScores u_;
   // Rows 1 to 100 of the normal table and, per row k >= 1, the denominator
-  // Z(k) - Z(k - 1) of the forward lookup's weight as the rules form it.
+  // Z(k) - Z(k - 1) of the forward lookup's weight, the exact difference of
+  // the two float rows in double (the weight is rounded once, to a float).
   std::array<float, kScores> z_{};
   std::array<double, kScores> zd_{};
   std::array<double, kScores> pd_{};

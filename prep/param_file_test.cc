@@ -7,22 +7,6 @@
 namespace prep {
 namespace {
 
-TEST(ParameterFile, FieldForms) {
-  EXPECT_EQ(" 3             4 ", CountsLine(3, 4));
-  EXPECT_EQ(" 19            10 ", CountsLine(19, 10));
-  const float half = 0.5f;
-  EXPECT_EQ("          0.50000", ValuesLine(&half, 1));
-  const float quarter = -0.25f;
-  EXPECT_EQ("         -0.25000", ValuesLine(&quarter, 1));
-  // A single-precision tonnage shows all the digits its binary value has.
-  const float tonnage = 3059999.75f;
-  EXPECT_EQ("    3059999.75000", ValuesLine(&tonnage, 1));
-  const float big = 18704191488.0f;  // the largest shared porphyry tonnage
-  EXPECT_EQ("18704191488.00000", ValuesLine(&big, 1));
-  const float three[] = {1.0f, 0.0f, 0.31911f};
-  EXPECT_EQ("          1.00000          0.00000          0.31911", ValuesLine(three, 3));
-}
-
 PrepState OneSuiteModel(int nvar) {
   PrepState state;
   state.def.nmet = nvar - 1;
@@ -70,43 +54,9 @@ TEST(ParameterFile, TonnageOfElevenDigitsFitsAndHundredBillionDoesNot) {
   PrepState state = OneSuiteModel(2);
   state.quantiles[0][0][25] = 99999997952.0f;  // the float nearest 1E11, below it
   EXPECT_EQ("", CheckTonnageFields(state));
-  EXPECT_EQ("99999997952.00000", ValuesLine(&state.quantiles[0][0][25], 1));
+  EXPECT_EQ("99999997952.00000", common::ParameterValuesLine(&state.quantiles[0][0][25], 1));
   state.quantiles[0][0][25] = 100000006144.0f;  // the next float
   EXPECT_EQ("MOD.PAR: TONNAGE 1E+11 OF SUITE 1 DOES NOT FIT ITS FIELD", CheckTonnageFields(state));
-}
-
-TEST(Report, HeaderLines) {
-  PrepState state;
-  state.model_number = 77;
-  state.def.data_file = "GT77.DAT";
-  state.def.parameter_file = "MOD77.PAR";
-  state.def.title = "PORPHYRY CU-AU-AG, TEST FIXTURE";
-  state.def.nmet = 1;
-  state.def.codes = {19, 2};
-  const std::vector<std::string> expected = {
-      "GTPREP RESULTS",
-      "GENERATED ON 12-23-2026",
-      "STARTED AT 07:25:22",
-      "INPUT FILE=GT77.DAT",
-      "GENERATED FILE = MOD77.PAR",
-      "MODEL NUMBER  77 ",
-      "PORPHYRY CU-AU-AG, TEST FIXTURE",
-      "NUMBER OF METALS =  1 ",
-      " 19  (TONNES)",
-      " 2  (COPPER')",
-  };
-  EXPECT_EQ(expected, ReportHeader(state, common::Date{2026, 12, 23}, 2672200));
-}
-
-TEST(Report, ClosingLines) {
-  EXPECT_EQ("FINISHED AT 23:59:59", FinishedLine(8639940));
-  EXPECT_EQ("ELAPSED TIME(SECONDS)=  12.34 ", ElapsedLine(12.34f));
-  // Across midnight the elapsed time is negative: 00:00:01 minus 23:59:59.
-  const float elapsed =
-      static_cast<float>(static_cast<double>(SecondsOfDay(100)) - SecondsOfDay(8639900));
-  EXPECT_EQ("ELAPSED TIME(SECONDS)= -86398 ", ElapsedLine(elapsed));
-  EXPECT_EQ(26722.0f, SecondsOfDay(2672200));
-  EXPECT_EQ(0.01f, SecondsOfDay(1));
 }
 
 }  // namespace

@@ -11,24 +11,25 @@
 #include <vector>
 
 #include "common/model_def.h"
+#include "common/model_param_file.h"
 #include "common/normal_table.h"
 #include "common/tables.h"
 
 namespace prep {
 
+using common::kMaxSuites;
+using common::kMaxVariables;
 inline constexpr int kMaxDeposits = 500;
-inline constexpr int kMaxVars = 10;
-inline constexpr int kMaxSuites = 19;
 inline constexpr int kGrid = common::kGridPoints;  // 26
 
 /// One variable's values at the 26 points of the probability grid.
 using QuantileTable = std::array<float, kGrid>;
 /// A 10 x 10 matrix, [row][column].
-using Matrix = std::array<std::array<float, kMaxVars>, kMaxVars>;
+using Matrix = std::array<std::array<float, kMaxVariables>, kMaxVariables>;
 
 /// A kept deposit: its values (slots beyond NVAR stay 0) and presence mask.
 struct Deposit {
-  std::array<float, kMaxVars> value{};
+  std::array<float, kMaxVariables> value{};
   int mask = 0;
 };
 
@@ -56,7 +57,7 @@ struct PrepState {
   /// mean_products[s][j][k]: mean over the suite of value(k) * value(j).
   std::vector<Matrix> mean_products;
   /// quantiles[s][v]: the table of slot v in suite s.
-  std::vector<std::array<QuantileTable, kMaxVars>> quantiles;
+  std::vector<std::array<QuantileTable, kMaxVariables>> quantiles;
   /// factors[s]: the lower-triangular Cholesky factor of suite s.
   std::vector<Matrix> factors;
 

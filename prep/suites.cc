@@ -46,8 +46,8 @@ bool FormSuites(std::string_view name, const std::vector<Deposit>& rows, std::ve
 Matrix MeanProducts(const std::vector<Deposit>& rows, const Suite& suite) {
   Matrix m{};
   const double n = static_cast<double>(suite.size());
-  for (int j = 0; j < kMaxVars; ++j) {
-    for (int k = 0; k < kMaxVars; ++k) {
+  for (int j = 0; j < kMaxVariables; ++j) {
+    for (int k = 0; k < kMaxVariables; ++k) {
       // A float running sum over the rows in order, then the mean.
       float sum = 0.0f;
       for (int d = suite.first; d <= suite.last; ++d) {
@@ -74,8 +74,8 @@ std::string CheckMeanProducts(std::string_view name, const std::vector<Deposit>&
                               const std::vector<Suite>& suites,
                               const std::vector<Matrix>& products) {
   for (std::size_t s = 0; s < suites.size(); ++s) {
-    for (int j = 0; j < kMaxVars; ++j) {
-      for (int k = 0; k < kMaxVars; ++k) {
+    for (int j = 0; j < kMaxVariables; ++j) {
+      for (int k = 0; k < kMaxVariables; ++k) {
         if (!std::isfinite(products[s][j][k])) {
           return TooLargeLine(name, LargestValueText(rows, suites[s], j, k));
         }

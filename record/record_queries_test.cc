@@ -1,5 +1,6 @@
 // The example queries of docs/record.md, run by the sqlite3 shell on a small
-// record: they work on the format as written and give what the text says.
+// record: they work on the schema that file describes and give the answers
+// its text says.
 // Expected answers by hand (means: Python, from the 4-byte values).
 
 #include <gmock/gmock.h>

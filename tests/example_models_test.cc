@@ -83,6 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Example{17, {"COPPER", "MOLYBDENUM", "GOLD", "TONNES"}},
                       Example{18, {"COPPER", "TONNES"}},
                       Example{28, {"COPPER", "GOLD", "ZINC", "SILVER", "LEAD", "TONNES"}}),
-    [](const auto& info) { return "Model" + std::to_string(info.param.model); });
+    [](const auto& row) { return "Model" + std::to_string(row.param.model); });
 
 }  // namespace

@@ -1,8 +1,8 @@
 // gtprep as a program, fed bad input: every refusal is one line naming the
 // file or value first, exit status 1, and the folder exactly as it was (the
 // old parameter file and report byte for byte, nothing added or removed).
-// Inputs that the rules accept (negative and huge grades) give the outcome
-// worked out by hand.
+// Inputs that gtprep accepts (negative and huge grades: it checks no range of
+// a grade) give the outcome worked out by hand.
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ std::vector<Row> NormalTableRows() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gtprep, GtprepNormalTable, ::testing::ValuesIn(NormalTableRows()),
-                         [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Row>& row) { return row.param.name; });
 
 struct FileRow {
   const char* name;
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                 false, "5.DEF: LINE 3, FIELD 3 IS NOT A NUMBER: \"DEPOSITS\""},
         FileRow{"MetalsNotANumber", "GT.DAT\r\nMOD.PAR\r\nT\r\n3X\r\n19,2,4,8\r\n", false,
                 "5.DEF: LINE 4, FIELD 1 IS NOT A NUMBER: \"3X\""}),
-    [](const ::testing::TestParamInfo<FileRow>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FileRow>& row) { return row.param.name; });
 
 class GtprepDataFile : public ::testing::TestWithParam<FileRow> {};
 
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 2E19 is a 4-byte real, but its square, a mean product, is not.
         FileRow{"MeanProductBeyondTheRange", "A,1000,0.5,2E19\r\n", false,
                 "GT.DAT: VALUE 2E+19 IS TOO LARGE"}),
-    [](const ::testing::TestParamInfo<FileRow>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<FileRow>& row) { return row.param.name; });
 
 // The lines of a CR LF file.
 std::vector<std::string> Lines(const std::string& text) {

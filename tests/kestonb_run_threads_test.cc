@@ -12,6 +12,7 @@
 #include <string>
 
 #include "assess/model_params.h"
+#include "common/model_param_file.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -31,7 +32,7 @@ std::string ShortModel() {
         m.quantile[s][v][l] = (v == 0 ? 20000.0f : 0.25f) * static_cast<float>((l + 1) * (s + 1));
     }
   }
-  return assess::ModelParametersText(m);
+  return common::ModelParameterText(m);
 }
 
 void Put(const std::string& path, const std::string& bytes) {

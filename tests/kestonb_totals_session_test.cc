@@ -12,6 +12,7 @@
 #include <string>
 
 #include "assess/model_params.h"
+#include "common/model_param_file.h"
 #include "tests/support/mbf_reference.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -34,7 +35,7 @@ std::string Model(int nsuite, float tonnage, float grade) {
             (v == 0 ? tonnage : grade / static_cast<float>(v)) * (l + 1) * (s + 1);
     }
   }
-  return assess::ModelParametersText(m);
+  return common::ModelParameterText(m);
 }
 
 float Mbf(const std::string& bytes, std::size_t at) { return support::MbfField(bytes, at); }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "assess/model_params.h"
+#include "common/model_param_file.h"
 #include "report/kestonr.h"
 #include "tests/support/classic_record.h"
 #include "tests/support/json_reader.h"
@@ -36,7 +37,7 @@ std::string Model(int nsuite, float tonnage, float grade) {
             (v == 0 ? tonnage : grade / static_cast<float>(v)) * (l + 1) * (s + 1);
     }
   }
-  return assess::ModelParametersText(m);
+  return common::ModelParameterText(m);
 }
 
 class KestonrSessionTest : public ::testing::Test {

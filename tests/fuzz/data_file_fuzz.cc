@@ -21,6 +21,7 @@
 #include "common/model_def.h"
 #include "common/normal_table.h"
 #include "prep/param_file.h"
+#include "prep/prep_report.h"
 #include "prep/prep_state.h"
 #include "prep/prepare.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -109,11 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     next_row = suite.last + 1;
     proportions += suite.proportion;
-    for (int r = 0; r < prep::kMaxVars; ++r) {
+    for (int r = 0; r < prep::kMaxVariables; ++r) {
       // A cut row (diagonal 0) keeps the rounding of a large square in its
       // cut entry, which may then pass 1 (at most about 2.24).
       const float bound = state.factors[s][r][r] == 0.0f ? 2.25f : 1.0f;
-      for (int c = 0; c < prep::kMaxVars; ++c) {
+      for (int c = 0; c < prep::kMaxVariables; ++c) {
         const float l = state.factors[s][r][c];
         if (!(std::fabs(l) <= bound) || (c > r && l != 0.0f)) __builtin_trap();
       }
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The parameter file: 1 + NSUITE * (27 + NVAR) lines, every value in its field.
   const std::vector<std::string> lines = prep::ParameterFileLines(state);
   if (lines.size() != 1u + static_cast<std::size_t>(nsuite) * (27u + nvar)) __builtin_trap();
-  if (lines[0] != prep::CountsLine(nsuite, nvar)) __builtin_trap();
+  if (lines[0] != common::ParameterCountsLine(nsuite, nvar)) __builtin_trap();
   for (int s = 0; s < nsuite; ++s) {
     const std::size_t at = 1 + static_cast<std::size_t>(s) * (27 + nvar);
     for (int l = 0; l < 26 + nvar; ++l) CheckValuesLine(lines[at + l], nvar, l < 26);

@@ -11,7 +11,7 @@
 #include "common/format.h"
 #include "common/model_def.h"
 #include "common/tables.h"
-#include "prep/param_file.h"
+#include "prep/prep_report.h"
 #include "prep/prep_state.h"
 
 namespace {

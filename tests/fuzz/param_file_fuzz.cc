@@ -14,6 +14,7 @@
 #include "common/clock.h"
 #include "common/console_plain.h"
 #include "common/failure.h"
+#include "common/model_param_file.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The run completes exactly when the reader accepts the file.
   assess::LoadedModel model;
   std::string error;
-  const bool accepted = assess::ParseModelParameters("MOD7.PAR", par, nmet, model, error);
+  const bool accepted = common::ParseModelParameters("MOD7.PAR", par, nmet, model, error);
   if (accepted != program.run_to_add) __builtin_trap();
   if (accepted) {
     if (dir.Read("A.SCR").size() != 6u * 184u || dir.Read("A.7") == "-") __builtin_trap();
