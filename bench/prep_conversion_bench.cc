@@ -3,8 +3,8 @@
 // The model: NVAR = 10 and 19 suites, as many conversions as 19 distinct
 // presence masks allow: one suite with all 10 variables, nine with 9 and nine
 // with 8 (the tonnage is always present), 1242 conversions counted as gtprep
-// orders them, q (q - 1) per suite of q present slots. Reported: conversions per second by that count, on one
-// thread and on all cores, with the CPU model in the context.
+// orders them, q (q - 1) per suite of q present slots. Reported: conversions per second by that
+// count, on one thread and on all cores, with the CPU model in the context.
 
 #include <benchmark/benchmark.h>
 

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "common/system_cause.h"
 #include "common/file_open.h"
+#include "common/system_cause.h"
 
 namespace common {
 namespace {

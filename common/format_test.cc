@@ -1,9 +1,9 @@
 #include "common/format.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 namespace common {
 namespace {
@@ -62,7 +62,8 @@ TEST(Picture, NumericFields) {
   EXPECT_EQ("0.13", FormatPicture("#.##", {0.125}));
   EXPECT_EQ("-0.13", FormatPicture("##.##", {-0.125}));
   // A nine-digit whole number a float cannot hold shows as the float it is.
-  EXPECT_EQ("  123456792.000", FormatPicture("###########.###", {static_cast<double>(123456789.0f)}));
+  EXPECT_EQ("  123456792.000",
+            FormatPicture("###########.###", {static_cast<double>(123456789.0f)}));
   EXPECT_EQ("MEAN NUMBER OF DEPOSITS=      3.500",
             FormatPicture("MEAN NUMBER OF DEPOSITS=#######.###", {3.5}));
   // The integer position holds "0" only when free; "-" takes a position.

@@ -27,8 +27,8 @@ std::string ModelDefinitionName(int model_number);
 /// Parses the contents of the definition file `name`. Checks NMET against 0..9
 /// ("<name>: NUMBER OF METALS n IS OUTSIDE 0 TO 9"), an early end
 /// ("<name>: ENDS EARLY") and numeric fields that are not numbers
-/// ("<name>: LINE n, FIELD k IS NOT A NUMBER: "<text>""). Commodity codes are checked by the caller (the
-/// programs check different codes). false with `error` set on failure.
+/// ("<name>: LINE n, FIELD k IS NOT A NUMBER: "<text>""). Commodity codes are checked by the caller
+/// (the programs check different codes). false with `error` set on failure.
 bool ParseModelDefinition(std::string_view name, std::string_view contents, ModelDefinition& def,
                           std::string& error);
 

@@ -3,6 +3,8 @@
 namespace common {
 namespace {
 
+// The names in rows of four, as the table is usually read.
+// clang-format off
 constexpr std::array<std::string_view, kCommodities> kNames = {
     "CHROMIUM",    "COPPER",       "MOLYBDENUM",         "GOLD",
     "IRON",        "TUNGSTEN",     "ZINC",               "SILVER",
@@ -16,6 +18,7 @@ constexpr std::array<std::string_view, kCommodities> kNames = {
     "BORON",       "AMORPHOUS GRAPHITE", "DISSEMINATED FLAKE GRAPHITE", "RHODIUM",
     "RUTHENIUM",   "42NA",         "43NA",               "44NA",
     "45NA",        "46NA"};
+// clang-format on
 
 std::array<float, kGridPoints> MakeGrid() {
   std::array<float, kGridPoints> grid{};
@@ -40,9 +43,8 @@ const std::array<float, kGridPoints>& ProbabilityGrid() {
 }
 
 const std::array<float, kQuantileLevels>& QuantileLevels() {
-  static const std::array<float, kQuantileLevels> levels = {0.9f,   0.5f,   0.1f,    0.05f,
-                                                           0.01f,  0.005f, 0.001f,  0.0005f,
-                                                           0.0001f};
+  static const std::array<float, kQuantileLevels> levels = {0.9f,   0.5f,   0.1f,    0.05f,  0.01f,
+                                                            0.005f, 0.001f, 0.0005f, 0.0001f};
   return levels;
 }
 

@@ -3,12 +3,11 @@
 // Cholesky factors.
 //
 // gtprep converts every ordered pair of present slots, suites 1 to NSUITE,
-// slot k outer and j inner, and its results depend on that order. The factor reads only R(k, j) with j < k; a
-// conversion with j > k matters only when the conversion after it has no fit
-// (its result is then the value of the one before it, and so on back; 0
-// before the first of the run). So the pairs with j < k are computed, in
-// parallel and each in its own fixed order, and the others only when such a
-// fallback reaches them: the values are the same for every thread count.
+// slot k outer and j inner, and its results depend on that order. The factor reads only R(k, j)
+// with j < k; a conversion with j > k matters only when the conversion after it has no fit (its
+// result is then the value of the one before it, and so on back; 0 before the first of the run). So
+// the pairs with j < k are computed, in parallel and each in its own fixed order, and the others
+// only when such a fallback reaches them: the values are the same for every thread count.
 
 #include <functional>
 #include <string>

@@ -4,11 +4,11 @@
 
 #include "common/atomic_file.h"
 #include "common/failure.h"
-#include "common/system_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
 #include "common/interrupt.h"
 #include "common/prompt.h"
+#include "common/system_cause.h"
 #include "common/version.h"
 #include "prep/args.h"
 #include "prep/output_check.h"

@@ -39,7 +39,6 @@ constexpr const char* kHelp =
     "Exit status: 0; 2 for a usage error, an unreadable record or refused areas;\n"
     "1 when an output file cannot be written.\n";
 
-
 struct Failure {
   int status;
   std::string line;
@@ -105,8 +104,8 @@ int Fail(std::ostream& err, const Failure& f) {
   return f.status;
 }
 
-int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
-                 std::ostream& out, std::ostream& err) {
+int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load, std::ostream& out,
+                 std::ostream& err) {
   Options o;
   std::string error;
   if (!ParseCommandLine(args, &o, &error)) return Fail(err, {2, error});

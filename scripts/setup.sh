@@ -20,7 +20,7 @@ run_packages=(cmake make g++ libncurses-dev libsqlite3-dev nettle-dev pkgconf
 # GNU parallel, and the sqlite3 shell as a reader independent of the program.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
                clang-14 libclang-rt-14-dev libomp-14-dev
-               tmux groff-base locales chromium parallel sqlite3)
+               clang-format-14 tmux groff-base locales chromium parallel sqlite3)
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;

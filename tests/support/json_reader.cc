@@ -245,7 +245,6 @@ const Json& Json::operator[](std::size_t i) const {
   return kAbsent;
 }
 
-
 bool ParseJson(std::string_view text, Json* out, std::string* error) {
   *out = Json{};
   return Parser(text).Document(out, error);

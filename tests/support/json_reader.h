@@ -14,8 +14,8 @@ struct Json {
   enum Kind { kNull, kBool, kNumber, kString, kArray, kObject } kind = kNull;
   bool boolean = false;
   double number = 0.0;
-  std::string text;  ///< a string's value, or a number's text as written
-  std::vector<Json> items;         ///< an array's values
+  std::string text;               ///< a string's value, or a number's text as written
+  std::vector<Json> items;        ///< an array's values
   std::vector<std::string> keys;  ///< an object's keys, in document order
   std::vector<Json> values;       ///< the value of each key
 
