@@ -34,6 +34,10 @@ inline constexpr float kLargestQuantileValue = 1e15f;
 struct LoadedModel {
   std::string title;
   std::string parameter_file;
+  /// SHA-256 of the definition file's and the parameter file's bytes as
+  /// read (LoadModel; empty for a model built otherwise).
+  std::string definition_sha256;
+  std::string parameter_sha256;
   int nsuite = 0;
   int nvar = 0;
   /// Commodity code of variable m at index m - 1 (variable 1's is not used).
