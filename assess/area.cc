@@ -170,24 +170,27 @@ StepResult Refuse(Program& program, Env& env, const std::string& line) {
 StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_name,
                           int iterations, const std::function<void(AreaState&)>& texts) {
   Console& con = env.console;
-  std::string line;
-  if (!TakeAreaLock(program, env, short_name, &line)) return StepResult::Refused(line);
+  // A lock file that cannot be made (a folder that cannot be written) is
+  // refused after the totals file's own cause, which says more.
+  std::string lock_line;
+  const AreaLock::Result locked = program.lock.Take(env.dir, short_name, &lock_line);
+  if (locked == AreaLock::Result::kHeldElsewhere) return StepResult::Refused(lock_line);
 
-  // 6-7. The earlier files of the area, kept as numbered backups before
-  // anything is written; then the totals file of N + 1 zero records, complete
-  // under a temporary name; it replaces the old one only when the whole start
-  // has succeeded.
+  // 6-7. The totals file of N + 1 zero records, complete under a temporary
+  // name; it replaces the old one only when the whole start has succeeded.
+  // Then the earlier files of the area, kept as numbered backups before any
+  // of them is changed.
   con.WriteLine("CREATING TOTALS FILE FOR ASSESSMENT AREA");
-  int backup = 0;
-  std::string error;
-  if (!BackUpArea(env.dir, short_name, &backup, &error)) return Refuse(program, env, error);
-  if (backup > 0) con.WriteLine(BackupLine(short_name, backup));
   const std::string totals_name = short_name + ".TOT";
   common::StagedFile totals;
-  std::string totals_bytes;
+  std::string totals_bytes, error;
   if (!StageNewTotalsFile(env.dir, totals_name, iterations, totals, totals_bytes, error)) {
     return Refuse(program, env, error);
   }
+  if (locked == AreaLock::Result::kFailed) return Refuse(program, env, lock_line);
+  int backup = 0;
+  if (!BackUpArea(env.dir, short_name, &backup, &error)) return Refuse(program, env, error);
+  if (backup > 0) con.WriteLine(BackupLine(short_name, backup));
 
   // 8-9. The header texts.
   AreaState area;
@@ -282,12 +285,8 @@ bool StartArea(Program& program, Env& env) {
     short_name = common::PromptText(con, "", {.question_mark = true, .stay_on_line = true});
     if (IsValidShortName(short_name, env.dir)) {
       std::string line;
-      const AreaLock::Result taken = program.lock.Take(env.dir, short_name, &line);
-      if (taken == AreaLock::Result::kTaken) break;
-      if (taken == AreaLock::Result::kFailed) {
-        ShowRefusal(con, {line});
-        return false;
-      }
+      // Failing otherwise, the start says so after the totals file's cause.
+      if (program.lock.Take(env.dir, short_name, &line) != AreaLock::Result::kHeldElsewhere) break;
       con.NewLine();
       con.WriteLine(line);
       continue;

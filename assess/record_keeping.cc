@@ -1,7 +1,7 @@
 #include "assess/record_keeping.h"
 
 #include "assess/area.h"
-#include "common/format.h"
+#include <string>
 
 namespace assess {
 namespace {
@@ -9,6 +9,9 @@ namespace {
 // Writes one change: `change` on a record in step, else the whole record.
 template <typename Change>
 std::string Write(Program& program, Env& env, Change change) {
+  // An area set up otherwise than by option 1 or a resume (tests, benchmarks)
+  // has no record.
+  if (program.record.area.short_name.empty()) return std::string();
   std::string err;
   const std::string name = RecordName(program.area.short_name);
   bool ok = false;
@@ -91,12 +94,12 @@ std::vector<record::CountRow> AreaCountRows(const CountTables& counts) {
 
 std::vector<std::string> EndOfProgramLines(const Program& program) {
   std::vector<std::string> lines;
-  if (!program.area.started) return lines;
+  if (!program.area.started || program.record.area.short_name.empty()) return lines;
   const std::string name = RecordName(program.area.short_name);
   if (program.record_behind) {
     lines.push_back(name + " IS OUT OF DATE");
   } else if (program.run_to_add && program.record.state.pending_run) {
-    lines.push_back("MODEL " + common::PlainInt(program.run.model_number) +
+    lines.push_back("MODEL " + std::to_string(program.run.model_number) +
                     " WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN " + name);
   }
   return lines;
