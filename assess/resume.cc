@@ -177,7 +177,12 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
       return Refused(1, totals_name + ": " + common::WriteCause(errno));
     }
   }
+  // Temporaries a kill left of the area's other files go too.
   common::RemoveStaleTemporaries(totals_path);
+  common::RemoveStaleTemporaries(PathIn(dir, area_short));
+  common::RemoveStaleTemporaries(PathIn(dir, area_short + ".PRT"));
+  for (int model = 1; model <= 99; ++model)
+    common::RemoveStaleTemporaries(PathIn(dir, area_short + "." + std::to_string(model)));
   if (!state.staged_totals_sha256.empty()) {
     if (!program.writer.RecordTotalsRenamed(&err)) return Refused(1, err);
     held.state.totals_sha256 = held.state.staged_totals_sha256;

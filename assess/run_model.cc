@@ -120,12 +120,11 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   const bool staged =
       file.Create(PathIn(env.dir, printout_name)) && file.Append(printout) && file.Finish();
   if (staged) common::SafePoint();  // a signal: the run is given up before the rename
-  if (!staged || !file.Commit()) {
-    return Refusal({printout_name + ": " + file.cause()});
-  }
-  program.run_to_add = true;
+  if (!staged) return Refusal({printout_name + ": " + file.cause()});
 
-  // The record of the run: what it read, what it was asked, what it drew.
+  // The record of the run (what it read, what it was asked, what it drew),
+  // written before the printout is renamed into place: a resume after a kill
+  // in between writes the printout again from the record.
   record::Run run;
   run.run_id = static_cast<int>(program.record.runs.size()) + 1;
   run.model = answers.model_number;
@@ -153,12 +152,22 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   for (const Amounts& r : records) flat.insert(flat.end(), r.begin(), r.end());
   run.amounts = record::ListedAmounts(flat, iterations);
   record::ResumeState& state = program.record.state;
+  const record::ResumeState saved_state = state;
   state.generator = program.generator;
   state.last_model = answers.model_number;
   state.pending_run = run.run_id;
   state.model_printout_sha256 = record::Sha256Hex(printout);
   StepResult result;
   result.record_problem = RecordCompletedRun(program, env, std::move(run));
+  if (!file.Commit()) {
+    // The run is not completed after all; the record, if written, is
+    // rewritten by the next change.
+    program.record.runs.pop_back();
+    program.record.state = saved_state;
+    program.record_behind = true;
+    return Refusal({printout_name + ": " + file.cause()});
+  }
+  program.run_to_add = true;
   return result;
 }
 
