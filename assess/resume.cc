@@ -15,6 +15,7 @@
 #include "common/atomic_file.h"
 #include "common/file_cause.h"
 #include "common/file_open.h"
+#include "record/record_file.h"
 #include "record/record_loader.h"
 #include "record/sha256.h"
 
@@ -134,7 +135,27 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   }
   record::AreaRecord held;
   std::string err;
-  if (!record::LoadRecord(dir, short_name + ".db", &held, &err)) return Refused(2, err);
+  if (!record::LoadRecord(dir, short_name + ".db", &held, &err)) {
+    // A writer killed inside a transaction leaves a journal that only a
+    // connection that may write can roll back: SQLite does so when such a
+    // connection first reads, and the last committed state is read again.
+    std::string path;
+    if (err.find(": DAMAGED (") == std::string::npos ||
+        common::FindFile(dir, short_name + ".db", path) != common::OpenStatus::kOk ||
+        (::access((path + "-journal").c_str(), F_OK) != 0 &&
+         ::access((path + "-wal").c_str(), F_OK) != 0)) {
+      return Refused(2, err);
+    }
+    record::Database db;
+    std::string mode;
+    record::SqlError e;
+    if (!record::OpenForWriting(path, record::OpenOptions{}, &db, &mode, &e) ||
+        !db.Exec("SELECT count(*) FROM sqlite_master", &e)) {
+      return Refused(2, err);
+    }
+    db.Close();
+    if (!record::LoadRecord(dir, short_name + ".db", &held, &err)) return Refused(2, err);
+  }
   const std::string& area_short = held.area.short_name;
   const int iterations = held.area.iterations;
   if (!IsShortNameText(area_short) || iterations < 1 || iterations > kMaxIterations) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -343,6 +344,33 @@ TEST(KestonbResumeTest, ResumeRefusesBeforeAnythingChanges) {
   // Options 2 to 5 before a start point to the record of the command line's area.
   const support::RunResult menu = Session(dir, " a", "2\n\n8\n");
   EXPECT_TRUE(Has(menu.out, "\nAREA A HAS A RECORD - START kestonb --resume A\n")) << menu.out;
+}
+
+// A record that cannot be written: every option completes as without one,
+// the line is shown at each change, the end says the record is behind, and
+// resume refuses.
+TEST(KestonbResumeTest, ARecordThatCannotBeWrittenLeavesTheOptionsAsTheyAre) {
+  support::TempDir plain, blocked;
+  Fill(plain);
+  Fill(blocked);
+  std::filesystem::create_directory(blocked.File("A.db"));  // no file can be made there
+  const std::string session = kStart + kSteps[0] + kSteps[1] + "8\n";
+  ASSERT_EQ(0, Session(plain, "", session).status);
+  const support::RunResult r = Session(blocked, "", session);
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("A.db IS OUT OF DATE\n", r.err);
+  // Once after the start, once after the run, once after the addition.
+  std::size_t lines = 0;
+  for (std::size_t at = r.out.find("\nA.db: "); at != std::string::npos;
+       at = r.out.find("\nA.db: ", at + 1)) {
+    const std::size_t end = r.out.find('\n', at + 1);
+    EXPECT_TRUE(r.out.substr(at, end - at).ends_with(" - THE AREA CANNOT BE RESUMED"))
+        << r.out.substr(at, end - at);
+    ++lines;
+  }
+  EXPECT_EQ(3u, lines) << r.out;
+  EXPECT_EQ(support::ClassicFilesIn(plain.path()), support::ClassicFilesIn(blocked.path()));
+  EXPECT_EQ(2, Session(blocked, " --resume A", "8\n").status);
 }
 
 }  // namespace
