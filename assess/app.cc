@@ -9,10 +9,14 @@
 #include "assess/area.h"
 #include "assess/command_line.h"
 #include "assess/menu.h"
+#include "assess/record_keeping.h"
+#include "assess/resume.h"
 #include "common/failure.h"
 #include "common/interrupt.h"
+#include "common/file_open.h"
 #include "common/normal_table.h"
 #include "common/version.h"
+#include "record/sha256.h"
 
 namespace assess {
 namespace {
@@ -27,8 +31,11 @@ constexpr const char* kHelp =
     "KESTON assessment program: start assessment areas, run deposit models,\n"
     "add their results to the area totals and print the results.\n"
     "Run it in the folder that holds TNTABLE.DAT, KESTON.HLP and the models.\n"
-    "SHORT (1 to 8 letters, digits, _ or -) is shown on the menu.\n"
-    "--resume SHORT and --batch PLAN... are not available yet.\n"
+    "SHORT (1 to 8 letters, digits, _ or -) is shown on the menu; it only\n"
+    "sets the name. --resume SHORT opens the area SHORT as its record SHORT.db\n"
+    "holds it after its last change (option 1 starts an area and its record;\n"
+    "the files of an area started again are kept as numbered backups\n"
+    "NAME.~N~). --batch PLAN... is not available yet.\n"
     "When standard input is not a terminal, every answer and every key wait\n"
     "takes one line of it.\n"
     "\n"
@@ -41,6 +48,7 @@ constexpr const char* kHelp =
 int Finish(const Outcome& outcome) {
   std::fflush(stdout);
   std::cout.flush();
+  for (const std::string& note : outcome.notes) std::cerr << note << '\n';
   if (outcome.signal != 0) common::EndBySignal(outcome.signal);
   // One that came on the way out ends the program by it too.
   if (common::PendingSignal() != 0) common::EndBySignal(common::PendingSignal());
@@ -56,13 +64,14 @@ Outcome RunSession(Program& program, Env& env) {
     ShowDisclaimer(env);
     MenuLoop(program, env);
   } catch (const common::ProgramEnd& end) {
-    outcome = {end.status, end.what()};
+    outcome = {end.status, end.what(), 0, {}};
   } catch (const common::Interrupted& interrupted) {
     outcome.signal = interrupted.signal;
   } catch (const std::exception& e) {  // a failure that no step guards
-    outcome = {1, e.what()};
+    outcome = {1, e.what(), 0, {}};
   }
   RemoveScratchFiles(program, env.dir);
+  outcome.notes = EndOfProgramLines(program);
   return outcome;
 }
 
@@ -79,11 +88,10 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
     case Mode::kVersion:
       std::cout << "kestonb " << common::kVersion << '\n';
       return 0;
-    case Mode::kResume:
-    case Mode::kBatch:  // parsed already; what they do comes with the record and the plans
-      std::cerr << "kestonb: " << (line.mode == Mode::kResume ? "--resume" : "--batch")
-                << " is not available yet\n";
+    case Mode::kBatch:  // parsed already; what it does comes with the plans
+      std::cerr << "kestonb: --batch is not available yet\n";
       return 2;
+    case Mode::kResume:
     case Mode::kSession:
       break;
   }
@@ -95,20 +103,30 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
 
   // Nothing is read, shown or deleted before the command line is known good.
   const std::string& short_name = line.short_name;
-  if (!short_name.empty() && !IsValidShortName(short_name, ".")) {
+  if (line.mode == Mode::kSession && !short_name.empty() && !IsValidShortName(short_name, ".")) {
     std::cerr << "INVALID SHORT NAME ON THE COMMAND LINE: " << short_name << '\n';
     return 2;
   }
 
   auto program = std::make_unique<Program>();
-  std::string error;
-  if (!common::LoadNormalTable(".", program->normal, error)) {
+  std::string error, table;
+  if (common::ReadWholeFile(".", common::kNormalTableName, table, error) != common::OpenStatus::kOk ||
+      !common::ParseNormalTable(common::kNormalTableName, table, program->normal, error)) {
     std::cerr << error << '\n';
     return 1;
   }
+  program->tntable_sha256 = record::Sha256Hex(table);
   program->area.short_name = short_name;
 
   const common::SystemClock clock;
+  if (line.mode == Mode::kResume) {
+    const ResumeOutcome resumed = ResumeArea(*program, ".", short_name);
+    if (!resumed.ok) {
+      std::cerr << resumed.line << '\n';
+      return resumed.status;
+    }
+  }
+
   const char* printer = std::getenv("KESTON_PRINTER");
   const std::string printer_command = printer == nullptr ? "" : printer;
 

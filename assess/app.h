@@ -17,6 +17,9 @@ struct Outcome {
   int status = 0;
   std::string message;
   int signal = 0;
+  /// Lines for standard error that come before `message`: a record that is
+  /// out of date, a run that was not added.
+  std::vector<std::string> notes;
 };
 
 /// Shows the disclaimer and runs the menu until the exit. A program end

@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <system_error>
 
+#include "assess/area_backup.h"
+#include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/results_file.h"
 #include "common/atomic_file.h"
@@ -15,6 +18,9 @@
 #include "common/interrupt.h"
 #include "common/number_text.h"
 #include "common/prompt.h"
+#include "common/version.h"
+#include "record/local_time.h"
+#include "record/sha256.h"
 
 namespace assess {
 namespace {
@@ -129,7 +135,7 @@ std::vector<std::string> TotalsListing(const std::string& dir) {
 namespace {
 
 bool StageNewTotalsFile(const std::string& dir, const std::string& name, int iterations,
-                        common::StagedFile& file, std::string& error) {
+                        common::StagedFile& file, std::string& bytes, std::string& error) {
   const std::string path = PathIn(dir, name);
   // The in-place write of a new totals file could not change a file the user
   // made read-only; the replacement does not either.
@@ -140,58 +146,60 @@ bool StageNewTotalsFile(const std::string& dir, const std::string& name, int ite
   std::string old;
   const common::OpenStatus read = common::ReadFileAt(path, name, old, error);
   if (read != common::OpenStatus::kOk && read != common::OpenStatus::kNotFound) return false;
-  if (!file.Create(path) || !file.Append(NewTotalsBytes(old, iterations)) || !file.Finish()) {
+  bytes = NewTotalsBytes(old, iterations);
+  if (!file.Create(path) || !file.Append(bytes) || !file.Finish()) {
     error = name + ": " + file.cause();
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-bool StartArea(Program& program, Env& env) {
-  Console& con = env.console;
-  // The existing totals files.
-  con.Clear();
-  for (const std::string& line : TotalsListing(env.dir)) con.WriteLine(line);
-
-  // The short name, asked again until it can name files.
-  std::string short_name;
-  for (;;) {
-    con.Locate(25, 1);
-    con.Write("PLEASE ENTER A SHORT NAME FOR THE AREA: ");
-    short_name = common::PromptText(con, "", {.question_mark = true, .stay_on_line = true});
-    if (IsValidShortName(short_name, env.dir)) break;
-    con.NewLine();
-    con.WriteLine(kInvalidShortName);
+// A start refused after the lock of its area was taken: the area open before
+// takes its lock back, so that it stays held while it is open.
+StepResult Refuse(Program& program, Env& env, const std::string& line) {
+  if (program.area.started && !program.area.short_name.empty()) {
+    std::string ignored;
+    program.lock.Take(env.dir, program.area.short_name, &ignored);
   }
+  return StepResult::Refused(line);
+}
 
-  // The number of iterations, clamped to 1..4999.
-  con.WriteLine("ENTER NUMBER OF ITERATIONS ( < 5000 ), OR RETURN FOR DEFAULT 4999");
-  const std::string answer = common::PromptText(con, "", {.question_mark = true});
-  const int iterations = IterationsFromAnswer(con, answer);
+// The area start after the short name and the iteration count are known;
+// `texts` fills in the requester and the area's name (the dialogue asks for
+// them at this point).
+StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_name,
+                          int iterations, const std::function<void(AreaState&)>& texts) {
+  Console& con = env.console;
+  // A lock file that cannot be made (a folder that cannot be written) is
+  // refused after the totals file's own cause, which says more.
+  std::string lock_line;
+  const AreaLock::Result locked = program.lock.Take(env.dir, short_name, &lock_line);
+  if (locked == AreaLock::Result::kHeldElsewhere) return StepResult::Refused(lock_line);
 
   // The totals file of N + 1 zero records, complete under a temporary
   // name; it replaces the old one only when the whole start has succeeded.
+  // Then the earlier files of the area, kept as numbered backups before any
+  // of them is changed.
   con.WriteLine("CREATING TOTALS FILE FOR ASSESSMENT AREA");
   const std::string totals_name = short_name + ".TOT";
   common::StagedFile totals;
-  std::string error;
-  if (!StageNewTotalsFile(env.dir, totals_name, iterations, totals, error)) {
-    ShowRefusal(con, {error});
-    return false;
+  std::string totals_bytes, error;
+  if (!StageNewTotalsFile(env.dir, totals_name, iterations, totals, totals_bytes, error)) {
+    return Refuse(program, env, error);
   }
+  if (locked == AreaLock::Result::kFailed) return Refuse(program, env, lock_line);
+  int backup = 0;
+  if (!BackUpArea(env.dir, short_name, &backup, &error)) return Refuse(program, env, error);
+  if (backup > 0) con.WriteLine(BackupLine(short_name, backup));
 
   // The header texts.
-  con.WriteLine("PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE");
   AreaState area;
   area.short_name = short_name;
   area.iterations = static_cast<std::int16_t>(iterations);
-  area.requester = common::PromptText(con, "REQUESTED BY: ");
-  area.full_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
+  texts(area);
 
-  // The request date and the area main file; the totals file goes in
-  // place last.
+  // The request date and the area main file; the record, then the
+  // totals file in place last.
   area.request_date = common::FormatDate(env.clock.Today());
   const std::string main_text =
       area.requester + "\r\n" + area.full_name + "\r\n" + area.request_date + "\r\n";
@@ -200,12 +208,27 @@ bool StartArea(Program& program, Env& env) {
                       main_file.Append(main_text) && main_file.Finish();
   if (staged) common::SafePoint();  // a signal: the start is given up before any rename
   if (!staged || !main_file.Commit()) {
-    ShowRefusal(con, {short_name + ": " + main_file.cause()});
-    return false;
+    return Refuse(program, env, short_name + ": " + main_file.cause());
   }
+
+  // The record of the new area, written with the new totals file's digest as
+  // the one to roll forward to, then the rename. A rename that fails leaves
+  // the previous area open, its record to be rewritten by its next change.
+  record::AreaRecord fresh;
+  fresh.area = {short_name,        area.requester, area.full_name, area.request_date,
+                iterations,        record::NowText(), std::string(common::kVersion)};
+  fresh.area_counts = {{0, 1.0f, iterations}};
+  fresh.state.staged_totals_sha256 = record::Sha256Hex(totals_bytes);
+  const std::string old_short = program.area.short_name;
+  std::swap(program.record, fresh);
+  program.area.short_name = short_name;  // names the record written
+  const std::string record_line = RecordAreaStart(program, env);
+  program.area.short_name = old_short;
   if (!totals.Commit()) {
-    ShowRefusal(con, {totals_name + ": " + totals.cause()});
-    return false;
+    std::swap(program.record, fresh);
+    program.writer.Close();
+    program.record_behind = true;
+    return Refuse(program, env, totals_name + ": " + totals.cause());
   }
 
   area.started = program.area.started;
@@ -226,7 +249,64 @@ bool StartArea(Program& program, Env& env) {
   // The next model run asks for a seed; no run waits to be added.
   program.generator = 0;
   program.run_to_add = false;
-  return true;
+
+  RecordRenamed(program, env);
+  StepResult result;
+  result.record_problem = record_line;
+  return result;
+}
+
+}  // namespace
+
+bool TakeAreaLock(Program& program, Env& env, const std::string& short_name, std::string* line) {
+  return program.lock.Take(env.dir, short_name, line) == AreaLock::Result::kTaken;
+}
+
+StepResult StartAreaWith(Program& program, Env& env, const AreaAnswers& answers) {
+  return StartAreaSteps(program, env, answers.short_name, answers.iterations,
+                        [&](AreaState& area) {
+                          area.requester = answers.requester;
+                          area.full_name = answers.area_name;
+                        });
+}
+
+bool StartArea(Program& program, Env& env) {
+  Console& con = env.console;
+  // The existing totals files.
+  con.Clear();
+  for (const std::string& line : TotalsListing(env.dir)) con.WriteLine(line);
+
+  // The short name, asked again until it can name files and the area is
+  // taken (its lock, so that no other kestonb writes it meanwhile).
+  std::string short_name;
+  for (;;) {
+    con.Locate(25, 1);
+    con.Write("PLEASE ENTER A SHORT NAME FOR THE AREA: ");
+    short_name = common::PromptText(con, "", {.question_mark = true, .stay_on_line = true});
+    if (IsValidShortName(short_name, env.dir)) {
+      std::string line;
+      // Failing otherwise, the start says so after the totals file's cause.
+      if (program.lock.Take(env.dir, short_name, &line) != AreaLock::Result::kHeldElsewhere) break;
+      con.NewLine();
+      con.WriteLine(line);
+      continue;
+    }
+    con.NewLine();
+    con.WriteLine(kInvalidShortName);
+  }
+
+  // The number of iterations, clamped to 1..4999.
+  con.WriteLine("ENTER NUMBER OF ITERATIONS ( < 5000 ), OR RETURN FOR DEFAULT 4999");
+  const std::string answer = common::PromptText(con, "", {.question_mark = true});
+  const int iterations = IterationsFromAnswer(con, answer);
+
+  const StepResult result = StartAreaSteps(program, env, short_name, iterations, [&](AreaState& area) {
+    con.WriteLine("PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE");
+    area.requester = common::PromptText(con, "REQUESTED BY: ");
+    area.full_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
+  });
+  if (!result.ok) ShowRefusal(con, result.lines);
+  return result.ok;
 }
 
 void RemoveScratchFiles(const Program& program, const std::string& dir) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assess/state.h"
+#include <utility>
 #include "common/file_open.h"
 
 namespace assess {
@@ -34,6 +35,42 @@ bool IsValidShortName(const std::string& name, const std::string& dir);
 /// the free space ("<plain integer>Bytes free"). Stops after the folder line
 /// when nothing matches or the folder cannot be read.
 std::vector<std::string> TotalsListing(const std::string& dir);
+
+/// How a step of the menu's work ended: done, or refused with its line (the
+/// state as before). `record_problem` is the line of a record write that
+/// failed in a step that was done.
+struct StepResult {
+  bool ok = true;
+  std::string line;                ///< the refusal's last line
+  std::vector<std::string> lines;  ///< every line of the refusal screen
+  std::string record_problem;
+  static StepResult Refused(std::string refusal) {
+    StepResult result;
+    result.ok = false;
+    result.line = refusal;
+    result.lines = {std::move(refusal)};
+    return result;
+  }
+};
+
+/// The answers of the start-an-area dialogue: the short name as accepted,
+/// the iteration count (1 to 4999), the requester and the area's name.
+struct AreaAnswers {
+  std::string short_name;
+  int iterations = kMaxIterations;
+  std::string requester;
+  std::string area_name;
+};
+
+/// Takes the lock of area `short_name` (kept when already held); false with
+/// the lock's line ("AREA A IS OPEN IN ANOTHER KESTONB (PROCESS 12)").
+bool TakeAreaLock(Program& program, Env& env, const std::string& short_name, std::string* line);
+
+/// Starts the area of `answers` without a dialogue (the lock taken first,
+/// then the work of option 1 after the iteration count: backups, the new
+/// totals file, the main file, the record). The short name must pass
+/// IsValidShortName. Refused: the previous area stays open.
+StepResult StartAreaWith(Program& program, Env& env, const AreaAnswers& answers);
 
 /// Runs the whole start-an-area dialogue and sets up the area (option 1);
 /// true when the area was started (the menu then sets the area-started flag).

@@ -53,7 +53,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (resume) {
     line.mode = Mode::kResume;
-    line.short_name = ShortNameFromTail(args[1]);
+    // Taken as given: the record is found without regard to case.
+    const std::string& given = args[1];
+    const std::size_t first = given.find_first_not_of(' ');
+    line.short_name = first == std::string::npos
+                          ? std::string()
+                          : given.substr(first, given.find_last_not_of(' ') - first + 1);
     if (line.short_name.empty()) return Error("--resume needs a short name");
   } else {
     line.mode = Mode::kBatch;

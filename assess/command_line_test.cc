@@ -27,8 +27,8 @@ TEST(CommandLineTest, Grammar) {
       {{"a", "b"}, Mode::kSession, "A B", {}},          // refused later as a name
       {{""}, Mode::kSession, "", {}},
       {{" -x"}, Mode::kSession, "-X", {}},  // not an option: refused later as a name
-      {{"--resume", "area1"}, Mode::kResume, "AREA1", {}},
-      {{"--resume", " a-1 "}, Mode::kResume, "A-1", {}},
+      {{"--resume", "area1"}, Mode::kResume, "area1", {}},
+      {{"--resume", " a-1 "}, Mode::kResume, "a-1", {}},
       {{"--batch", "p.toml"}, Mode::kBatch, "", {"p.toml"}},
       {{"--batch", "b.toml", "a.toml", "b.toml"}, Mode::kBatch, "", {"b.toml", "a.toml", "b.toml"}},
       {{"--help"}, Mode::kHelp, "", {}},

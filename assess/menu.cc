@@ -2,13 +2,16 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "assess/area.h"
 #include "assess/command_shell.h"
 #include "assess/printing.h"
+#include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/run_model.h"
 #include "assess/totals_add.h"
+#include "common/file_open.h"
 #include "common/prompt.h"
 
 namespace assess {
@@ -105,7 +108,15 @@ void MenuLoop(Program& program, Env& env) {
     const int choice = common::PromptInt16(con, "  ENTER CHOICE BY NUMBER: ");
     if (choice >= 2 && choice <= 5 && !program.area.started) {
       // "2 - 6" is the classic text, kept verbatim; option 6 needs no area.
-      ShowRefusal(con, {"You must START an area before using; options; 2 - 6; "});
+      std::vector<std::string> lines = {"You must START an area before using; options; 2 - 6; "};
+      // The area named on the command line may live on in its record.
+      const std::string& name = program.area.short_name;
+      std::string found;
+      if (!name.empty() &&
+          common::FindFile(env.dir, RecordName(name), found) == common::OpenStatus::kOk) {
+        lines.push_back("AREA " + name + " HAS A RECORD - START kestonb --resume " + name);
+      }
+      ShowRefusal(con, lines);
       continue;
     }
     switch (choice) {

@@ -3,6 +3,7 @@
 #include "common/file_open.h"
 #include "common/format.h"
 #include "common/model_def.h"
+#include "record/sha256.h"
 
 namespace assess {
 
@@ -15,6 +16,7 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
     lines.push_back(error);
     return false;
   }
+  const std::string definition_sha256 = record::Sha256Hex(contents);
   common::ModelDefinition def;
   if (!common::ParseModelDefinition(def_name, contents, def, error)) {
     lines.push_back(error);
@@ -45,6 +47,8 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
   }
   model.title = def.title;
   model.parameter_file = def.parameter_file;
+  model.definition_sha256 = definition_sha256;
+  model.parameter_sha256 = record::Sha256Hex(contents);
   model.codes = {};
   for (int m = 0; m < def.nvar(); ++m)
     model.codes[static_cast<std::size_t>(m)] = def.codes[static_cast<std::size_t>(m)];

@@ -22,6 +22,10 @@ using common::ParseModelParameters;
 struct LoadedModel : common::ModelParameters {
   std::string title;
   std::string parameter_file;
+  /// SHA-256 of the definition file's and the parameter file's bytes as
+  /// read (LoadModel; empty for a model built otherwise).
+  std::string definition_sha256;
+  std::string parameter_sha256;
   /// Commodity code of variable m at index m - 1 (variable 1's is not used).
   std::array<int, kMaxVariables> codes{};
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assess/area.h"
+#include "assess/record_keeping.h"
 #include "assess/deposit_count.h"
 #include "assess/model_params.h"
 #include "assess/model_printout.h"
@@ -18,36 +19,50 @@
 #include "common/file_open.h"
 #include "common/format.h"
 #include "common/interrupt.h"
+#include "record/listed_amounts.h"
+#include "record/local_time.h"
+#include "record/sha256.h"
 
 namespace assess {
 namespace {
 
 constexpr const char* kInconsistent = " DIST. OF DEPOSIT NUMBER INCONSISTENTLY SPECIFIED.";
 
+StepResult Refusal(std::vector<std::string> lines) {
+  StepResult result;
+  result.ok = false;
+  result.line = lines.empty() ? std::string() : lines.back();
+  result.lines = std::move(lines);
+  return result;
+}
+
 }  // namespace
 
 void RunModel(Program& program, Env& env) {
+  const RunAnswers answers = AskRunSettings(env.console, program.generator == 0);
+  const StepResult result = RunWithAnswers(program, env, answers);
+  if (!result.ok) ShowRefusal(env.console, result.lines);
+}
+
+StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers) {
   common::Console& con = env.console;
-  const RunAnswers answers = AskRunSettings(con, program.generator == 0);
+  const std::string started_at = record::NowText();
 
   // Everything is read and checked into local copies first: a refused run
   // leaves the program's state as it was.
   LoadedModel model;
   std::vector<std::string> refusal;
   if (!LoadModel(env.dir, answers.model_number, model, refusal)) {
-    ShowRefusal(con, refusal);
-    return;
+    return Refusal(refusal);
   }
   CountProbabilities prob = program.counts.model_prob;
   if (!BuildCountTable(answers.num_quantiles, answers.quantiles.data(), answers.p0, prob)) {
-    ShowRefusal(con, {kInconsistent});
-    return;
+    return Refusal({kInconsistent});
   }
   const std::string scratch_name = program.area.short_name + ".SCR";
   ResultsFile scratch;
   if (!scratch.Open(PathIn(env.dir, scratch_name))) {
-    ShowRefusal(con, {scratch_name + ": " + common::WriteCause(scratch.error())});
-    return;
+    return Refusal({scratch_name + ": " + common::WriteCause(scratch.error())});
   }
 
   // Commit. From here on the scratch file is overwritten, so an earlier run can
@@ -57,6 +72,8 @@ void RunModel(Program& program, Env& env) {
   program.run.quantiles = answers.quantiles;
   program.run.p0 = answers.p0;
   if (answers.seed) program.generator = *answers.seed;
+  const std::int32_t seed_state = program.generator;
+  program.record.state.pending_run.reset();
   program.counts.model_prob = prob;
   program.counts.model_freq = {};
   program.run_to_add = false;
@@ -76,8 +93,7 @@ void RunModel(Program& program, Env& env) {
             ? "VALUE " + common::PlainRealTrimmed(out.too_large) + " TOO LARGE FOR A RESULTS RECORD"
             : common::WriteCause(scratch.error());
     scratch.Close();
-    ShowRefusal(con, {scratch_name + ": " + cause});
-    return;
+    return Refusal({scratch_name + ": " + cause});
   }
 
   // The printout sorts the amounts as the scratch file holds them.
@@ -86,8 +102,7 @@ void RunModel(Program& program, Env& env) {
   for (int it = 1; it <= iterations; ++it) {
     if (!scratch.Read(it + 1, bytes)) {
       scratch.Close();
-      ShowRefusal(con, {scratch_name + ": " + common::ReadCause(errno)});
-      return;
+      return Refusal({scratch_name + ": " + common::ReadCause(errno)});
     }
     records[static_cast<std::size_t>(it) - 1] = UnpackRecord(bytes);
   }
@@ -105,11 +120,55 @@ void RunModel(Program& program, Env& env) {
   const bool staged =
       file.Create(PathIn(env.dir, printout_name)) && file.Append(printout) && file.Finish();
   if (staged) common::SafePoint();  // a signal: the run is given up before the rename
-  if (!staged || !file.Commit()) {
-    ShowRefusal(con, {printout_name + ": " + file.cause()});
-    return;
+  if (!staged) return Refusal({printout_name + ": " + file.cause()});
+
+  // The record of the run (what it read, what it was asked, what it drew),
+  // written before the printout is renamed into place: a resume after a kill
+  // in between writes the printout again from the record.
+  record::Run run;
+  run.run_id = static_cast<int>(program.record.runs.size()) + 1;
+  run.model = answers.model_number;
+  run.model_title = model.title;
+  run.definition_sha256 = model.definition_sha256;
+  run.parameter_file = model.parameter_file;
+  run.parameter_sha256 = model.parameter_sha256;
+  run.tntable_sha256 = program.tntable_sha256;
+  run.quantiles.assign(answers.quantiles.begin(), answers.quantiles.begin() + answers.num_quantiles);
+  if (answers.p0 >= 0.0f) run.p0 = answers.p0;
+  run.seed_state = seed_state;
+  run.end_state = program.generator;
+  run.draws = iterations;
+  run.total_deposits = out.total_deposits;
+  for (int n = 0; n <= last; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    run.draws += 11LL * n * out.freq[i];
+    run.counts.push_back({n, prob[i], out.freq[i]});
+  }
+  run.started_at = started_at;
+  run.finished_at = record::NowText();
+  run.printout = printout_name;
+  std::vector<float> flat;
+  flat.reserve(records.size() * common::kCommodities);
+  for (const Amounts& r : records) flat.insert(flat.end(), r.begin(), r.end());
+  run.amounts = record::ListedAmounts(flat, iterations);
+  record::ResumeState& state = program.record.state;
+  const record::ResumeState saved_state = state;
+  state.generator = program.generator;
+  state.last_model = answers.model_number;
+  state.pending_run = run.run_id;
+  state.model_printout_sha256 = record::Sha256Hex(printout);
+  StepResult result;
+  result.record_problem = RecordCompletedRun(program, env, std::move(run));
+  if (!file.Commit()) {
+    // The run is not completed after all; the record, if written, is
+    // rewritten by the next change.
+    program.record.runs.pop_back();
+    program.record.state = saved_state;
+    program.record_behind = true;
+    return Refusal({printout_name + ": " + file.cause()});
   }
   program.run_to_add = true;
+  return result;
 }
 
 }  // namespace assess

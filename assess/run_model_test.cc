@@ -4,6 +4,7 @@
 
 #include "assess/model_params.h"
 #include "assess/results_file.h"
+#include "assess/totals_add.h"
 #include "assess/test_fixture.h"
 #include "common/clock.h"
 #include "common/model_param_file.h"
@@ -250,6 +251,50 @@ TEST_F(RunModelTest, RefusedRunsChangeNothing) {
     EXPECT_FALSE(con_.Contains("PROCESSING")) << c.lines[0];
     ExpectSame(before, Take(), c.lines[0]);
   }
+}
+
+// The work of options 1, 2 and 4 without their dialogues, as a batch plan
+// drives it: each returns done or refused with its line, and each change is
+// in the record when it returns.
+TEST_F(RunModelTest, TheWorkWithoutTheDialoguesIsRecorded) {
+  Program program;
+  program.normal = program_.normal;
+  const StepResult started = StartAreaWith(program, env_, {"B", 5, "REQ", "AREA"});
+  ASSERT_TRUE(started.ok) << started.line;
+  EXPECT_TRUE(program.lock.held());
+  EXPECT_TRUE(dir_.Exists("B.TOT") && dir_.Exists("B") && dir_.Exists("B.db"));
+
+  RunAnswers answers;
+  answers.model_number = 99;  // no such model: refused, nothing recorded
+  answers.num_quantiles = 3;
+  answers.quantiles = {1, 2, 3};
+  const StepResult refused = RunWithAnswers(program, env_, answers);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ("99.DEF: FILE NOT FOUND", refused.line);
+  EXPECT_TRUE(program.record.runs.empty());
+
+  answers.model_number = 7;
+  answers.seed = 4242;
+  const StepResult ran = RunWithAnswers(program, env_, answers);
+  ASSERT_TRUE(ran.ok) << ran.line;
+  EXPECT_EQ("", ran.record_problem);
+  ASSERT_EQ(1u, program.record.runs.size());
+  const record::Run& run = program.record.runs[0];
+  EXPECT_EQ(4242, run.seed_state);
+  EXPECT_EQ(program.generator, run.end_state);
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), run.quantiles);
+  EXPECT_FALSE(run.p0.has_value());
+  // Each iteration draws its count, then 11 deviates per deposit.
+  EXPECT_EQ(5 + 11 * static_cast<std::int64_t>(run.total_deposits), run.draws);
+  EXPECT_EQ(std::optional<int>(1), program.record.state.pending_run);
+
+  EXPECT_TRUE(AddRunWith(program, env_).ok);
+  EXPECT_FALSE(program.record.state.pending_run.has_value());
+  EXPECT_TRUE(program.record.state.staged_totals_sha256.empty());
+  EXPECT_FALSE(program.record_behind);
+  const StepResult again = AddRunWith(program, env_);
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ("NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST", again.line);
 }
 
 }  // namespace

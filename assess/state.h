@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "assess/area_lock.h"
 #include "common/clock.h"
 #include "common/console.h"
 #include "common/normal_table.h"
+#include "record/area_record.h"
+#include "record/record_writer.h"
 
 namespace assess {
 
@@ -53,6 +56,17 @@ struct Program {
   /// The scratch file of every area started in this program run, removed
   /// when the program ends.
   std::vector<std::string> scratch_files;
+
+  /// SHA-256 of TNTABLE.DAT as read at start-up (each run records it).
+  std::string tntable_sha256;
+  /// The lock of the area held: taken when its short name is accepted.
+  AreaLock lock;
+  /// The area's record as it stands after the latest change, and the writer
+  /// of "<short>.db". When a write fails the file falls behind; the next
+  /// change rewrites it whole from `record`.
+  record::AreaRecord record;
+  record::RecordWriter writer;
+  bool record_behind = false;
 };
 
 /// What the program talks to: console, clock, the working folder and the

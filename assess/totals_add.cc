@@ -6,6 +6,7 @@
 
 #include "assess/area.h"
 #include "assess/count_pairing.h"
+#include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/totals_report.h"
 #include "common/atomic_file.h"
@@ -15,6 +16,9 @@
 #include "common/interrupt.h"
 #include "common/number_text.h"
 #include "common/tables.h"
+#include "record/listed_amounts.h"
+#include "record/local_time.h"
+#include "record/sha256.h"
 
 namespace assess {
 namespace {
@@ -86,12 +90,14 @@ std::string AddRecords(std::string& totals, std::string_view scratch, int iterat
 }
 
 void AddRunToTotals(Program& program, Env& env) {
+  const StepResult result = AddRunWith(program, env);
+  if (!result.lines.empty()) ShowRefusal(env.console, result.lines);
+}
+
+StepResult AddRunWith(Program& program, Env& env) {
   common::Console& con = env.console;
-  if (!program.run_to_add) {
-    ShowRefusal(con, {"NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST"});
-    return;
-  }
-  auto refuse = [&con](const std::string& line) { ShowRefusal(con, {line + kNotChanged}); };
+  if (!program.run_to_add) return StepResult::Refused("NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST");
+  auto refuse = [](const std::string& line) { return StepResult::Refused(line + kNotChanged); };
   const int iterations = program.area.iterations;
   const std::string scratch_name = program.area.short_name + ".SCR";
   const std::string totals_name = program.area.short_name + ".TOT";
@@ -100,13 +106,11 @@ void AddRunToTotals(Program& program, Env& env) {
   std::string scratch, totals, error;
   if (!ReadResults(env.dir, scratch_name, iterations + 1L, scratch, error) ||
       !ReadResults(env.dir, totals_name, iterations + 1L, totals, error)) {
-    refuse(error);
-    return;
+    return refuse(error);
   }
   // A totals file the user made read-only is not replaced behind its back.
   if (common::IsMadeReadOnly(totals_path)) {
-    refuse(totals_name + ": " + common::kReadOnly);
-    return;
+    return refuse(totals_name + ": " + common::kReadOnly);
   }
 
   // The count tables and the generator change on copies until the new totals
@@ -126,13 +130,11 @@ void AddRunToTotals(Program& program, Env& env) {
   const std::string too_large =
       AddRecords(totals, scratch, iterations, program.counts.total_deposits, sums);
   if (!too_large.empty()) {
-    refuse(totals_name + ": " + too_large);
-    return;
+    return refuse(totals_name + ": " + too_large);
   }
   common::StagedFile totals_file;
   if (!Stage(totals_file, totals_path, totals)) {
-    refuse(totals_name + ": " + totals_file.cause());
-    return;
+    return refuse(totals_name + ": " + totals_file.cause());
   }
 
   std::vector<Amounts> records(static_cast<std::size_t>(iterations));
@@ -144,25 +146,44 @@ void AddRunToTotals(Program& program, Env& env) {
       report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
   common::StagedFile printout_file;
   if (!Stage(printout_file, PathIn(env.dir, printout_name), printout)) {
-    refuse(printout_name + ": " + printout_file.cause());
-    return;
+    return refuse(printout_name + ": " + printout_file.cause());
   }
 
-  // A signal gives the addition up before any rename. The totals file goes
-  // first: once it is in place the addition is made.
+  // A signal gives the addition up before any rename. The record takes the
+  // new state with the staged totals file's digest, then the totals file goes
+  // in place: once it is there the addition is made (a resume after a kill
+  // between the two rolls the staged file forward).
   common::SafePoint();
-  if (!totals_file.Commit()) {
-    refuse(totals_name + ": " + totals_file.cause());
-    return;
-  }
+  const CountTables before = program.counts;
+  const std::int32_t generator_before = program.generator;
   program.counts.area_freq = area_freq;
   program.counts.area_prob = area_prob;
   program.counts.model_freq = run_freq;
   program.generator = state;
-  program.run_to_add = false;
-  if (!printout_file.Commit()) {
-    ShowRefusal(con, {printout_name + ": " + printout_file.cause()});
+  std::vector<float> flat;
+  flat.reserve(records.size() * common::kCommodities);
+  for (const Amounts& r : records) flat.insert(flat.end(), r.begin(), r.end());
+  const record::AreaRecord record_before = program.record;
+  const std::string record_line = RecordAdditionStaged(
+      program, env, record::NowText(), record::ListedAmounts(flat, iterations),
+      record::Sha256Hex(totals), record::Sha256Hex(printout));
+  if (!totals_file.Commit()) {
+    program.counts = before;
+    program.generator = generator_before;
+    // The record may hold the staged state; the next change rewrites it.
+    program.record = record_before;
+    program.record_behind = true;
+    return refuse(totals_name + ": " + totals_file.cause());
   }
+  program.run_to_add = false;
+  RecordRenamed(program, env);
+  StepResult result;
+  result.record_problem = record_line;
+  if (!printout_file.Commit()) {
+    result = StepResult::Refused(printout_name + ": " + printout_file.cause());
+    result.ok = true;  // the addition is made; only the printout is old
+  }
+  return result;
 }
 
 }  // namespace assess

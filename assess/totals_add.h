@@ -14,12 +14,20 @@
 #include <string>
 #include <string_view>
 
+#include "assess/area.h"
 #include "assess/results_file.h"
 #include "assess/state.h"
 
 namespace assess {
 
 void AddRunToTotals(Program& program, Env& env);
+
+/// Option 4 without its refusal screen: the addition, with the record's
+/// crash-safe steps (the new totals file complete under a temporary name,
+/// the record with its digest, the rename, the record told of the rename).
+/// Refused with its line and nothing changed; a printout that could not be
+/// renamed after the totals file was is `ok` with that line in `lines`.
+StepResult AddRunWith(Program& program, Env& env);
 
 /// Adds scratch records 2..iterations + 1 field by field into the totals
 /// records of `totals` (whole-file bytes) and sums the new totals per

@@ -14,8 +14,10 @@
 #endif
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -123,6 +125,44 @@ void BM_WholeRun(benchmark::State& st) {
   st.counters["threads"] = static_cast<double>(st.range(0));
 }
 
+// The whole run of menu option 2 in an area with a record: the run, then
+// its record written in one transaction (run row, counts, amounts).
+void BM_RecordedRun(benchmark::State& st) {
+  SetThreads(static_cast<int>(st.range(0)));
+  Workspace& w = Shared();
+  const common::SystemClock clock;
+  const std::string path = (w.dir / "BENCH.db").string();
+  for (auto _ : st) {
+    st.PauseTiming();
+    std::remove(path.c_str());
+    std::istringstream in("1\n3\n100,250,499\n\n12345\n");
+    std::ostringstream out;
+    common::PlainConsole console(in, out);
+    auto program = std::make_unique<assess::Program>();
+    program->normal = w.normal;
+    program->area.short_name = "BENCH";
+    program->area.iterations = kIterations;
+    program->area.started = true;
+    program->record.area = {"BENCH", "R", "F", "12-24-2026", kIterations, "", "bench"};
+    std::string err;
+    if (!program->writer.Open(path, "BENCH.db", &err) ||
+        !program->writer.ReplaceAll(program->record, &err)) {
+      st.SkipWithError(err.c_str());
+      break;
+    }
+    assess::Env env{console, clock, w.dir.string(), ""};
+    st.ResumeTiming();
+    assess::RunModel(*program, env);
+    if (program->record_behind || program->record.runs.size() != 1) {
+      st.SkipWithError("the run was not recorded");
+      break;
+    }
+    st.PauseTiming();
+    program.reset();  // the record closed outside the timing
+    st.ResumeTiming();
+  }
+}
+
 // The bound: the same deviates, count draws, deposit draws and float sums in
 // one loop, no console and no files.
 void BM_Bound(benchmark::State& st) {
@@ -205,6 +245,7 @@ void BM_BoundAllThreads(benchmark::State& st) {
 BENCHMARK(BM_BoundAllThreads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SimulationLoop)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Bound)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordedRun)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WholeRun)
     ->Arg(1)
     ->Arg(2)

@@ -48,7 +48,7 @@ enum class Way {
   kPlain,
   kUnprivileged,  // as user and group 65534 (nobody)
   kFullDisk,      // the folder on a tmpfs of 64 KB, filled up
-  kSmallDisk,     // the folder on a tmpfs of 64 KB
+  kSmallDisk,     // the folder on a tmpfs of 512 KB (room for the area and its record)
   kReadOnly,      // the folder on a read-only tmpfs
 };
 
@@ -90,7 +90,7 @@ class FileFaultsTest : public ::testing::Test {
                                              guarded + "; echo $? >" +
                                              ShellQuote(out.File("status")) + "; } | cat");
       r.status = std::stoi(out.Read("status"));
-      files_ = support::FilesIn(dir_.path());
+      files_ = support::ClassicFilesIn(dir_.path());
       return r;
     }
     // A private mount namespace: the tmpfs, and what the program did on it,
@@ -99,23 +99,23 @@ class FileFaultsTest : public ::testing::Test {
     support::TempDir stage;
     for (const auto& [name, bytes] : support::FilesIn(dir_.path())) stage.Write(name, bytes);
     const std::string work = ShellQuote(dir_.path());
-    std::string script = "mount -t tmpfs -o size=64k tmpfs " + work + " && cp -a " +
+    std::string script = "mount -t tmpfs -o size=512k tmpfs " + work + " && cp -a " +
                          ShellQuote(stage.path()) + "/. " + work + "/ && cd " + work + " && ";
     if (way == Way::kReadOnly) script += "mount -o remount,ro . && ";
-    if (way == Way::kFullDisk) script += "{ head -c 100000 /dev/zero >filler 2>/dev/null; } ; ";
+    if (way == Way::kFullDisk) script += "{ head -c 1000000 /dev/zero >filler 2>/dev/null; } ; ";
     script += "{ " + guarded + "; echo $? >" + ShellQuote(out.File("status")) +
               "; } ; rm -f filler; cp -a . " + ShellQuote(out.path()) + "/";
 
     r = support::RunInDir(dir_.path(), "unshare -m sh -c " + ShellQuote(script));
     r.status = std::stoi(out.Read("status"));
-    files_ = support::FilesIn(out.path());
+    files_ = support::ClassicFilesIn(out.path());
     files_.erase("status");
     return r;
   }
 
   // The folder's files but the session file.
   Files Folder() const {
-    Files files = support::FilesIn(dir_.path());
+    Files files = support::ClassicFilesIn(dir_.path());
     files.erase("session.txt");
     return files;
   }
@@ -208,7 +208,9 @@ TEST_F(FileFaultsTest, ARefusedStartLeavesThePreviousAreaOpen) {
   ASSERT_EQ(0, clean.status) << clean.err;
   const Files expected = After();
   ASSERT_EQ(1u, expected.count("A.PRT"));
-  for (const char* name : {"A", "A.TOT", "A.PRT", "A.7"}) std::filesystem::remove(dir_.File(name));
+  // All of area A goes, its record too (else the next start keeps it as a backup).
+  for (const char* name : {"A", "A.TOT", "A.PRT", "A.7", "A.db", "A.db-wal", "A.db-shm"})
+    std::filesystem::remove(dir_.File(name));
 
   // Area B of 4999 iterations needs a totals file of 920000 bytes.
   dir_.Write("session.txt", kStart + kRun + "1\nB\n\n\n4\n8\n");
@@ -230,7 +232,7 @@ TEST_F(FileFaultsTest, OptionFourRefusedWithTheCause) {
   const Case cases[] = {
       {Way::kPlain, "chmod 444 A.TOT", "A.TOT: READ-ONLY - TOTALS NOT CHANGED"},
       {Way::kUnprivileged, "chmod 555 .", "A.TOT: PERMISSION DENIED - TOTALS NOT CHANGED"},
-      {Way::kSmallDisk, "head -c 100000 /dev/zero >filler",
+      {Way::kSmallDisk, "head -c 1000000 /dev/zero >filler",
        "A.TOT: DISK FULL - TOTALS NOT CHANGED"},
       {Way::kPlain, "rm A.SCR && mkfifo A.SCR", "A.SCR: NOT A REGULAR FILE - TOTALS NOT CHANGED"},
   };

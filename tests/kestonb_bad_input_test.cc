@@ -78,7 +78,7 @@ class KestonbBadInputTest : public ::testing::Test {
 
   // The files of the folder but the session file.
   Files Folder() const {
-    Files files = support::FilesIn(dir_.path());
+    Files files = support::ClassicFilesIn(dir_.path());
     files.erase("session.txt");
     return files;
   }
@@ -236,7 +236,7 @@ TEST_F(KestonbBadInputTest, ParameterFieldsThatAreReadAnyway) {
     // The scratch file is copied before the end removes it.
     const RunResult r = Session(kStart + kRun + "7\ncp A.SCR scratch.copy\nk\n\n");
     EXPECT_EQ(1, r.status);  // at the menu after the run
-    EXPECT_EQ("END OF INPUT\n", r.err);
+    EXPECT_EQ("MODEL 7 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\nEND OF INPUT\n", r.err);
     return Outcome{dir_.Read("scratch.copy"), dir_.Read("A.7"), r.out};
   };
   // An empty field reads as 0, like the 0 written in its place.
@@ -295,11 +295,13 @@ TEST_F(KestonbBadInputTest, ResultsFilesAtOptionFour) {
     EXPECT_EQ(1, r.status) << c.line;
     EXPECT_TRUE(Has(r.out, "\n" + c.line + "\n" + kKey + "\n")) << c.line << r.out;
     // Nothing was created or changed by the refused step.
-    const std::string listed = dir_.Read("files.refused");
-    EXPECT_FALSE(Has(listed, "A.PRT")) << c.line;
-    EXPECT_FALSE(Has(listed, ".A.")) << c.line;  // no temporary file left
+    // (Each case starts area A again, so the earlier cases' files are kept
+    // as numbered backups: names are matched whole.)
+    const std::string listed = "\n" + dir_.Read("files.refused");
+    EXPECT_FALSE(Has(listed, "\nA.PRT\n")) << c.line;
+    EXPECT_FALSE(Has(listed, "\n.A.")) << c.line;  // no temporary file left
     if (c.line.rfind("A.TOT: FILE", 0) == 0) {
-      EXPECT_FALSE(Has(listed, "A.TOT")) << c.line;
+      EXPECT_FALSE(Has(listed, "\nA.TOT\n")) << c.line;
     } else {
       EXPECT_EQ(dir_.Read("tot.before").substr(0, dir_.Read("tot.refused").size()),
                 dir_.Read("tot.refused"))
@@ -384,7 +386,10 @@ TEST_F(KestonbBadInputTest, AnswersThatCannotBeRead) {
     const RunResult r = Session(c.session);
     const std::string what = c.session.substr(0, 60);
     EXPECT_EQ(0, r.status) << what << r.err;
-    EXPECT_EQ("", r.err) << what;
+    // A session that ran model 7 and did not add it is told so on the way out.
+    const bool ran = c.session.find("12345\n8\n") != std::string::npos;
+    EXPECT_EQ(ran ? "MODEL 7 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\n" : "", r.err)
+        << what;
     EXPECT_TRUE(Has(r.out, c.shown)) << what << "\n" << r.out;
   }
 }
@@ -445,13 +450,19 @@ TEST_F(KestonbBadInputTest, EndOfInputAtEveryPrompt) {
       {kStart + kRun + "3\n", "run"},                  // printer key after a run
   };
   for (const Case& c : cases) {
-    for (const char* name : {"A", "A.TOT", "A.7", "A.PRT"})
+    // Area A goes whole, its record too (else the next start keeps it as a backup).
+    for (const char* name : {"A", "A.TOT", "A.7", "A.PRT", "A.db", "A.db-wal", "A.db-shm"})
       std::filesystem::remove(dir_.File(name));
     dir_.Write("A.SCR", old_scratch);
     const RunResult r = Session(c.session);
     const std::string what = "after \"" + c.session + "\"";
     EXPECT_EQ(1, r.status) << what;
-    EXPECT_EQ("END OF INPUT\n", r.err) << what;
+    // A completed run not added is named before the end's own line.
+    EXPECT_EQ(std::string(c.left == "run" ? "MODEL 7 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\n"
+                                          : "") +
+                  "END OF INPUT\n",
+              r.err)
+        << what;
     Files files = Folder();
     EXPECT_EQ(dir_.Read("TNTABLE.DAT"), files["TNTABLE.DAT"]);
     EXPECT_EQ(kDef7, files["7.DEF"]) << what;

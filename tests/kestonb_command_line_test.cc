@@ -1,5 +1,5 @@
 // kestonb's command line through the real program: usage errors and the
-// options whose work comes later end at once with one line and status 2,
+// option whose work comes later end at once with one line and status 2,
 // before anything is read, shown or deleted.
 
 #include <gtest/gtest.h>
@@ -27,7 +27,6 @@ TEST(KestonbCommandLine, UsageErrorsEndWithOneLineAndStatusTwo) {
       {"--resume", "kestonb: --resume needs a short name"},
       {"--batch", "kestonb: --batch needs a plan file"},
       {"--resume a b", "kestonb: unexpected argument b (see kestonb --help)"},
-      {"--resume a", "kestonb: --resume is not available yet"},
       {"--batch p.toml q.toml", "kestonb: --batch is not available yet"},
   };
   for (const Case& c : cases) {

@@ -75,7 +75,7 @@ TEST_F(KestonbSessionTest, EndOfInputInsideADialogueChangesNoMoreFiles) {
   EXPECT_FALSE(dir_.Exists("A.TOT"));
   EXPECT_FALSE(dir_.Exists("A"));
   EXPECT_EQ("scratch", dir_.Read("A.SCR"));             // the scratch file stays
-  EXPECT_EQ(3u, support::FilesIn(dir_.path()).size());  // with TNTABLE.DAT and the session
+  EXPECT_EQ(3u, support::ClassicFilesIn(dir_.path()).size());  // with TNTABLE.DAT and the session
 }
 
 TEST_F(KestonbSessionTest, CrLfSessionAndLastLineWithoutLineEnd) {

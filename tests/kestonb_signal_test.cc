@@ -47,7 +47,7 @@ const char* Name(int sig) {
 
 // The folder's files; temporary files (a leading ".") are listed apart.
 Files Regular(const support::TempDir& dir, std::vector<std::string>* temporary = nullptr) {
-  Files files = support::FilesIn(dir.path());
+  Files files = support::ClassicFilesIn(dir.path());
   for (auto it = files.begin(); it != files.end();) {
     if (it->first[0] == '.') {
       if (temporary != nullptr) temporary->push_back(it->first);
@@ -87,14 +87,17 @@ TEST_F(SignalTest, KestonbAtItsPromptsAndWhileAChildRuns) {
     int count;             // ... this many times, or the child's pid file
     const char* printer;
     const char* goes_on;  // after a SIGINT: the line that shows it went on
+    const char* errors;   // standard error at the end
   };
   const Moment moments[] = {
-      {"the menu after a run", kStart + kRun, kMenu, 3, "", nullptr},
+      // A completed run not added is named on the way out.
+      {"the menu after a run", kStart + kRun, kMenu, 3, "", nullptr,
+       "MODEL 7 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\n"},
       {"a second start's requester prompt, the first area's run added",
-       kStart + kRun + "4\n1\nA\n10\n", "REQUESTED BY: ", 2, "", nullptr},
-      {"the printer command", kStart + "6\n\n", "", 0, kChild, "PRINTER COMMAND FAILED\n"},
+       kStart + kRun + "4\n1\nA\n10\n", "REQUESTED BY: ", 2, "", nullptr, ""},
+      {"the printer command", kStart + "6\n\n", "", 0, kChild, "PRINTER COMMAND FAILED\n", ""},
       {"an option-7 command", kStart + "7\n" + std::string(kChild) + "\n", "", 0, "",
-       "HIT ANY KEY TO CONTINUE\n"},
+       "HIT ANY KEY TO CONTINUE\n", ""},
   };
   for (const Moment& m : moments) {
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
@@ -134,7 +137,7 @@ TEST_F(SignalTest, KestonbAtItsPromptsAndWhileAChildRuns) {
       std::vector<std::string> temporary;
       EXPECT_EQ(expected, Regular(dir, &temporary)) << what;
       EXPECT_TRUE(temporary.empty()) << what << ": " << temporary.front();
-      EXPECT_EQ("", kestonb.Errors()) << what;
+      EXPECT_EQ(m.errors, kestonb.Errors()) << what;
     }
   }
 }

@@ -14,9 +14,8 @@
 
 #include "assess/model_params.h"
 #include "common/model_param_file.h"
-#include "report/kestonr.h"
-#include "tests/support/classic_record.h"
 #include "tests/support/json_reader.h"
+#include "tests/support/results_records.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -69,31 +68,14 @@ class KestonrSessionTest : public ::testing::Test {
   }
   static void TearDownTestSuite() { delete dir_; }
 
-  // kestonr with `args` in the session's folder. The record of each area is
-  // made here from its classic files (support::ClassicRecord) and kestonr
-  // runs in-process on it; once kestonr reads SHORT.db, this is
-  // RunInDir(dir, kestonr + args) with kestonb's own records.
+  // The real kestonr with `args` in the session's folder, on the records
+  // kestonb wrote.
   static int Kestonr(const std::vector<std::string>& args, std::string* err) {
-    const record::AreaRecord a =
-        support::ClassicRecord(dir_->path(), "A", kIterations,
-                               {{7, {1, 2, 5}, -1.0f, 4242, true, "A-RUN1.SCR"},
-                                {8, {0, 1, 2, 3, 6}, 0.3f, 0, true, "A-RUN2.SCR"}});
-    const record::AreaRecord b = support::ClassicRecord(
-        dir_->path(), "B", kIterations, {{8, {1, 2, 4}, -1.0f, 777, true, "B-RUN1.SCR"}});
-    dir_->Write("A.db", "");
-    dir_->Write("B.db", "");
-    std::vector<std::string> all = {"-C", dir_->path()};
-    all.insert(all.end(), args.begin(), args.end());
-    std::ostringstream out, e;
-    const int status = report::Run(
-        all,
-        [&](const std::string& path, record::AreaRecord* r, std::string*) {
-          *r = path.ends_with("A.db") ? a : b;
-          return true;
-        },
-        out, e);
-    *err = e.str();
-    return status;
+    std::string command = support::ShellQuote(support::ProgramPath("kestonr"));
+    for (const std::string& arg : args) command += " " + support::ShellQuote(arg);
+    const support::RunResult r = support::RunInDir(dir_->path(), command);
+    *err = r.err;
+    return r.status;
   }
 
   static support::Json ReadJson(const std::string& name) {

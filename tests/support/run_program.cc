@@ -64,4 +64,27 @@ std::map<std::string, std::string> FilesIn(const std::string& dir) {
   return files;
 }
 
+bool IsRecordOrLockFile(const std::string& name) {
+  for (const char* end : {".db", ".db-wal", ".db-shm", ".db-journal", ".lck"}) {
+    if (name.ends_with(end)) return true;
+  }
+  return false;
+}
+
+bool IsNumberedBackup(const std::string& name) {
+  const std::size_t open = name.rfind(".~");
+  if (open == std::string::npos || name.size() < open + 4 || name.back() != '~') return false;
+  for (std::size_t i = open + 2; i + 1 < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
+std::map<std::string, std::string> ClassicFilesIn(const std::string& dir) {
+  std::map<std::string, std::string> files = FilesIn(dir);
+  std::erase_if(files, [](const auto& file) {
+    return IsRecordOrLockFile(file.first) || IsNumberedBackup(file.first);
+  });
+  return files;
+}
+
 }  // namespace support

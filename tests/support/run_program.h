@@ -24,6 +24,17 @@ RunResult RunInDir(const std::string& dir, const std::string& command);
 /// Every regular file of `dir` (no subfolders): name -> bytes.
 std::map<std::string, std::string> FilesIn(const std::string& dir);
 
+/// True for the files of an area's record ("A.db" and its journals) and its
+/// lock ("A.lck").
+bool IsRecordOrLockFile(const std::string& name);
+
+/// True for a numbered backup "<name>.~N~".
+bool IsNumberedBackup(const std::string& name);
+
+/// FilesIn without the record and lock files and the numbered backups: the
+/// files the classic program writes (the others have tests of their own).
+std::map<std::string, std::string> ClassicFilesIn(const std::string& dir);
+
 /// Quotes `text` for /bin/sh.
 std::string ShellQuote(const std::string& text);
 

@@ -1,0 +1,108 @@
+#include "assess/record_keeping.h"
+
+#include "assess/area.h"
+#include <string>
+
+namespace assess {
+namespace {
+
+// Writes one change: `change` on a record in step, else the whole record.
+template <typename Change>
+std::string Write(Program& program, Env& env, Change change) {
+  // An area set up otherwise than by option 1 or a resume (tests, benchmarks)
+  // has no record.
+  if (program.record.area.short_name.empty()) return std::string();
+  std::string err;
+  const std::string name = RecordName(program.area.short_name);
+  bool ok = false;
+  if (program.record_behind || !program.writer.is_open()) {
+    ok = (program.writer.is_open() ||
+          program.writer.Open(PathIn(env.dir, name), name, &err)) &&
+         program.writer.ReplaceAll(program.record, &err);
+  } else {
+    ok = change(&err);
+  }
+  if (ok) {
+    program.record_behind = false;
+    return std::string();
+  }
+  program.record_behind = true;
+  env.console.WriteLine(err);
+  env.console.Pause(2);
+  return err;
+}
+
+}  // namespace
+
+std::string RecordName(const std::string& short_name) { return short_name + ".db"; }
+
+std::string RecordAreaStart(Program& program, Env& env) {
+  program.writer.Close();
+  program.record_behind = true;  // a new file: written whole
+  return Write(program, env, [](std::string*) { return false; });
+}
+
+std::string RecordCompletedRun(Program& program, Env& env, record::Run run) {
+  program.record.runs.push_back(std::move(run));
+  const record::Run& added = program.record.runs.back();
+  return Write(program, env, [&](std::string* err) {
+    return program.writer.RecordRun(added, program.record.state, {}, err);
+  });
+}
+
+std::string RecordAdditionStaged(Program& program, Env& env, const std::string& added_at,
+                                 std::vector<record::CommodityAmounts> totals,
+                                 const std::string& staged_sha256,
+                                 const std::string& printout_sha256) {
+  record::AreaRecord& held = program.record;
+  const int run_id = held.state.pending_run.value_or(0);
+  for (record::Run& run : held.runs)
+    if (run.run_id == run_id) run.added_at = added_at;
+  held.totals = std::move(totals);
+  held.area_counts = AreaCountRows(program.counts);
+  held.state.generator = program.generator;
+  held.state.pending_run.reset();
+  held.state.staged_totals_sha256 = staged_sha256;
+  held.state.totals_printout_sha256 = printout_sha256;
+  return Write(program, env, [&](std::string* err) {
+    return program.writer.RecordAddition(run_id, added_at, held.totals, held.area_counts,
+                                         held.state, {}, err);
+  });
+}
+
+std::string RecordRenamed(Program& program, Env& env) {
+  record::ResumeState& state = program.record.state;
+  if (state.staged_totals_sha256.empty()) return std::string();
+  state.totals_sha256 = state.staged_totals_sha256;
+  state.staged_totals_sha256.clear();
+  // Behind: the change's first write failed and was told; the next change
+  // rewrites the record whole.
+  if (program.record_behind) return std::string();
+  return Write(program, env,
+               [&](std::string* err) { return program.writer.RecordTotalsRenamed(err); });
+}
+
+std::vector<record::CountRow> AreaCountRows(const CountTables& counts) {
+  std::vector<record::CountRow> rows;
+  for (int d = 0; d < kCounts; ++d) {
+    const auto i = static_cast<std::size_t>(d);
+    if (counts.area_prob[i] != 0.0f || counts.area_freq[i] != 0)
+      rows.push_back({d, counts.area_prob[i], counts.area_freq[i]});
+  }
+  return rows;
+}
+
+std::vector<std::string> EndOfProgramLines(const Program& program) {
+  std::vector<std::string> lines;
+  if (!program.area.started || program.record.area.short_name.empty()) return lines;
+  const std::string name = RecordName(program.area.short_name);
+  if (program.record_behind) {
+    lines.push_back(name + " IS OUT OF DATE");
+  } else if (program.run_to_add && program.record.state.pending_run) {
+    lines.push_back("MODEL " + std::to_string(program.run.model_number) +
+                    " WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN " + name);
+  }
+  return lines;
+}
+
+}  // namespace assess

@@ -1,0 +1,51 @@
+#pragma once
+// Keeping the area's record "<short>.db" in step with the area: after each
+// change (an area start, a completed run, an addition) the program's
+// in-memory record is updated and the change written in one transaction.
+//
+// A write that fails leaves the option as it is: the line
+// "<short>.db: <CAUSE> - THE AREA CANNOT BE RESUMED" is shown with the
+// 2-second pause of the printing messages, the file is marked behind and
+// the next change rewrites it whole from the in-memory record.
+
+#include <string>
+#include <vector>
+
+#include "assess/state.h"
+#include "record/area_record.h"
+
+namespace assess {
+
+/// "<short>.db".
+std::string RecordName(const std::string& short_name);
+
+/// Option 1: the record opened afresh for the area and filled with
+/// `program.record` (the area row, no runs). Returns the failure line, empty
+/// when written.
+std::string RecordAreaStart(Program& program, Env& env);
+
+/// Option 2: `run` appended to the in-memory record and written with the
+/// state after it.
+std::string RecordCompletedRun(Program& program, Env& env, record::Run run);
+
+/// Option 4, before the rename of the new totals file: the pending run marked
+/// added at `added_at`, the new totals amounts and count tables, and the
+/// state with the staged totals file's digest.
+std::string RecordAdditionStaged(Program& program, Env& env, const std::string& added_at,
+                                 std::vector<record::CommodityAmounts> totals,
+                                 const std::string& staged_sha256,
+                                 const std::string& printout_sha256);
+
+/// Option 4, after the rename: the staged digest becomes the totals file's.
+std::string RecordRenamed(Program& program, Env& env);
+
+/// The in-memory record's count tables from the program's area tables: a row
+/// for every count whose probability or frequency is not zero.
+std::vector<record::CountRow> AreaCountRows(const CountTables& counts);
+
+/// What standard error is told at the program end: "<short>.db IS OUT OF
+/// DATE" while the record is behind, and "MODEL n WAS NOT ADDED TO THE
+/// TOTALS - IT IS KEPT IN <short>.db" for a completed, recorded run not added.
+std::vector<std::string> EndOfProgramLines(const Program& program);
+
+}  // namespace assess

@@ -1,0 +1,294 @@
+#include "assess/resume.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "assess/area.h"
+#include "assess/model_printout.h"
+#include "assess/results_file.h"
+#include "assess/totals_report.h"
+#include "common/atomic_file.h"
+#include "common/file_cause.h"
+#include "common/file_open.h"
+#include "record/record_file.h"
+#include "record/record_loader.h"
+#include "record/sha256.h"
+
+namespace assess {
+namespace {
+
+ResumeOutcome Refused(int status, std::string line) { return {false, status, std::move(line)}; }
+
+// The temporary files of `target` in `dir`, by name.
+std::vector<std::string> TemporariesOf(const std::string& dir, const std::string& target) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* entry = ::readdir(d)) {
+    if (common::IsTemporaryName(entry->d_name, target)) names.emplace_back(entry->d_name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string FileDigest(const std::string& path) {
+  std::string hex;
+  return record::Sha256OfFile(path, &hex) ? hex : std::string();
+}
+
+bool SyncFolder(const std::string& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// Every iteration's 46 amounts from the listed amounts of a scope.
+std::vector<Amounts> Expand(const std::vector<record::CommodityAmounts>& listed, int iterations) {
+  std::vector<Amounts> records(static_cast<std::size_t>(iterations), Amounts{});
+  for (const record::CommodityAmounts& c : listed) {
+    for (int k = 0; k < iterations && k < static_cast<int>(c.amounts.size()); ++k)
+      records[static_cast<std::size_t>(k)][static_cast<std::size_t>(c.code) - 1] =
+          c.amounts[static_cast<std::size_t>(k)];
+  }
+  return records;
+}
+
+RunSettings SettingsOf(const record::Run& run) {
+  RunSettings settings;
+  settings.model_number = static_cast<std::int16_t>(run.model);
+  settings.num_quantiles = static_cast<std::int16_t>(run.quantiles.size());
+  for (std::size_t i = 0; i < run.quantiles.size() && i < settings.quantiles.size(); ++i)
+    settings.quantiles[i] = static_cast<std::int16_t>(run.quantiles[i]);
+  settings.p0 = run.p0 ? *run.p0 : -1.0f;
+  return settings;
+}
+
+void CountsOf(const record::Run& run, CountTables& counts) {
+  counts.model_prob.fill(0.0f);
+  counts.model_freq.fill(0);
+  for (const record::CountRow& row : run.counts) {
+    if (row.deposits < 0 || row.deposits >= kCounts) continue;
+    counts.model_prob[static_cast<std::size_t>(row.deposits)] = row.probability;
+    counts.model_freq[static_cast<std::size_t>(row.deposits)] =
+        static_cast<std::int16_t>(row.frequency);
+  }
+  counts.total_deposits = run.total_deposits;
+}
+
+// The model printout of `run` as option 2 wrote it.
+std::string ModelPrintoutOf(const AreaState& area, const record::Run& run) {
+  const RunSettings settings = SettingsOf(run);
+  CountTables counts;
+  CountsOf(run, counts);
+  const std::vector<Amounts> records = Expand(run.amounts, area.iterations);
+  Amounts sums{};
+  for (const Amounts& r : records)
+    for (std::size_t c = 0; c < sums.size(); ++c) sums[c] = sums[c] + r[c];
+  const ModelReport report{area,           settings, run.model_title, sums, counts.model_freq,
+                           counts.model_prob, run.total_deposits, records};
+  return BuildModelPrintout(report, [](std::string_view) {});
+}
+
+// The totals printout of the totals file `totals` as option 4 wrote it.
+std::string TotalsPrintoutOf(const AreaState& area, const CountTables& counts, int last_quantile,
+                             std::string_view totals) {
+  std::vector<Amounts> records(static_cast<std::size_t>(area.iterations));
+  Amounts sums{};
+  for (int k = 1; k <= area.iterations; ++k) {
+    RecordBytes bytes{};
+    std::copy_n(totals.data() + static_cast<std::size_t>(k) * common::kRecordLength, bytes.size(),
+                bytes.begin());
+    Amounts& r = records[static_cast<std::size_t>(k) - 1];
+    r = UnpackRecord(bytes);
+    for (std::size_t c = 0; c < sums.size(); ++c) sums[c] = sums[c] + r[c];
+  }
+  const TotalsReport report{area, last_quantile, sums, counts.area_freq, counts.area_prob, records};
+  return BuildTotalsPrintout(report, [](std::string_view) {});
+}
+
+// Rewrites `name` with `bytes` when its digest is not `digest`.
+bool Restore(const std::string& dir, const std::string& name, const std::string& digest,
+             const std::string& bytes, std::string* line) {
+  const std::string path = PathIn(dir, name);
+  if (FileDigest(path) == digest) return true;
+  std::string cause;
+  if (!common::WriteWhole(path, bytes, cause)) {
+    *line = name + ": " + cause;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::string& short_name) {
+  if (!IsShortNameText(short_name)) {
+    return Refused(2, "INVALID SHORT NAME ON THE COMMAND LINE: " + short_name);
+  }
+  record::AreaRecord held;
+  std::string err;
+  if (!record::LoadRecord(dir, short_name + ".db", &held, &err)) {
+    // A writer killed inside a transaction leaves a journal that only a
+    // connection that may write can roll back: SQLite does so when such a
+    // connection first reads, and the last committed state is read again.
+    std::string path;
+    if (err.find(": DAMAGED (") == std::string::npos ||
+        common::FindFile(dir, short_name + ".db", path) != common::OpenStatus::kOk ||
+        (::access((path + "-journal").c_str(), F_OK) != 0 &&
+         ::access((path + "-wal").c_str(), F_OK) != 0)) {
+      return Refused(2, err);
+    }
+    record::Database db;
+    std::string mode;
+    record::SqlError e;
+    if (!record::OpenForWriting(path, record::OpenOptions{}, &db, &mode, &e) ||
+        !db.Exec("SELECT count(*) FROM sqlite_master", &e)) {
+      return Refused(2, err);
+    }
+    db.Close();
+    if (!record::LoadRecord(dir, short_name + ".db", &held, &err)) return Refused(2, err);
+  }
+  const std::string& area_short = held.area.short_name;
+  const int iterations = held.area.iterations;
+  if (!IsShortNameText(area_short) || iterations < 1 || iterations > kMaxIterations) {
+    return Refused(2, short_name + ".db: DAMAGED (AREA ROW)");
+  }
+
+  std::string line;
+  const AreaLock::Result taken = program.lock.Take(dir, area_short, &line);
+  if (taken != AreaLock::Result::kTaken) return Refused(2, line);
+
+  // The totals file: the one last written, or the staged one of an addition
+  // (or start) whose rename was cut off, in place already or not yet.
+  const std::string totals_name = area_short + ".TOT";
+  const std::string totals_path = PathIn(dir, totals_name);
+  const record::ResumeState& state = held.state;
+  const std::string current = FileDigest(totals_path);
+  std::string roll_forward;  // the temporary to rename into place
+  if (!state.staged_totals_sha256.empty()) {
+    for (const std::string& temp : TemporariesOf(dir, totals_name)) {
+      if (FileDigest(PathIn(dir, temp)) == state.staged_totals_sha256) {
+        roll_forward = temp;
+        break;
+      }
+    }
+  }
+  const bool matches = !current.empty() && (current == state.totals_sha256 ||
+                                            current == state.staged_totals_sha256);
+  if (roll_forward.empty() && !matches) {
+    program.lock.Release();
+    return Refused(2, totals_name + " DOES NOT MATCH THE ASSESSMENT RECORD");
+  }
+
+  // From here on files change; each step can be repeated after a kill.
+  const std::string record_name = area_short + ".db";
+  if (!program.writer.Open(PathIn(dir, record_name), record_name, &err))
+    return Refused(1, err);
+  if (!roll_forward.empty()) {
+    if (std::rename(PathIn(dir, roll_forward).c_str(), totals_path.c_str()) != 0 ||
+        !SyncFolder(dir)) {
+      return Refused(1, totals_name + ": " + common::WriteCause(errno));
+    }
+  }
+  // Temporaries a kill left of the area's other files go too.
+  common::RemoveStaleTemporaries(totals_path);
+  common::RemoveStaleTemporaries(PathIn(dir, area_short));
+  common::RemoveStaleTemporaries(PathIn(dir, area_short + ".PRT"));
+  for (int model = 1; model <= 99; ++model)
+    common::RemoveStaleTemporaries(PathIn(dir, area_short + "." + std::to_string(model)));
+  if (!state.staged_totals_sha256.empty()) {
+    if (!program.writer.RecordTotalsRenamed(&err)) return Refused(1, err);
+    held.state.totals_sha256 = held.state.staged_totals_sha256;
+    held.state.staged_totals_sha256.clear();
+  }
+
+  // The area as after its last change.
+  AreaState area;
+  area.short_name = area_short;
+  area.requester = held.area.requester;
+  area.full_name = held.area.area_name;
+  area.request_date = held.area.request_date;
+  area.iterations = static_cast<std::int16_t>(iterations);
+  area.started = true;
+  CountTables counts;
+  counts.area_prob.fill(0.0f);
+  counts.area_freq.fill(0);
+  for (const record::CountRow& row : held.area_counts) {
+    if (row.deposits < 0 || row.deposits >= kCounts) continue;
+    counts.area_prob[static_cast<std::size_t>(row.deposits)] = row.probability;
+    counts.area_freq[static_cast<std::size_t>(row.deposits)] =
+        static_cast<std::int16_t>(row.frequency);
+  }
+  RunSettings settings;
+  const record::Run* last = held.runs.empty() ? nullptr : &held.runs.back();
+  if (last != nullptr) {
+    settings = SettingsOf(*last);
+    CountsOf(*last, counts);
+  }
+  // The model-count tables of a run already added were cleared by its
+  // addition's pairing; only a pending run's frequencies are kept.
+  const bool pending = last != nullptr && held.state.pending_run == last->run_id;
+
+  // The printouts, rewritten when they are not what the record last wrote.
+  const std::string& printout_digest = held.state.totals_printout_sha256;
+  if (!printout_digest.empty()) {
+    const record::Run* added = nullptr;
+    for (const record::Run& run : held.runs)
+      if (run.added_at) added = &run;
+    std::string totals;
+    if (common::ReadFileAt(totals_path, totals_name, totals, err) != common::OpenStatus::kOk)
+      return Refused(1, err);
+    if (added != nullptr &&
+        static_cast<long>(totals.size()) >= (iterations + 1L) * common::kRecordLength &&
+        !Restore(dir, area_short + ".PRT", printout_digest,
+                 TotalsPrintoutOf(area, counts, SettingsOf(*added).last_quantile(), totals),
+                 &line)) {
+      return Refused(1, line);
+    }
+  }
+  if (last != nullptr && !held.state.model_printout_sha256.empty() &&
+      !Restore(dir, last->printout, held.state.model_printout_sha256,
+               ModelPrintoutOf(area, *last), &line)) {
+    return Refused(1, line);
+  }
+
+  // The scratch file of the run not added, as the run left it.
+  const std::string scratch = area_short + ".SCR";
+  if (pending) {
+    const std::vector<Amounts> records = Expand(last->amounts, iterations);
+    std::string bytes(static_cast<std::size_t>(common::kRecordLength), '\0');
+    for (const Amounts& r : records) {
+      RecordBytes packed{};
+      if (!PackRecord(r, packed)) return Refused(1, record_name + ": DAMAGED (AMOUNT)");
+      bytes.append(reinterpret_cast<const char*>(packed.data()), packed.size());
+    }
+    std::string cause;
+    if (!common::WriteWhole(PathIn(dir, scratch), bytes, cause))
+      return Refused(1, scratch + ": " + cause);
+  }
+
+  program.area = area;
+  program.run = settings;
+  program.run.model_number = static_cast<std::int16_t>(held.state.last_model);
+  if (!pending) counts.model_freq = CountTables{}.model_freq;
+  program.counts = counts;
+  program.generator = held.state.generator;
+  program.run_to_add = pending;
+  if (std::find(program.scratch_files.begin(), program.scratch_files.end(), scratch) ==
+      program.scratch_files.end()) {
+    program.scratch_files.push_back(scratch);
+  }
+  program.record = std::move(held);
+  program.record_behind = false;
+  return {true, 0, {}};
+}
+
+}  // namespace assess
