@@ -55,10 +55,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.mode = Mode::kResume;
     // Taken as given: the record is found without regard to case.
     const std::string& given = args[1];
-    const std::size_t first = given.find_first_not_of(' ');
-    line.short_name = first == std::string::npos
+    const std::size_t start = given.find_first_not_of(' ');
+    line.short_name = start == std::string::npos
                           ? std::string()
-                          : given.substr(first, given.find_last_not_of(' ') - first + 1);
+                          : given.substr(start, given.find_last_not_of(' ') - start + 1);
     if (line.short_name.empty()) return Error("--resume needs a short name");
   } else {
     line.mode = Mode::kBatch;

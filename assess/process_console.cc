@@ -34,7 +34,7 @@ Outcome RunOnProcessConsole(const Session& session) {
     outcome = session(console);
     console.End();                           // before the message, so that it stays on the terminal
   } catch (const common::ProgramEnd& end) {  // the terminal could not be used
-    outcome = {end.status, end.what()};
+    outcome = {end.status, end.what(), 0, {}};
   } catch (const common::Interrupted& interrupted) {  // while waiting for a larger window
     outcome.signal = interrupted.signal;
   }
