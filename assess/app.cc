@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "assess/area.h"
+#include "assess/batch.h"
 #include "assess/command_line.h"
 #include "assess/menu.h"
 #include "assess/record_keeping.h"
@@ -36,7 +37,9 @@ constexpr const char* kHelp =
     "add their results to the area totals and print the results.\n"
     "Run it in the folder that holds TNTABLE.DAT, KESTON.HLP and the models.\n"
     "SHORT (1 to 8 letters, digits, _ or -) is shown on the menu.\n"
-    "--resume SHORT and --batch PLAN... are not available yet.\n"
+    "--resume SHORT continues the area SHORT from its record SHORT.db.\n"
+    "--batch PLAN... runs the assessments written in the TOML plan files, in\n"
+    "order, asking nothing; progress goes to standard error (docs/plans.md).\n"
     "When standard input is not a terminal, every answer and every key wait\n"
     "takes one line of it.\n"
     "\n"
@@ -89,9 +92,7 @@ int Run(int argc, char** argv) {
     case Mode::kVersion:
       std::cout << "kestonb " << common::kVersion << '\n';
       return 0;
-    case Mode::kBatch:  // parsed already; what it does comes with the plans
-      std::cerr << "kestonb: --batch is not available yet\n";
-      return 2;
+    case Mode::kBatch:
     case Mode::kResume:
     case Mode::kSession:
       break;
@@ -101,6 +102,14 @@ int Run(int argc, char** argv) {
   // of ending the program in the middle of a file.
   std::signal(SIGXFSZ, SIG_IGN);
   common::InstallInterruptHandlers();
+
+  const common::SystemClock clock;
+  if (line.mode == Mode::kBatch) {
+    const BatchEnd end = RunBatch(line.plans, ".", clock, std::cerr);
+    std::cerr.flush();
+    if (end.signal != 0) common::EndBySignal(end.signal);
+    return end.status;
+  }
 
   // Nothing is read, shown or deleted before the command line is known good.
   const std::string& short_name = line.short_name;
@@ -119,7 +128,6 @@ int Run(int argc, char** argv) {
   program->tntable_sha256 = record::Sha256Hex(table);
   program->area.short_name = short_name;
 
-  const common::SystemClock clock;
   if (line.mode == Mode::kResume) {
     const ResumeOutcome resumed = ResumeArea(*program, ".", short_name);
     if (!resumed.ok) {
