@@ -17,8 +17,9 @@ bool SilentConsole::WaitKey() { Reached("a key"); }
 
 void SilentConsole::Reached(const char* what) const {
   const std::string& shown = line_.empty() ? last_ : line_;
-  throw common::ProgramEnd(1, std::string("kestonb: a plan has no answer where the program asks for ") +
-                                  what + (shown.empty() ? "" : " after \"" + shown + "\""));
+  throw common::ProgramEnd(
+      1, std::string("kestonb: a plan has no answer where the program asks for ") + what +
+             (shown.empty() ? "" : " after \"" + shown + "\""));
 }
 
 }  // namespace assess

@@ -25,17 +25,19 @@ TEST(SilentConsoleTest, APromptOrAKeyWaitEndsTheProgramNamingTheLastLine) {
   SilentConsole con;
   con.WriteLine("PROCESSING COPPER");
   con.Write("ENTER MODEL NUMBER(1-99): ");
-  EXPECT_EQ((std::pair<int, std::string>{1, "kestonb: a plan has no answer where the program "
-                                             "asks for an answer after \"ENTER MODEL "
-                                             "NUMBER(1-99): \""}),
+  EXPECT_EQ((std::pair<int, std::string>{1,
+                                         "kestonb: a plan has no answer where the program "
+                                         "asks for an answer after \"ENTER MODEL "
+                                         "NUMBER(1-99): \""}),
             EndOf([&] { con.ReadLine(); }));
 
   SilentConsole waits;
   waits.WriteLine("A.TOT: DISK FULL");
   waits.NewLine();  // an empty line does not hide the one before
   EXPECT_EQ((std::pair<int, std::string>{
-                1, "kestonb: a plan has no answer where the program asks for a key after "
-                   "\"A.TOT: DISK FULL\""}),
+                1,
+                "kestonb: a plan has no answer where the program asks for a key after "
+                "\"A.TOT: DISK FULL\""}),
             EndOf([&] { waits.WaitKey(); }));
 
   SilentConsole fresh;

@@ -5,8 +5,10 @@
 // the sqlite3 program, not with the project's record code.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "tests/support/live_process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -220,26 +221,29 @@ TEST(KestonbBatch, BadPlansAreListedAndChangeNothing) {
   const auto with_plans = support::FilesIn(dir.path());
   const RunResult r = Batch(dir, "good.toml bad1.toml bad2.toml");
   EXPECT_EQ(2, r.status);
-  EXPECT_EQ("bad1.toml:8:8: area: seed: 0 is outside 1 to 2147483646\n"
-            "bad2.toml:3:1: area: unknown key \"colour\"\n",
-            r.err);
+  EXPECT_EQ(
+      "bad1.toml:8:8: area: seed: 0 is outside 1 to 2147483646\n"
+      "bad2.toml:3:1: area: unknown key \"colour\"\n",
+      r.err);
   EXPECT_EQ(with_plans, support::FilesIn(dir.path()));
 }
 
 // A two-run plan of 200 iterations; `runs` of them listed, the first added
 // when `first_added`.
 std::string TwoRunPlan(bool resume, int runs, bool first_added, int first_model = 17) {
-  std::string plan = std::string("[area]\n") +                       // 1
-                     "short_name = \"TRACT1\"\n"                     // 2
-                     "iterations = 200\n"                            // 3
-                     "requested_by = \"A. Assessor\"\n"              // 4
-                     "area_name = \"Tract 1\"\n"                     // 5
-                     "seed = 4711\n"                                 // 6
-                     "resume = " + (resume ? "true" : "false") + "\n"  // 7
-                     "[[run]]\n"                                     // 8
-                     "model = " + std::to_string(first_model) + "\n"  // 9
-                     "quantiles = [1, 3, 8]\n"                       // 10
-                     "add = " + (first_added ? "true" : "false") + "\n";  // 11
+  const std::string yes = "true", no = "false";
+  std::string plan =
+      "[area]\n"                                            // 1
+      "short_name = \"TRACT1\"\n"                           // 2
+      "iterations = 200\n"                                  // 3
+      "requested_by = \"A. Assessor\"\n"                    // 4
+      "area_name = \"Tract 1\"\n"                           // 5
+      "seed = 4711\n";                                      // 6
+  plan += "resume = " + (resume ? yes : no) + "\n";         // 7
+  plan += "[[run]]\n";                                      // 8
+  plan += "model = " + std::to_string(first_model) + "\n";  // 9
+  plan += "quantiles = [1, 3, 8]\n";                        // 10
+  plan += "add = " + (first_added ? yes : no) + "\n";       // 11
   if (runs > 1) plan += "[[run]]\nmodel = 28\nquantiles = [0, 1, 2, 4, 8]\np0 = 0.2\n";
   return plan;
 }
@@ -269,10 +273,10 @@ TEST(KestonbBatch, APlanCutShortAndResumedEqualsTheUnbrokenPlan) {
     const RunResult rest = Batch(cut, "plan.toml");
     ASSERT_EQ(0, rest.status) << rest.err;
     EXPECT_EQ("", rest.out);
-    EXPECT_EQ(0u, rest.err.find(first_added
-                                    ? "plan.toml: run 1/2: model 17, in the record already\n"
-                                    : "plan.toml: run 1/2: model 17, in the record already, "
-                                      "added now\n"))
+    EXPECT_EQ(0u,
+              rest.err.find(first_added ? "plan.toml: run 1/2: model 17, in the record already\n"
+                                        : "plan.toml: run 1/2: model 17, in the record already, "
+                                          "added now\n"))
         << rest.err;
     EXPECT_NE(std::string::npos, rest.err.find("plan.toml: run 2/2: model 28, 200 iterations, "))
         << rest.err;
@@ -281,6 +285,48 @@ TEST(KestonbBatch, APlanCutShortAndResumedEqualsTheUnbrokenPlan) {
     EXPECT_EQ(RecordWithoutTimes(whole, "TRACT1.db"), RecordWithoutTimes(cut, "TRACT1.db"))
         << first_added;
   }
+}
+
+// Twelve runs of one model, every one added.
+std::string LongPlan(bool resume) {
+  std::string plan =
+      "[area]\nshort_name = \"LONG\"\niterations = 1000\nrequested_by = \"A\"\n"
+      "area_name = \"B\"\nseed = 99\n";
+  plan += resume ? "resume = true\n" : "";
+  for (int i = 0; i < 12; ++i) plan += "[[run]]\nmodel = 17\nquantiles = [100, 250, 499]\n";
+  return plan;
+}
+
+TEST(KestonbBatch, APlanKilledAndRunAgainWithResumeEqualsTheUnbrokenPlan) {
+  if (!HaveSqlite()) GTEST_SKIP() << "the sqlite3 program is not installed";
+  support::TempDir whole;
+  AddModels(whole);
+  whole.Write("plan.toml", LongPlan(false));
+  ASSERT_EQ(0, Batch(whole, "plan.toml").status);
+
+  // Killed without warning once its third run has started.
+  support::TempDir cut;
+  AddModels(cut);
+  cut.Write("plan.toml", LongPlan(false));
+  {
+    support::LiveProcess batch(cut.path(),
+                               {support::ProgramPath("kestonb"), "--batch", "plan.toml"});
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (batch.Errors().find("run 2/12") == std::string::npos &&
+           std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    batch.Signal(SIGKILL);
+    const support::Ending end = batch.Wait();
+    ASSERT_TRUE(end.ended);
+    if (end.signal != SIGKILL) GTEST_SKIP() << "the plan ended before the kill";
+  }
+  cut.Write("plan.toml", LongPlan(true));
+  const RunResult rest = Batch(cut, "plan.toml");
+  ASSERT_EQ(0, rest.status) << rest.err;
+  EXPECT_NE(std::string::npos, rest.err.find("in the record already")) << rest.err;
+  EXPECT_EQ(FilesButRecord(whole), FilesButRecord(cut));
+  EXPECT_EQ(RecordWithoutTimes(whole, "LONG.db"), RecordWithoutTimes(cut, "LONG.db"));
 }
 
 TEST(KestonbBatch, APlanThatDisagreesWithItsRecordIsRefused) {
