@@ -383,6 +383,11 @@ TEST(KestonbBatch, StreamsStartWhereTheJumpAheadPutsThem) {
     EXPECT_EQ("12345|" + std::to_string(stream) + "|1000\n",
               Sql(dir, "T.db", "SELECT stream_base, stream, streams FROM resume_state"));
     EXPECT_EQ("", Sql(dir, "T.db", "SELECT message FROM warning"));
+    // What the area took of its stretch: the run's draws, then two per
+    // iteration for the addition's pairing of counts.
+    const std::int64_t draws = std::stoll(Sql(dir, "T.db", "SELECT draws FROM run"));
+    EXPECT_EQ(std::to_string(Stepped(Stepped(12345, stream * 2147483LL), draws + 2 * 20)) + "\n",
+              Sql(dir, "T.db", "SELECT generator FROM resume_state"));
   }
 
   // Streams of one step each: the first run passes its stretch. The warning
