@@ -4,16 +4,18 @@
 # core with GNU parallel, OMP_NUM_THREADS=1 in both. Prints tracts per second
 # for each and the speed-up.
 #
-#   bench/many_tracts.sh [BUILD_DIR] [TRACTS] [nosync]
+#   bench/many_tracts.sh [BUILD_DIR] [TRACTS] [nosync|sync] [ITERATIONS]
 #
 # BUILD_DIR is a built tree (default: build); the work folder is a temporary
 # folder under TMPDIR. With "nosync" every kestonb runs under eatmydata
 # (Debian's eatmydata), its fsyncs made no-ops: the difference is what the
-# syncs of the area files and the record cost. Not part of the test run.
+# syncs of the area files and the record cost. ITERATIONS (default 1000)
+# changes the size of each tract. Not part of the test run.
 set -eu
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$src/build}" && pwd)
 tracts=${2:-200}
+iterations=${4:-1000}
 cores=$(nproc)
 work=$(mktemp -d "${TMPDIR:-/tmp}/many-tracts.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -31,8 +33,8 @@ fi
   i=1
   while [ "$i" -le "$tracts" ]; do
     t=$(printf 'T%03d' "$i")
-    echo "$t,Benchmark,Tract $i,1000,20261224,17,1 3 8,"
-    echo "$t,Benchmark,Tract $i,1000,20261224,28,0 1 2 4 8,0.2"
+    echo "$t,Benchmark,Tract $i,$iterations,20261224,17,1 3 8,"
+    echo "$t,Benchmark,Tract $i,$iterations,20261224,28,0 1 2 4 8,0.2"
     i=$((i + 1))
   done
 } > "$work/tracts.csv"
@@ -64,7 +66,7 @@ for d in "$work"/one/*/; do
   cmp -s "$d/$t.TOT" "$work/all/$t/$t.TOT" || { echo "$t: the totals differ" >&2; exit 1; }
 done
 
-echo "tracts: $tracts of 1000 iterations, models 17 and 28; cores: $cores${wrap:+; fsyncs off}"
+echo "tracts: $tracts of $iterations iterations, models 17 and 28; cores: $cores${wrap:+; fsyncs off}"
 echo "one at a time: $(rate "$serial") tracts/s ($serial s)"
 echo "all cores:     $(rate "$together") tracts/s ($together s)"
 awk -v a="$serial" -v b="$together" -v c="$cores" \
