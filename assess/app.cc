@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "assess/area.h"
+#include "assess/batch.h"
 #include "assess/command_line.h"
 #include "assess/menu.h"
 #include "assess/record_keeping.h"
@@ -35,7 +36,9 @@ constexpr const char* kHelp =
     "sets the name. --resume SHORT opens the area SHORT as its record SHORT.db\n"
     "holds it after its last change (option 1 starts an area and its record;\n"
     "the files of an area started again are kept as numbered backups\n"
-    "NAME.~N~). --batch PLAN... is not available yet.\n"
+    "NAME.~N~).\n"
+    "--batch PLAN... runs the assessments written in the TOML plan files, in\n"
+    "order, asking nothing; progress goes to standard error (docs/plans.md).\n"
     "When standard input is not a terminal, every answer and every key wait\n"
     "takes one line of it.\n"
     "\n"
@@ -88,9 +91,7 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
     case Mode::kVersion:
       std::cout << "kestonb " << common::kVersion << '\n';
       return 0;
-    case Mode::kBatch:  // parsed already; what it does comes with the plans
-      std::cerr << "kestonb: --batch is not available yet\n";
-      return 2;
+    case Mode::kBatch:
     case Mode::kResume:
     case Mode::kSession:
       break;
@@ -100,6 +101,14 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
   // of ending the program in the middle of a file.
   std::signal(SIGXFSZ, SIG_IGN);
   common::InstallInterruptHandlers();
+
+  const common::SystemClock clock;
+  if (line.mode == Mode::kBatch) {
+    const BatchEnd end = RunBatch(line.plans, ".", clock, std::cerr);
+    std::cerr.flush();
+    if (end.signal != 0) common::EndBySignal(end.signal);
+    return end.status;
+  }
 
   // Nothing is read, shown or deleted before the command line is known good.
   const std::string& short_name = line.short_name;
@@ -118,7 +127,6 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
   program->tntable_sha256 = record::Sha256Hex(table);
   program->area.short_name = short_name;
 
-  const common::SystemClock clock;
   if (line.mode == Mode::kResume) {
     const ResumeOutcome resumed = ResumeArea(*program, ".", short_name);
     if (!resumed.ok) {

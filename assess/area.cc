@@ -168,7 +168,8 @@ StepResult Refuse(Program& program, Env& env, const std::string& line) {
 // `texts` fills in the requester and the area's name (the dialogue asks for
 // them at this point).
 StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_name,
-                          int iterations, const std::function<void(AreaState&)>& texts) {
+                          int iterations, const std::function<void(AreaState&)>& texts,
+                          const std::optional<record::StreamSeed>& stream = std::nullopt) {
   Console& con = env.console;
   // A lock file that cannot be made (a folder that cannot be written) is
   // refused after the totals file's own cause, which says more.
@@ -219,6 +220,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
                 iterations,        record::NowText(), std::string(common::kVersion)};
   fresh.area_counts = {{0, 1.0f, iterations}};
   fresh.state.staged_totals_sha256 = record::Sha256Hex(totals_bytes);
+  fresh.state.stream = stream;
   const std::string old_short = program.area.short_name;
   std::swap(program.record, fresh);
   program.area.short_name = short_name;  // names the record written
@@ -267,7 +269,8 @@ StepResult StartAreaWith(Program& program, Env& env, const AreaAnswers& answers)
                         [&](AreaState& area) {
                           area.requester = answers.requester;
                           area.full_name = answers.area_name;
-                        });
+                        },
+                        answers.stream);
 }
 
 bool StartArea(Program& program, Env& env) {

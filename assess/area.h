@@ -6,6 +6,7 @@
 //   printout, <short>.<model> model results printout, <short> area main file
 //   (requester, full area name, request date "MM-DD-YYYY", CR LF lines).
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,12 +55,15 @@ struct StepResult {
 };
 
 /// The answers of the start-an-area dialogue: the short name as accepted,
-/// the iteration count (1 to 4999), the requester and the area's name.
+/// the iteration count (1 to 4999), the requester and the area's name; and,
+/// for an area seeded from an independent stream (a batch plan), the stream,
+/// kept in the record from the area's start.
 struct AreaAnswers {
   std::string short_name;
   int iterations = kMaxIterations;
   std::string requester;
   std::string area_name;
+  std::optional<record::StreamSeed> stream;
 };
 
 /// Takes the lock of area `short_name` (kept when already held); false with

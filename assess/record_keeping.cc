@@ -1,7 +1,11 @@
 #include "assess/record_keeping.h"
 
-#include "assess/area.h"
+#include <algorithm>
 #include <string>
+
+#include "assess/area.h"
+#include "assess/stream_seed.h"
+#include "common/format.h"
 
 namespace assess {
 namespace {
@@ -32,6 +36,18 @@ std::string Write(Program& program, Env& env, Change change) {
   return err;
 }
 
+// An area seeded from a stream whose draws have passed its stretch: the
+// warning, once, written with the change that made it.
+std::vector<std::string> NewStreamWarnings(Program& program) {
+  const std::optional<record::StreamSeed>& stream = program.record.state.stream;
+  if (!stream || !StreamOverrun(*stream, AreaDraws(program.record))) return {};
+  const std::string warning = StreamOverrunWarning(program.area.short_name);
+  std::vector<std::string>& warnings = program.record.warnings;
+  if (std::find(warnings.begin(), warnings.end(), warning) != warnings.end()) return {};
+  warnings.push_back(warning);
+  return {warning};
+}
+
 }  // namespace
 
 std::string RecordName(const std::string& short_name) { return short_name + ".db"; }
@@ -45,8 +61,9 @@ std::string RecordAreaStart(Program& program, Env& env) {
 std::string RecordCompletedRun(Program& program, Env& env, record::Run run) {
   program.record.runs.push_back(std::move(run));
   const record::Run& added = program.record.runs.back();
+  const std::vector<std::string> warnings = NewStreamWarnings(program);
   return Write(program, env, [&](std::string* err) {
-    return program.writer.RecordRun(added, program.record.state, {}, err);
+    return program.writer.RecordRun(added, program.record.state, warnings, err);
   });
 }
 
@@ -64,9 +81,10 @@ std::string RecordAdditionStaged(Program& program, Env& env, const std::string& 
   held.state.pending_run.reset();
   held.state.staged_totals_sha256 = staged_sha256;
   held.state.totals_printout_sha256 = printout_sha256;
+  const std::vector<std::string> warnings = NewStreamWarnings(program);
   return Write(program, env, [&](std::string* err) {
     return program.writer.RecordAddition(run_id, added_at, held.totals, held.area_counts,
-                                         held.state, {}, err);
+                                         held.state, warnings, err);
   });
 }
 

@@ -19,6 +19,15 @@ std::int32_t StreamStart(const record::StreamSeed& seed) {
   return Jump(static_cast<std::int32_t>(seed.base), steps);
 }
 
+std::int64_t AreaDraws(const record::AreaRecord& area) {
+  std::int64_t draws = 0;
+  for (const record::Run& run : area.runs) {
+    draws += run.draws;
+    if (run.added_at) draws += 2LL * area.area.iterations;
+  }
+  return draws;
+}
+
 bool StreamOverrun(const record::StreamSeed& seed, std::int64_t draws) {
   return draws > StreamLength(seed.streams);
 }

@@ -30,6 +30,10 @@ std::int64_t StreamLength(std::int64_t streams);
 /// The seed must be valid.
 std::int32_t StreamStart(const record::StreamSeed& seed);
 
+/// The deviates an area has taken from its seed: every run's draws, and two
+/// per iteration for each run added to the totals (the pairing of counts).
+std::int64_t AreaDraws(const record::AreaRecord& area);
+
 /// True when an area that took `draws` deviates in all has run past the end
 /// of its stretch into the next stream's.
 bool StreamOverrun(const record::StreamSeed& seed, std::int64_t draws);

@@ -86,5 +86,18 @@ TEST(StreamSeedTest, OverrunOnlyPastTheStretch) {
             StreamOverrunWarning("TRACT1"));
 }
 
+TEST(StreamSeedTest, AnAreaDrawsEveryRunsDrawsAndTwoPerIterationForEachAddition) {
+  record::AreaRecord area;
+  area.area.iterations = 10;
+  EXPECT_EQ(0, AreaDraws(area));
+  area.runs.resize(3);
+  area.runs[0].draws = 100;
+  area.runs[0].added_at = "2026-12-24T09:15:02+01:00";
+  area.runs[1].draws = 50;  // not added: replaced by the next run
+  area.runs[2].draws = 7;
+  area.runs[2].added_at = "2026-12-24T09:16:02+01:00";
+  EXPECT_EQ(100 + 20 + 50 + 7 + 20, AreaDraws(area));
+}
+
 }  // namespace
 }  // namespace assess

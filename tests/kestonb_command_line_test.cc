@@ -27,7 +27,8 @@ TEST(KestonbCommandLine, UsageErrorsEndWithOneLineAndStatusTwo) {
       {"--resume", "kestonb: --resume needs a short name"},
       {"--batch", "kestonb: --batch needs a plan file"},
       {"--resume a b", "kestonb: unexpected argument b (see kestonb --help)"},
-      {"--batch p.toml q.toml", "kestonb: --batch is not available yet"},
+      // Every plan is checked before anything runs, each problem listed.
+      {"--batch p.toml q.toml", "p.toml: FILE NOT FOUND\nq.toml: FILE NOT FOUND"},
   };
   for (const Case& c : cases) {
     const support::RunResult r = support::RunInDir(dir.path(), kestonb + " " + c.args + " <A.SCR");

@@ -1,0 +1,207 @@
+#include "assess/batch.h"
+
+#include <charconv>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "assess/area.h"
+#include "assess/plan.h"
+#include "assess/plan_resume.h"
+#include "assess/record_keeping.h"
+#include "assess/resume.h"
+#include "assess/run_model.h"
+#include "assess/silent_console.h"
+#include "assess/state.h"
+#include "assess/totals_add.h"
+#include "common/failure.h"
+#include "common/file_open.h"
+#include "common/interrupt.h"
+#include "common/normal_table.h"
+#include "record/record_loader.h"
+#include "record/sha256.h"
+
+namespace assess {
+namespace {
+
+constexpr std::string_view kNoRecord = ": NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1";
+
+// "0.31": seconds with two decimals, whatever the locale.
+std::string Seconds(double seconds) {
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 2);
+  return std::string(buffer, result.ptr);
+}
+
+// One plan's area and runs. Returns the exit status; `err` has every line.
+class PlanRunner {
+ public:
+  PlanRunner(const Plan& plan, Program& program, Env& env, std::ostream& err)
+      : plan_(plan), program_(program), env_(env), err_(err) {}
+
+  int Run() {
+    std::vector<ResumeStep> steps(plan_.runs.size(), ResumeStep::kRun);
+    bool resumed = false;
+    if (plan_.area.resume) {
+      const int status = Resume(steps, resumed);
+      if (status != 0) return status;
+    }
+    if (!resumed) {
+      const int status = Start();
+      if (status != 0) return status;
+    }
+    for (std::size_t i = 0; i < plan_.runs.size(); ++i) {
+      const int status = Step(i, steps[i]);
+      if (status != 0) return status;
+    }
+    return 0;
+  }
+
+ private:
+  // Stops the plan with `status` and one line naming the plan.
+  int Stop(int status, std::string_view scope, const std::string& line) {
+    err_ << plan_.file << ": " << scope << line << '\n';
+    return status;
+  }
+
+  // The warnings the last step added to the record (a stream overrun).
+  void TellWarnings() {
+    const std::vector<std::string>& warnings = program_.record.warnings;
+    for (; warned_ < warnings.size(); ++warned_) err_ << warnings[warned_] << '\n';
+  }
+
+  // With a record: compared with the plan, then the area restored from it,
+  // the lock taken first so that no other kestonb changes it meanwhile.
+  // Without one, the area is started afresh (`resumed` stays false).
+  int Resume(std::vector<ResumeStep>& steps, bool& resumed) {
+    const std::string& short_name = plan_.area.short_name;
+    std::string line;
+    if (!TakeAreaLock(program_, env_, short_name, &line)) return Stop(2, "", line);
+    record::AreaRecord held;
+    std::string error;
+    if (!record::LoadRecord(env_.dir, RecordName(short_name), &held, &error)) {
+      if (error.ends_with(kNoRecord)) return 0;
+      return Stop(2, "", error);
+    }
+    const ResumeDecision decision = CompareWithRecord(plan_, held);
+    if (!decision.refusal.empty()) {
+      err_ << decision.refusal << '\n';
+      return 2;
+    }
+    const ResumeOutcome outcome = ResumeArea(program_, env_.dir, short_name);
+    if (!outcome.ok) return Stop(outcome.status, "", outcome.line);
+    steps = decision.steps;
+    warned_ = program_.record.warnings.size();  // told when they were written
+    resumed = true;
+    return 0;
+  }
+
+  int Start() {
+    const PlanArea& area = plan_.area;
+    std::string line;
+    if (!TakeAreaLock(program_, env_, area.short_name, &line)) return Stop(2, "", line);
+    const AreaAnswers answers{area.short_name, area.iterations, area.requested_by, area.area_name,
+                              area.stream};
+    const StepResult result = StartAreaWith(program_, env_, answers);
+    if (!result.ok) return Stop(1, "area: ", result.line);
+    program_.area.started = true;
+    if (!result.record_problem.empty()) return Stop(1, "area: ", result.record_problem);
+    return 0;
+  }
+
+  int Step(std::size_t index, ResumeStep step) {
+    const PlanRun& run = plan_.runs[index];
+    const std::string scope = "run " + std::to_string(index + 1) + ": ";
+    const std::string counted = "run " + std::to_string(index + 1) + "/" +
+                                std::to_string(plan_.runs.size()) + ": model " +
+                                std::to_string(run.model) + ", ";
+    switch (step) {
+      case ResumeStep::kSkip:
+        err_ << plan_.file << ": " << counted << "in the record already\n";
+        return 0;
+      case ResumeStep::kAdd: {
+        err_ << plan_.file << ": " << counted << "in the record already, added now\n";
+        return Add(scope);
+      }
+      case ResumeStep::kRun:
+        break;
+    }
+    const std::optional<std::int32_t> seed =
+        program_.generator == 0 ? std::optional<std::int32_t>(plan_.area.seed) : std::nullopt;
+    const auto begin = std::chrono::steady_clock::now();
+    const StepResult result = RunWithAnswers(program_, env_, PlanRunAnswers(run, seed));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    if (!result.ok) return Stop(1, scope, result.line);
+    err_ << plan_.file << ": " << counted << program_.area.iterations << " iterations, "
+         << Seconds(took.count()) << " s\n";
+    TellWarnings();
+    if (!result.record_problem.empty()) return Stop(1, scope, result.record_problem);
+    return run.add ? Add(scope) : 0;
+  }
+
+  int Add(const std::string& scope) {
+    const StepResult result = AddRunWith(program_, env_);
+    if (!result.ok || !result.lines.empty()) return Stop(1, scope, result.line);
+    TellWarnings();
+    if (!result.record_problem.empty()) return Stop(1, scope, result.record_problem);
+    return 0;
+  }
+
+  const Plan& plan_;
+  Program& program_;
+  Env& env_;
+  std::ostream& err_;
+  std::size_t warned_ = 0;
+};
+
+}  // namespace
+
+BatchEnd RunBatch(const std::vector<std::string>& paths, const std::string& dir,
+                  const common::Clock& clock, std::ostream& err) {
+  // Every plan checked before the first one runs.
+  std::vector<Plan> plans(paths.size());
+  std::vector<std::string> problems;
+  for (std::size_t i = 0; i < paths.size(); ++i) LoadPlan(paths[i], dir, plans[i], problems);
+  if (!problems.empty()) {
+    for (const std::string& problem : problems) err << problem << '\n';
+    return {2, 0};
+  }
+
+  common::NormalTable normal;
+  std::string error, table;
+  if (common::ReadWholeFile(dir, common::kNormalTableName, table, error) !=
+          common::OpenStatus::kOk ||
+      !common::ParseNormalTable(common::kNormalTableName, table, normal, error)) {
+    err << error << '\n';
+    return {1, 0};
+  }
+  const std::string tntable_sha256 = record::Sha256Hex(table);
+
+  SilentConsole console;
+  Env env{console, clock, dir, ""};
+  for (const Plan& plan : plans) {
+    // Each plan in a program state of its own: its area's lock is dropped
+    // when the plan is done.
+    auto program = std::make_unique<Program>();
+    program->normal = normal;
+    program->tntable_sha256 = tntable_sha256;
+    BatchEnd end;
+    try {
+      end.status = PlanRunner(plan, *program, env, err).Run();
+    } catch (const common::ProgramEnd& stop) {
+      end.status = stop.status;
+      err << stop.what() << '\n';
+    } catch (const common::Interrupted& interrupted) {
+      end.signal = interrupted.signal;
+    }
+    RemoveScratchFiles(*program, dir);
+    for (const std::string& line : EndOfProgramLines(*program)) err << line << '\n';
+    if (end.status != 0 || end.signal != 0) return end;
+    if (common::PendingSignal() != 0) return {0, common::PendingSignal()};
+  }
+  return {0, 0};
+}
+
+}  // namespace assess
