@@ -58,6 +58,11 @@ std::string RecordAreaStart(Program& program, Env& env) {
   return Write(program, env, [](std::string*) { return false; });
 }
 
+std::string RecordAgain(Program& program, Env& env) {
+  program.record_behind = true;
+  return Write(program, env, [](std::string*) { return false; });
+}
+
 std::string RecordCompletedRun(Program& program, Env& env, record::Run run) {
   program.record.runs.push_back(std::move(run));
   const record::Run& added = program.record.runs.back();

@@ -24,6 +24,11 @@ std::string RecordName(const std::string& short_name);
 /// when written.
 std::string RecordAreaStart(Program& program, Env& env);
 
+/// The whole record written again from `program.record`: after a step that
+/// had recorded its change and then failed, so that the file holds no more
+/// than the area. Returns the failure line, empty when written.
+std::string RecordAgain(Program& program, Env& env);
+
 /// Option 2: `run` appended to the in-memory record and written with the
 /// state after it.
 std::string RecordCompletedRun(Program& program, Env& env, record::Run run);

@@ -160,11 +160,11 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   StepResult result;
   result.record_problem = RecordCompletedRun(program, env, std::move(run));
   if (!file.Commit()) {
-    // The run is not completed after all; the record, if written, is
-    // rewritten by the next change.
+    // The run is not completed after all: the record is written back
+    // without it at once (or, failing that, by the next change).
     program.record.runs.pop_back();
     program.record.state = saved_state;
-    program.record_behind = true;
+    RecordAgain(program, env);
     return Refusal({printout_name + ": " + file.cause()});
   }
   program.run_to_add = true;

@@ -259,7 +259,7 @@ TEST_F(RunModelTest, RefusedRunsChangeNothing) {
 TEST_F(RunModelTest, TheWorkWithoutTheDialoguesIsRecorded) {
   Program program;
   program.normal = program_.normal;
-  const StepResult started = StartAreaWith(program, env_, {"B", 5, "REQ", "AREA"});
+  const StepResult started = StartAreaWith(program, env_, {"B", 5, "REQ", "AREA", {}});
   ASSERT_TRUE(started.ok) << started.line;
   EXPECT_TRUE(program.lock.held());
   EXPECT_TRUE(dir_.Exists("B.TOT") && dir_.Exists("B") && dir_.Exists("B.db"));

@@ -91,12 +91,14 @@ TEST_F(KestonbSessionTest, PipeAndFileGiveTheSameOutputAndFiles) {
   dir_.Write("session.txt", session);
   const auto before = support::FilesIn(dir_.path());
   const RunResult piped = RunInDir(dir_.path(), "cat session.txt | " + kestonb_);
-  const auto piped_files = support::FilesIn(dir_.path());
+  // The record holds the times of its changes: the classic files are compared.
+  const auto piped_files = support::ClassicFilesIn(dir_.path());
   // The same folder again, as it was.
-  for (const auto& [name, bytes] : piped_files) std::filesystem::remove(dir_.File(name));
+  for (const auto& [name, bytes] : support::FilesIn(dir_.path()))
+    std::filesystem::remove(dir_.File(name));
   for (const auto& [name, bytes] : before) dir_.Write(name, bytes);
   const RunResult filed = RunInDir(dir_.path(), kestonb_ + " <session.txt");
-  const auto filed_files = support::FilesIn(dir_.path());
+  const auto filed_files = support::ClassicFilesIn(dir_.path());
 
   EXPECT_EQ(0, piped.status) << piped.err;
   EXPECT_EQ(0, filed.status) << filed.err;
