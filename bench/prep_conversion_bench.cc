@@ -87,15 +87,15 @@ const prep::PrepState& Model() {
     state.def.nmet = 9;
     state.def.codes = {19, 2, 3, 4, 7, 8, 9, 10, 17, 25};
     const std::string data = DataFileText();
-    if (!prep::ParseDataFile("BENCH.DAT", data, 10, state.deposits, error)) {
+    if (!prep::ParseDataFile("BENCH.DAT", data, 10, state.deposits, &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
     }
     prep::OrderDeposits(state.deposits);
-    prep::FormSuites("BENCH.DAT", state.deposits, state.suites, error);
+    prep::FormSuites("BENCH.DAT", state.deposits, state.suites, &error);
     for (const prep::Suite& suite : state.suites) {
       state.mean_products.push_back(prep::MeanProducts(state.deposits, suite));
     }
-    prep::RunEmpdist(state);
+    prep::RunEmpdist(state, &error);
     return state;
   }();
   return model;

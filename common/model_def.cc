@@ -67,14 +67,21 @@ bool ParseModelDefinition(std::string_view name, std::string_view contents, Mode
   return true;
 }
 
-std::string CheckCommodityCodes(std::string_view name, const ModelDefinition& def, int first) {
+bool CheckCommodityCodes(std::string_view name, const ModelDefinition& def, int first,
+                         std::string* err) {
   for (std::size_t i = first < 0 ? 0 : static_cast<std::size_t>(first); i < def.codes.size(); ++i) {
     const int code = def.codes[i];
     if (code < 1 || code > kCommodities) {
-      return std::string(name) + ": COMMODITY CODE " + std::to_string(code) + " IS OUTSIDE 1 TO 46";
+      *err = std::string(name) + ": COMMODITY CODE " + std::to_string(code) + " IS OUTSIDE 1 TO 46";
+      return false;
     }
   }
-  return std::string();
+  return true;
+}
+
+std::string CheckCommodityCodes(std::string_view name, const ModelDefinition& def, int first) {
+  std::string err;
+  return CheckCommodityCodes(name, def, first, &err) ? std::string() : err;
 }
 
 }  // namespace common

@@ -32,8 +32,14 @@ std::string ModelDefinitionName(int model_number);
 bool ParseModelDefinition(std::string_view name, std::string_view contents, ModelDefinition& def,
                           std::string& error);
 
-/// "<name>: COMMODITY CODE c IS OUTSIDE 1 TO 46" for the first code of
-/// `def.codes[first..]` outside 1..46; empty when all are inside.
+/// false with "<name>: COMMODITY CODE c IS OUTSIDE 1 TO 46" in `err` for the
+/// first code of `def.codes[first..]` outside 1..46; true when all are inside.
+bool CheckCommodityCodes(std::string_view name, const ModelDefinition& def, int first,
+                         std::string* err);
+
+/// The same check with the line as the result, empty when all are inside:
+/// the form kestonb's model loader still calls; it goes once that call takes
+/// the form above.
 std::string CheckCommodityCodes(std::string_view name, const ModelDefinition& def, int first);
 
 }  // namespace common

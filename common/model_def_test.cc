@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace common {
 namespace {
 
@@ -60,13 +63,26 @@ TEST(ParseModelDefinition, Refusals) {
 }
 
 TEST(CheckCommodityCodes, FirstCodeOutsideTheTableFromTheGivenIndex) {
-  ModelDefinition def;
-  def.nmet = 3;
-  def.codes = {0, 2, 47, 4};
-  EXPECT_EQ("5.DEF: COMMODITY CODE 0 IS OUTSIDE 1 TO 46", CheckCommodityCodes("5.DEF", def, 0));
-  EXPECT_EQ("5.DEF: COMMODITY CODE 47 IS OUTSIDE 1 TO 46", CheckCommodityCodes("5.DEF", def, 1));
-  def.codes = {99, 1, 46, 19};
-  EXPECT_EQ("", CheckCommodityCodes("5.DEF", def, 1));
+  struct Case {
+    std::vector<int> codes;
+    int first;
+    std::string error;  // "" when every code from `first` is inside 1..46
+  };
+  const Case cases[] = {
+      {{0, 2, 47, 4}, 0, "5.DEF: COMMODITY CODE 0 IS OUTSIDE 1 TO 46"},
+      {{0, 2, 47, 4}, 1, "5.DEF: COMMODITY CODE 47 IS OUTSIDE 1 TO 46"},
+      {{99, 1, 46, 19}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    ModelDefinition def;
+    def.nmet = 3;
+    def.codes = c.codes;
+    std::string err;
+    EXPECT_EQ(c.error.empty(), CheckCommodityCodes("5.DEF", def, c.first, &err)) << c.error;
+    EXPECT_EQ(c.error, err);
+    // The form with the line as the result gives the same line.
+    EXPECT_EQ(c.error, CheckCommodityCodes("5.DEF", def, c.first));
+  }
 }
 
 }  // namespace

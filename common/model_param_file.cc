@@ -163,17 +163,18 @@ std::string ModelParameterText(const ModelParameters& params) {
   return JoinLines(ModelParameterLines(params));
 }
 
-std::string CheckTonnageFields(std::string_view name, const ModelParameters& params) {
+bool CheckTonnageFields(std::string_view name, const ModelParameters& params, std::string* err) {
   for (std::size_t s = 0; s < static_cast<std::size_t>(params.nsuite); ++s) {
     for (std::size_t l = 0; l < kGridPoints; ++l) {
       const float tonnage = params.quantile[s][0][l];
       if (static_cast<double>(tonnage) >= kTonnageFieldLimit) {
-        return std::string(name) + ": TONNAGE " + PlainRealTrimmed(tonnage) + " OF SUITE " +
+        *err = std::string(name) + ": TONNAGE " + PlainRealTrimmed(tonnage) + " OF SUITE " +
                std::to_string(s + 1) + " DOES NOT FIT ITS FIELD";
+        return false;
       }
     }
   }
-  return std::string();
+  return true;
 }
 
 }  // namespace common

@@ -69,9 +69,9 @@ std::vector<std::string> ModelParameterLines(const ModelParameters& params);
 /// The whole file: the lines, each ended by CR LF.
 std::string ModelParameterText(const ModelParameters& params);
 
-/// A tonnage point of 1E11 or more does not read back from its field:
-/// "<name>: TONNAGE t OF SUITE s DOES NOT FIT ITS FIELD". Empty when every
-/// tonnage fits.
-std::string CheckTonnageFields(std::string_view name, const ModelParameters& params);
+/// A tonnage point of 1E11 or more does not read back from its field: false
+/// with "<name>: TONNAGE t OF SUITE s DOES NOT FIT ITS FIELD" in `err`, true
+/// when every tonnage fits.
+bool CheckTonnageFields(std::string_view name, const ModelParameters& params, std::string* err);
 
 }  // namespace common

@@ -78,13 +78,15 @@ TEST(ModelParamFileTest, TonnageOfElevenDigitsFitsAndHundredBillionDoesNot) {
   ModelParameters m;
   m.nsuite = 2;
   m.nvar = 1;
+  std::string err = "untouched";
   m.quantile[1][0][25] = 99999997952.0f;  // the float nearest 1E11, below it
-  EXPECT_EQ("", CheckTonnageFields("MOD.PAR", m));
+  EXPECT_TRUE(CheckTonnageFields("MOD.PAR", m, &err));
+  EXPECT_EQ("untouched", err);
   m.quantile[1][0][25] = 100000006144.0f;  // the next float
-  EXPECT_EQ("MOD.PAR: TONNAGE 1E+11 OF SUITE 2 DOES NOT FIT ITS FIELD",
-            CheckTonnageFields("MOD.PAR", m));
+  EXPECT_FALSE(CheckTonnageFields("MOD.PAR", m, &err));
+  EXPECT_EQ("MOD.PAR: TONNAGE 1E+11 OF SUITE 2 DOES NOT FIT ITS FIELD", err);
   m.nsuite = 1;  // suites beyond NSUITE are not written, so not checked
-  EXPECT_EQ("", CheckTonnageFields("MOD.PAR", m));
+  EXPECT_TRUE(CheckTonnageFields("MOD.PAR", m, &err));
 }
 
 TEST(ModelParamFileTest, ReadsFieldsWithoutRegardToLines) {

@@ -33,7 +33,7 @@ std::vector<std::string> SplitTokens(std::string_view tail, int slots) {
   return tokens;
 }
 
-Request ReadRequest(const std::vector<std::string>& arguments, std::string& error) {
+Request ReadRequest(const std::vector<std::string>& arguments, std::string* err) {
   // The tokens as typed: the tail before its letters become capitals.
   std::string typed;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -47,10 +47,10 @@ Request ReadRequest(const std::vector<std::string>& arguments, std::string& erro
   }
   if (first == "--help" || first == "--version") {
     if (tokens[1].empty()) return first == "--help" ? Request::kHelp : Request::kVersion;
-    error = "gtprep: unexpected argument " + tokens[1] + " (see gtprep --help)";
+    *err = "gtprep: unexpected argument " + tokens[1] + " (see gtprep --help)";
     return Request::kUsageError;
   }
-  error = "gtprep: unknown option " + first + " (see gtprep --help)";
+  *err = "gtprep: unknown option " + first + " (see gtprep --help)";
   return Request::kUsageError;
 }
 

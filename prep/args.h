@@ -28,10 +28,10 @@ std::vector<std::string> SplitTokens(std::string_view tail, int slots);
 enum class Request { kPrepare, kHelp, kVersion, kUsageError };
 
 /// What the arguments after the program name ask for. A kUsageError comes
-/// with its line for standard error in `error`, naming the token as typed:
+/// with its line for standard error in `err`, naming the token as typed:
 /// "gtprep: unknown option -x (see gtprep --help)", or "gtprep: unexpected
 /// argument X (see gtprep --help)" after --help or --version.
-Request ReadRequest(const std::vector<std::string>& arguments, std::string& error);
+Request ReadRequest(const std::vector<std::string>& arguments, std::string* err);
 
 struct TailAnswers {
   int model_number = 0;

@@ -47,7 +47,7 @@ TEST(ReadRequest, OptionsAndUsageErrors) {
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_EQ(c.request, ReadRequest(c.arguments, error)) << CommandTail(c.arguments);
+    EXPECT_EQ(c.request, ReadRequest(c.arguments, &error)) << CommandTail(c.arguments);
     EXPECT_EQ(c.error, error) << CommandTail(c.arguments);
   }
 }

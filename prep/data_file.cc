@@ -17,7 +17,7 @@ int PresenceMask(const std::array<float, kMaxVariables>& value) {
 }
 
 bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
-                   std::vector<Deposit>& kept, std::string& error) {
+                   std::vector<Deposit>& kept, std::string* err) {
   using Status = common::FieldReader::Status;
   const std::string file(name);
   common::FieldReader reader(contents);
@@ -25,7 +25,7 @@ bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
   for (bool first = true; !reader.AtEnd(); first = false) {
     std::string deposit_name;
     if (reader.ReadText(deposit_name) != Status::kOk) {
-      error = file + ": ENDS EARLY";
+      *err = file + ": ENDS EARLY";
       return false;
     }
     Deposit row;
@@ -33,7 +33,7 @@ bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
     for (int v = 0; v < nvar && !header; ++v) {
       const Status status = reader.ReadReal(row.value[v]);
       if (status == Status::kPastEnd) {
-        error = file + ": ENDS EARLY";
+        *err = file + ": ENDS EARLY";
         return false;
       }
       if (status == Status::kNotANumber && first && v == 0) {
@@ -44,11 +44,11 @@ bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
         continue;
       }
       if (status == Status::kNotANumber) {
-        error = reader.NotANumberLine(file);
+        *err = reader.NotANumberLine(file);
         return false;
       }
       if (status == Status::kOverflow) {
-        error = TooLargeLine(file, reader.last_field());
+        *err = TooLargeLine(file, reader.last_field());
         return false;
       }
     }
@@ -56,14 +56,14 @@ bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
     row.mask = PresenceMask(row.value);
     if (row.value[0] >= 1.0f && row.mask > 1) {
       if (static_cast<int>(rows.size()) == kMaxDeposits) {
-        error = file + ": MORE THAN 500 DEPOSITS KEPT";
+        *err = file + ": MORE THAN 500 DEPOSITS KEPT";
         return false;
       }
       rows.push_back(row);
     }
   }
   if (rows.empty()) {
-    error = file + ": NO DEPOSIT KEPT";
+    *err = file + ": NO DEPOSIT KEPT";
     return false;
   }
   kept = std::move(rows);

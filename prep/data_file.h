@@ -28,12 +28,12 @@ std::string TooLargeLine(std::string_view name, std::string_view value);
 int PresenceMask(const std::array<float, kMaxVariables>& value);
 
 /// Reads the records of the data file `name` with `nvar` values each and
-/// keeps the usable ones, in file order. false with `error` for an early end
+/// keeps the usable ones, in file order. false with `err` set for an early end
 /// ("<name>: ENDS EARLY"), a field that is not a number, a number beyond the
 /// 4-byte range, a 501st kept
 /// deposit ("<name>: MORE THAN 500 DEPOSITS KEPT") or none kept
 /// ("<name>: NO DEPOSIT KEPT").
 bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
-                   std::vector<Deposit>& kept, std::string& error);
+                   std::vector<Deposit>& kept, std::string* err);
 
 }  // namespace prep

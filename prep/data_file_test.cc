@@ -8,7 +8,7 @@ namespace {
 std::vector<Deposit> Parse(std::string_view text, int nvar, std::string* error = nullptr) {
   std::vector<Deposit> kept;
   std::string message;
-  const bool ok = ParseDataFile("GT.DAT", text, nvar, kept, message);
+  const bool ok = ParseDataFile("GT.DAT", text, nvar, kept, &message);
   if (error != nullptr) *error = message;
   if (!ok) kept.clear();
   return kept;

@@ -155,7 +155,7 @@ std::string EmpdistErrorLine(int suite, int slot, float q24, float q25) {
   return line;
 }
 
-std::string RunEmpdist(PrepState& state) {
+bool RunEmpdist(PrepState& state, std::string* err) {
   state.quantiles.assign(state.suites.size(), {});
   for (int s = 0; s < state.nsuite(); ++s) {
     const Suite& suite = state.suites[s];
@@ -164,13 +164,14 @@ std::string RunEmpdist(PrepState& state) {
       for (int d = suite.first; d <= suite.last; ++d) values.push_back(state.deposits[d].value[v]);
       const EmpdistResult r = Empdist(values, v > 0);
       if (r.overflow) {
-        return TooLargeLine(state.def.data_file, LargestValueText(state.deposits, suite, v, v));
+        *err = TooLargeLine(state.def.data_file, LargestValueText(state.deposits, suite, v, v));
+        return false;
       }
       state.quantiles[s][v] = r.q;
       if (r.tail_error) state.messages.push_back(EmpdistErrorLine(s + 1, v + 1, r.q24, r.q25));
     }
   }
-  return std::string();
+  return true;
 }
 
 }  // namespace prep

@@ -47,9 +47,9 @@ std::string EmpdistErrorLine(int suite, int slot, float q24, float q25);
 
 /// Runs EMPDIST over every suite and all 10 slots of `state`, filling
 /// state.quantiles and adding the error lines to state.messages. Stops at the
-/// first table that overflows and returns its refusal, "<data file>: VALUE v
-/// IS TOO LARGE" with v the value of largest magnitude of that slot in the
-/// suite; empty when every table is finite.
-std::string RunEmpdist(PrepState& state);
+/// first table that overflows: false with its refusal in `err`, "<data
+/// file>: VALUE v IS TOO LARGE" with v the value of largest magnitude of that
+/// slot in the suite; true when every table is finite.
+bool RunEmpdist(PrepState& state, std::string* err);
 
 }  // namespace prep

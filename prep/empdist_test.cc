@@ -103,13 +103,28 @@ TEST(Empdist, RunOverSuitesReportsInSuiteAndSlotOrder) {
   b.value = {2000.0f, 0.5f, 130.0f};
   state.deposits = {a, b};
   state.suites = {Suite{0, 0, 3, 0.5f}, Suite{1, 1, 7, 0.5f}};
-  RunEmpdist(state);
+  std::string error;
+  ASSERT_TRUE(RunEmpdist(state, &error)) << error;
   ASSERT_EQ(2u, state.messages.size());
   EXPECT_EQ(0, state.messages[0].rfind("EMPDIST ERROR:  1            2 ", 0));
   EXPECT_EQ(0, state.messages[1].rfind("EMPDIST ERROR:  2            3 ", 0));
   EXPECT_EQ(0.0f, state.quantiles[0][2][25]);            // absent from suite 1
   EXPECT_EQ(0.0f, state.quantiles[1][5][25]);            // a slot beyond NVAR
   EXPECT_NEAR(3000.0, state.quantiles[1][0][25], 0.05);  // 1.5 times the tonnage
+}
+
+TEST(Empdist, RunStopsAtTheFirstTableThatOverflows) {
+  // A tonnage of 3E38 puts the search bound, 1.5 * 3E38 = 4.5E38, beyond the
+  // largest float (about 3.4E38).
+  PrepState state;
+  state.def.data_file = "GT.DAT";
+  Deposit a;
+  a.value = {3e38f};
+  state.deposits = {a};
+  state.suites = {Suite{0, 0, 1, 1.0f}};
+  std::string error;
+  EXPECT_FALSE(RunEmpdist(state, &error));
+  EXPECT_EQ("GT.DAT: VALUE 3E+38 IS TOO LARGE", error);
 }
 
 TEST(Empdist, QuantitiesBeyondTheFourByteRangeMarkTheTable) {

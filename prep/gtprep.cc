@@ -20,20 +20,20 @@
 namespace prep {
 namespace {
 
-// A refusal: the one line is shown and the run ends with status 1.
+// A refusal: the one line is shown and the run ends with status 1. The steps
+// below return false with the line; RunSteps alone turns it into the end.
 [[noreturn]] void Refuse(const std::string& line) { throw common::ProgramEnd(1, line); }
 
-void CheckCreatable(const std::string& dir, const std::string& name) {
+bool CheckCreatable(const std::string& dir, const std::string& name, std::string* err) {
   int error = 0;
-  if (!common::CanCreate(common::PathIn(dir, name), error)) {
-    Refuse((name.empty() ? std::string("\"\"") : name) + ": " + common::WriteCause(error));
-  }
+  if (common::CanCreate(common::PathIn(dir, name), error)) return true;
+  *err = (name.empty() ? std::string("\"\"") : name) + ": " + common::WriteCause(error);
+  return false;
 }
 
-std::string ReadInput(const std::string& dir, const std::string& name) {
-  std::string contents, error;
-  if (common::ReadWholeFile(dir, name, contents, error) != common::OpenStatus::kOk) Refuse(error);
-  return contents;
+bool ReadInput(const std::string& dir, const std::string& name, std::string* contents,
+               std::string* err) {
+  return common::ReadWholeFile(dir, name, *contents, *err) == common::OpenStatus::kOk;
 }
 
 void GetAnswers(const RunSettings& settings, common::Console& console, PrepState& state) {
@@ -50,15 +50,12 @@ void GetAnswers(const RunSettings& settings, common::Console& console, PrepState
   state.report_name = common::PromptText(console, "ENTER FILENAME FOR PRINTED OUTPUT: ");
 }
 
-void ReadDefinition(const std::string& dir, PrepState& state) {
+bool ReadDefinition(const std::string& dir, PrepState& state, std::string* err) {
   state.definition_name = common::ModelDefinitionName(state.model_number);
-  const std::string contents = ReadInput(dir, state.definition_name);
-  std::string error;
-  if (!common::ParseModelDefinition(state.definition_name, contents, state.def, error)) {
-    Refuse(error);
-  }
-  error = common::CheckCommodityCodes(state.definition_name, state.def, 0);
-  if (!error.empty()) Refuse(error);
+  std::string contents;
+  return ReadInput(dir, state.definition_name, &contents, err) &&
+         common::ParseModelDefinition(state.definition_name, contents, state.def, *err) &&
+         common::CheckCommodityCodes(state.definition_name, state.def, 0, err);
 }
 
 // The inputs as the case-insensitive opener resolves them; one that is not
@@ -77,18 +74,21 @@ std::vector<std::string> InputPaths(const std::string& dir, const PrepState& sta
 // unless committed (a refusal between the two halves leaves nothing behind).
 class PendingWrite {
  public:
-  PendingWrite(const std::string& dir, const std::string& name, const std::string& text)
-      : name_(name) {
-    if (!file_.Create(common::PathIn(dir, name)) || !file_.Append(text) || !file_.Finish()) {
-      Refuse(name_ + ": " + file_.cause());
-    }
+  bool Stage(const std::string& dir, const std::string& name, const std::string& text,
+             std::string* err) {
+    name_ = name;
+    return (file_.Create(common::PathIn(dir, name)) && file_.Append(text) && file_.Finish()) ||
+           Failed(err);
   }
 
-  void Commit() {
-    if (!file_.Commit()) Refuse(name_ + ": " + file_.cause());
-  }
+  bool Commit(std::string* err) { return file_.Commit() || Failed(err); }
 
  private:
+  bool Failed(std::string* err) const {
+    *err = name_ + ": " + file_.cause();
+    return false;
+  }
+
   std::string name_;
   common::StagedFile file_;
 };
@@ -113,25 +113,29 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
   std::string error;
   if (!common::LoadNormalTable(settings.dir, state.normal, error)) Refuse(error);
   GetAnswers(settings, console, state);
-  CheckCreatable(settings.dir, state.report_name);
+  if (!CheckCreatable(settings.dir, state.report_name, &error)) Refuse(error);
 
   const common::Date today = clock.Today();
   const long started = clock.HundredthsSinceMidnight();
   console.WriteLine("STARTED AT " + common::FormatTimeOfDay(clock.HundredthsSinceMidnight()));
   state.start_time = SecondsOfDay(clock.HundredthsSinceMidnight());
 
-  ReadDefinition(settings.dir, state);
+  if (!ReadDefinition(settings.dir, state, &error)) Refuse(error);
   const std::string& parameter_name = state.def.parameter_file;
-  const std::string own =
-      CheckOutputs(InputPaths(settings.dir, state),
-                   {state.report_name, common::PathIn(settings.dir, state.report_name)},
-                   {parameter_name, common::PathIn(settings.dir, parameter_name)});
-  if (!own.empty()) Refuse(own);
-  CheckCreatable(settings.dir, parameter_name);
+  if (!CheckOutputs(InputPaths(settings.dir, state),
+                    {state.report_name, common::PathIn(settings.dir, state.report_name)},
+                    {parameter_name, common::PathIn(settings.dir, parameter_name)}, &error) ||
+      !CheckCreatable(settings.dir, parameter_name, &error)) {
+    Refuse(error);
+  }
   std::vector<std::string> report = ReportHeader(state, today, started);
 
-  Prepare(state, ReadInput(settings.dir, state.def.data_file),
-          [&console](const std::string& line) { console.WriteLine(line); });
+  std::string data;
+  if (!ReadInput(settings.dir, state.def.data_file, &data, &error) ||
+      !Prepare(
+          state, data, [&console](const std::string& line) { console.WriteLine(line); }, &error)) {
+    Refuse(error);
+  }
 
   const std::vector<std::string> parameters = ParameterFileLines(state);
   report.insert(report.end(), state.messages.begin(), state.messages.end());
@@ -139,17 +143,22 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
 
   // Both files are written whole before either replaces its old file, so a
   // write that fails (a full disk) leaves both as they were.
-  PendingWrite parameter_file(settings.dir, state.def.parameter_file,
-                              common::JoinLines(parameters));
+  PendingWrite parameter_file;
+  if (!parameter_file.Stage(settings.dir, state.def.parameter_file, common::JoinLines(parameters),
+                            &error)) {
+    Refuse(error);
+  }
   const long finished = clock.HundredthsSinceMidnight();
   const float elapsed =
       static_cast<float>(static_cast<double>(SecondsOfDay(finished)) - state.start_time);
   report.push_back(FinishedLine(finished));
   report.push_back(ElapsedLine(elapsed));
-  PendingWrite report_file(settings.dir, state.report_name, common::JoinLines(report));
+  PendingWrite report_file;
+  if (!report_file.Stage(settings.dir, state.report_name, common::JoinLines(report), &error)) {
+    Refuse(error);
+  }
   common::SafePoint();  // a signal: both files are given up before either rename
-  parameter_file.Commit();
-  report_file.Commit();
+  if (!parameter_file.Commit(&error) || !report_file.Commit(&error)) Refuse(error);
 
   console.WriteLine(FinishedLine(clock.HundredthsSinceMidnight()));
   console.WriteLine(ElapsedLine(elapsed));
@@ -162,7 +171,7 @@ int Run(const RunSettings& settings, common::Console& console, const common::Clo
   // Options before anything is read; a first token that begins with a
   // number keeps its meaning (so "gtprep -3 REP" still prepares model -3).
   std::string usage_error;
-  switch (ReadRequest(settings.arguments, usage_error)) {
+  switch (ReadRequest(settings.arguments, &usage_error)) {
     case Request::kHelp:
       for (const char* line : kHelp) console.WriteLine(line);
       console.Flush();

@@ -27,17 +27,21 @@ bool SameFile(const std::string& a, const std::string& b) {
   return FoldedAbsolute(a) == FoldedAbsolute(b);
 }
 
-std::string CheckOutputs(const std::vector<std::string>& inputs, const Output& report,
-                         const Output& parameters) {
+bool CheckOutputs(const std::vector<std::string>& inputs, const Output& report,
+                  const Output& parameters, std::string* err) {
   for (const Output* output : {&report, &parameters}) {
     for (const std::string& input : inputs) {
-      if (SameFile(output->path, input)) return output->name + ": WOULD REPLACE AN INPUT FILE";
+      if (SameFile(output->path, input)) {
+        *err = output->name + ": WOULD REPLACE AN INPUT FILE";
+        return false;
+      }
     }
   }
   if (SameFile(report.path, parameters.path)) {
-    return report.name + ": WOULD REPLACE THE PARAMETER FILE";
+    *err = report.name + ": WOULD REPLACE THE PARAMETER FILE";
+    return false;
   }
-  return std::string();
+  return true;
 }
 
 }  // namespace prep

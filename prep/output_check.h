@@ -24,11 +24,12 @@ struct Output {
   std::string path;
 };
 
-/// The refusal when an output would replace an input (given by the paths the
-/// opener resolved) or the report would replace the parameter file:
-/// "<name>: WOULD REPLACE AN INPUT FILE" or "<report>: WOULD REPLACE THE
-/// PARAMETER FILE". Empty when the outputs are apart from everything else.
-std::string CheckOutputs(const std::vector<std::string>& inputs, const Output& report,
-                         const Output& parameters);
+/// false with the refusal in `err` when an output would replace an input
+/// (given by the paths the opener resolved) or the report would replace the
+/// parameter file: "<name>: WOULD REPLACE AN INPUT FILE" or "<report>: WOULD
+/// REPLACE THE PARAMETER FILE". true when the outputs are apart from
+/// everything else.
+bool CheckOutputs(const std::vector<std::string>& inputs, const Output& report,
+                  const Output& parameters, std::string* err);
 
 }  // namespace prep

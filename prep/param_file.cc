@@ -20,8 +20,8 @@ std::vector<std::string> ParameterFileLines(const PrepState& state) {
   return common::ModelParameterLines(ParameterTables(state));
 }
 
-std::string CheckTonnageFields(const PrepState& state) {
-  return common::CheckTonnageFields(state.def.parameter_file, ParameterTables(state));
+bool CheckTonnageFields(const PrepState& state, std::string* err) {
+  return common::CheckTonnageFields(state.def.parameter_file, ParameterTables(state), err);
 }
 
 }  // namespace prep

@@ -18,8 +18,8 @@ common::ModelParameters ParameterTables(const PrepState& state);
 std::vector<std::string> ParameterFileLines(const PrepState& state);
 
 /// The tonnage field holds 11 integer digits that still read back: a point of
-/// 1E11 or more is refused with "<parameter file>: TONNAGE t OF SUITE s DOES
-/// NOT FIT ITS FIELD". Empty when every tonnage fits.
-std::string CheckTonnageFields(const PrepState& state);
+/// 1E11 or more is refused, false with "<parameter file>: TONNAGE t OF SUITE
+/// s DOES NOT FIT ITS FIELD" in `err`. true when every tonnage fits.
+bool CheckTonnageFields(const PrepState& state, std::string* err);
 
 }  // namespace prep

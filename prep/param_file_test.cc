@@ -53,10 +53,13 @@ TEST(ParameterFile, LinesPerSuiteAndWidthFollowNvar) {
 TEST(ParameterFile, TonnageOfElevenDigitsFitsAndHundredBillionDoesNot) {
   PrepState state = OneSuiteModel(2);
   state.quantiles[0][0][25] = 99999997952.0f;  // the float nearest 1E11, below it
-  EXPECT_EQ("", CheckTonnageFields(state));
+  std::string error;
+  EXPECT_TRUE(CheckTonnageFields(state, &error));
+  EXPECT_EQ("", error);
   EXPECT_EQ("99999997952.00000", common::ParameterValuesLine(&state.quantiles[0][0][25], 1));
   state.quantiles[0][0][25] = 100000006144.0f;  // the next float
-  EXPECT_EQ("MOD.PAR: TONNAGE 1E+11 OF SUITE 1 DOES NOT FIT ITS FIELD", CheckTonnageFields(state));
+  EXPECT_FALSE(CheckTonnageFields(state, &error));
+  EXPECT_EQ("MOD.PAR: TONNAGE 1E+11 OF SUITE 1 DOES NOT FIT ITS FIELD", error);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 //   field (param_file.h). The tonnage fields are checked before the
 //   conversions, which would only be wasted on a refused model.
 
+#include <string>
 #include <string_view>
 
 #include "prep/correlations.h"
@@ -21,8 +22,7 @@ namespace prep {
 
 /// Runs the preparation on `state` (normal table and definition already
 /// filled) with `data` as the contents of state.def.data_file. The suite
-/// lines go to `show`. A refusal throws common::ProgramEnd with status 1 and
-/// the line.
-void Prepare(PrepState& state, std::string_view data, const ShowLine& show);
+/// lines go to `show`. A refusal stops it: false with the line in `err`.
+bool Prepare(PrepState& state, std::string_view data, const ShowLine& show, std::string* err);
 
 }  // namespace prep

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/failure.h"
 #include "common/model_def.h"
 #include "tests/support/temp_dir.h"
 
@@ -21,15 +20,17 @@ class PrepareTest : public ::testing::Test {
                                              state_.def, error));
   }
 
-  // The refusal line of Prepare(data), or "" when it went through.
+  // The refusal line of Prepare(data), or "" when it went through. A refusal
+  // always comes with its line, and a run that went through leaves `err` alone.
   std::string Refusal(const std::string& data) {
-    try {
-      Prepare(state_, data, [this](const std::string& line) { shown_.push_back(line); });
-    } catch (const common::ProgramEnd& end) {
-      EXPECT_EQ(1, end.status);
-      return end.what();
+    std::string err;
+    if (Prepare(
+            state_, data, [this](const std::string& line) { shown_.push_back(line); }, &err)) {
+      EXPECT_EQ("", err);
+      return "";
     }
-    return "";
+    EXPECT_NE("", err);
+    return err;
   }
 
   PrepState state_;

@@ -24,13 +24,13 @@ void OrderDeposits(std::vector<Deposit>& rows) {
 }
 
 bool FormSuites(std::string_view name, const std::vector<Deposit>& rows, std::vector<Suite>& suites,
-                std::string& error) {
+                std::string* err) {
   std::vector<Suite> formed;
   formed.push_back(Suite{0, 0, rows.empty() ? 0 : rows[0].mask, 0.0f});
   for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
     if (rows[i].mask > rows[i + 1].mask) {
       if (static_cast<int>(formed.size()) == kMaxSuites) {
-        error = std::string(name) + ": MORE THAN 19 SUITES";
+        *err = std::string(name) + ": MORE THAN 19 SUITES";
         return false;
       }
       formed.push_back(Suite{static_cast<int>(i + 1), 0, rows[i + 1].mask, 0.0f});
@@ -70,19 +70,20 @@ std::string LargestValueText(const std::vector<Deposit>& rows, const Suite& suit
   return common::PlainRealTrimmed(largest);
 }
 
-std::string CheckMeanProducts(std::string_view name, const std::vector<Deposit>& rows,
-                              const std::vector<Suite>& suites,
-                              const std::vector<Matrix>& products) {
+bool CheckMeanProducts(std::string_view name, const std::vector<Deposit>& rows,
+                       const std::vector<Suite>& suites, const std::vector<Matrix>& products,
+                       std::string* err) {
   for (std::size_t s = 0; s < suites.size(); ++s) {
     for (int j = 0; j < kMaxVariables; ++j) {
       for (int k = 0; k < kMaxVariables; ++k) {
         if (!std::isfinite(products[s][j][k])) {
-          return TooLargeLine(name, LargestValueText(rows, suites[s], j, k));
+          *err = TooLargeLine(name, LargestValueText(rows, suites[s], j, k));
+          return false;
         }
       }
     }
   }
-  return std::string();
+  return true;
 }
 
 }  // namespace prep

@@ -21,9 +21,10 @@ namespace prep {
 void OrderDeposits(std::vector<Deposit>& rows);
 
 /// Cuts ordered rows into suites with their proportions. false with
-/// "<name>: MORE THAN 19 SUITES" (name: the data file) when there are more.
+/// "<name>: MORE THAN 19 SUITES" (name: the data file) in `err` when there
+/// are more.
 bool FormSuites(std::string_view name, const std::vector<Deposit>& rows, std::vector<Suite>& suites,
-                std::string& error);
+                std::string* err);
 
 /// M[j][k] = (sum over the suite's rows of value(k) * value(j)) / rows.
 Matrix MeanProducts(const std::vector<Deposit>& rows, const Suite& suite);
@@ -32,11 +33,11 @@ Matrix MeanProducts(const std::vector<Deposit>& rows, const Suite& suite);
 /// in plain form without its sign blank and trailing blank ("3E+38").
 std::string LargestValueText(const std::vector<Deposit>& rows, const Suite& suite, int a, int b);
 
-/// A mean product that passed the 4-byte range is refused:
-/// "<name>: VALUE v IS TOO LARGE" (name: the data file), v the largest value
-/// of the two slots in that suite. Empty when all are finite.
-std::string CheckMeanProducts(std::string_view name, const std::vector<Deposit>& rows,
-                              const std::vector<Suite>& suites,
-                              const std::vector<Matrix>& products);
+/// A mean product that passed the 4-byte range is refused: false with
+/// "<name>: VALUE v IS TOO LARGE" (name: the data file) in `err`, v the
+/// largest value of the two slots in that suite. true when all are finite.
+bool CheckMeanProducts(std::string_view name, const std::vector<Deposit>& rows,
+                       const std::vector<Suite>& suites, const std::vector<Matrix>& products,
+                       std::string* err);
 
 }  // namespace prep

@@ -28,7 +28,7 @@ TEST(Suites, OrderByDescendingMaskKeepsFileOrderWithinAMask) {
 
   std::vector<Suite> suites;
   std::string error;
-  ASSERT_TRUE(FormSuites("GT.DAT", rows, suites, error));
+  ASSERT_TRUE(FormSuites("GT.DAT", rows, suites, &error));
   ASSERT_EQ(3u, suites.size());
   EXPECT_EQ(0, suites[0].first);
   EXPECT_EQ(1, suites[0].last);
@@ -44,7 +44,7 @@ TEST(Suites, SingleDepositIsOneSuiteOfProportionOne) {
   OrderDeposits(rows);
   std::vector<Suite> suites;
   std::string error;
-  ASSERT_TRUE(FormSuites("GT.DAT", rows, suites, error));
+  ASSERT_TRUE(FormSuites("GT.DAT", rows, suites, &error));
   ASSERT_EQ(1u, suites.size());
   EXPECT_EQ(1.0f, suites[0].proportion);
 }
@@ -53,7 +53,7 @@ TEST(Suites, ProportionIsTheSinglePrecisionQuotient) {
   std::vector<Deposit> rows = {Row(1, 1, 1), Row(1, 1, 0), Row(1, 1, 0)};
   std::vector<Suite> suites;
   std::string error;
-  ASSERT_TRUE(FormSuites("GT.DAT", rows, suites, error));
+  ASSERT_TRUE(FormSuites("GT.DAT", rows, suites, &error));
   EXPECT_EQ(1.0f / 3.0f, suites[0].proportion);
   EXPECT_EQ(2.0f / 3.0f, suites[1].proportion);
 }
@@ -67,12 +67,12 @@ TEST(Suites, NineteenSuitesAtMost) {
   }
   std::vector<Suite> suites;
   std::string error;
-  EXPECT_TRUE(FormSuites("GT.DAT", rows, suites, error));
+  EXPECT_TRUE(FormSuites("GT.DAT", rows, suites, &error));
   EXPECT_EQ(19u, suites.size());
   Deposit d;
   d.mask = 2;
   rows.push_back(d);
-  EXPECT_FALSE(FormSuites("GT.DAT", rows, suites, error));
+  EXPECT_FALSE(FormSuites("GT.DAT", rows, suites, &error));
   EXPECT_EQ("GT.DAT: MORE THAN 19 SUITES", error);
 }
 
@@ -105,9 +105,12 @@ TEST(CheckMeanProducts, NamesTheLargestValueOfTheOverflowingPair) {
   const std::vector<Suite> suites = {Suite{0, 0, 3, 0.5f}, Suite{1, 1, 1, 0.5f}};
   const std::vector<Matrix> products = {MeanProducts(rows, suites[0]),
                                         MeanProducts(rows, suites[1])};
-  EXPECT_EQ("GT.DAT: VALUE -3E+19 IS TOO LARGE",
-            CheckMeanProducts("GT.DAT", rows, suites, products));
-  EXPECT_EQ("", CheckMeanProducts("GT.DAT", rows, {suites[0]}, {products[0]}));
+  std::string error;
+  EXPECT_FALSE(CheckMeanProducts("GT.DAT", rows, suites, products, &error));
+  EXPECT_EQ("GT.DAT: VALUE -3E+19 IS TOO LARGE", error);
+  error.clear();
+  EXPECT_TRUE(CheckMeanProducts("GT.DAT", rows, {suites[0]}, {products[0]}, &error));
+  EXPECT_EQ("", error);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "common/clock.h"
-#include "common/failure.h"
 #include "common/format.h"
 #include "common/model_def.h"
 #include "common/normal_table.h"
@@ -81,16 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   }
   std::vector<std::string> screen;
-  try {
-    prep::Prepare(state, contents, [&screen](const std::string& line) { screen.push_back(line); });
-  } catch (const common::ProgramEnd& end) {
-    const std::string_view line = end.what();
-    if (end.status != 1 || line.find('\n') != std::string_view::npos) __builtin_trap();
+  error.clear();
+  if (!prep::Prepare(
+          state, contents, [&screen](const std::string& line) { screen.push_back(line); },
+          &error)) {
+    const std::string_view line = error;
+    if (line.empty() || line.find('\n') != std::string_view::npos) __builtin_trap();
     if (!StartsWith(line, "GT7.DAT: ") && !StartsWith(line, "MOD7.PAR: TONNAGE ")) {
       __builtin_trap();
     }
     return 0;
   }
+  if (!error.empty()) __builtin_trap();
 
   // The suites cut the kept deposits into runs of descending masks.
   const int nvar = state.nvar();

@@ -38,17 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   }
   for (int first : {0, 1}) {
-    error = common::CheckCommodityCodes("7.DEF", def, first);
+    error.clear();
+    const bool passed = common::CheckCommodityCodes("7.DEF", def, first, &error);
     bool inside = true;
     for (std::size_t i = static_cast<std::size_t>(first); i < def.codes.size(); ++i) {
       inside = inside && def.codes[i] >= 1 && def.codes[i] <= common::kCommodities;
     }
-    if (inside != error.empty()) __builtin_trap();
+    if (inside != passed || passed != error.empty()) __builtin_trap();
     if (!inside && (!StartsWith(error, "7.DEF: COMMODITY CODE ") || !OneLine(error))) {
       __builtin_trap();
     }
   }
-  if (!common::CheckCommodityCodes("7.DEF", def, 0).empty()) return 0;
+  if (!common::CheckCommodityCodes("7.DEF", def, 0, &error)) return 0;
 
   // gtprep's report header: fixed lines, the title, then one line per code.
   prep::PrepState state;
