@@ -13,8 +13,8 @@
 #include "assess/record_keeping.h"
 #include "assess/resume.h"
 #include "common/failure.h"
-#include "common/interrupt.h"
 #include "common/file_open.h"
+#include "common/interrupt.h"
 #include "common/normal_table.h"
 #include "common/version.h"
 #include "record/sha256.h"
@@ -44,7 +44,6 @@ constexpr const char* kHelp =
     "\n"
     "Environment: KESTON_PRINTER, a command that receives printed text on its\n"
     "standard input (default: lp, when on the PATH).\n";
-
 
 // The session on a console that the caller owns; its message is written only
 // after the console is gone, and a signal is raised again only then.
@@ -119,7 +118,8 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
 
   auto program = std::make_unique<Program>();
   std::string error, table;
-  if (common::ReadWholeFile(".", common::kNormalTableName, table, error) != common::OpenStatus::kOk ||
+  if (common::ReadWholeFile(".", common::kNormalTableName, table, error) !=
+          common::OpenStatus::kOk ||
       !common::ParseNormalTable(common::kNormalTableName, table, program->normal, error)) {
     std::cerr << error << '\n';
     return 1;

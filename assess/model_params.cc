@@ -22,8 +22,7 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
     lines.push_back(error);
     return false;
   }
-  error = common::CheckCommodityCodes(def_name, def, 1);
-  if (!error.empty()) {
+  if (!common::CheckCommodityCodes(def_name, def, 1, &error)) {
     lines.push_back(error);
     return false;
   }

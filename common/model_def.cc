@@ -79,9 +79,4 @@ bool CheckCommodityCodes(std::string_view name, const ModelDefinition& def, int 
   return true;
 }
 
-std::string CheckCommodityCodes(std::string_view name, const ModelDefinition& def, int first) {
-  std::string err;
-  return CheckCommodityCodes(name, def, first, &err) ? std::string() : err;
-}
-
 }  // namespace common

@@ -37,9 +37,4 @@ bool ParseModelDefinition(std::string_view name, std::string_view contents, Mode
 bool CheckCommodityCodes(std::string_view name, const ModelDefinition& def, int first,
                          std::string* err);
 
-/// The same check with the line as the result, empty when all are inside:
-/// the form kestonb's model loader still calls; it goes once that call takes
-/// the form above.
-std::string CheckCommodityCodes(std::string_view name, const ModelDefinition& def, int first);
-
 }  // namespace common

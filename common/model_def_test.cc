@@ -80,8 +80,6 @@ TEST(CheckCommodityCodes, FirstCodeOutsideTheTableFromTheGivenIndex) {
     std::string err;
     EXPECT_EQ(c.error.empty(), CheckCommodityCodes("5.DEF", def, c.first, &err)) << c.error;
     EXPECT_EQ(c.error, err);
-    // The form with the line as the result gives the same line.
-    EXPECT_EQ(c.error, CheckCommodityCodes("5.DEF", def, c.first));
   }
 }
 

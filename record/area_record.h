@@ -21,12 +21,12 @@ inline constexpr int kFormatVersion = 1;
 
 /// The area's texts and size, as in the area main file.
 struct AreaInfo {
-  std::string short_name;    ///< as typed
+  std::string short_name;  ///< as typed
   std::string requester;
   std::string area_name;
   std::string request_date;  ///< "MM-DD-YYYY"
   int iterations = 0;
-  std::string created_at;    ///< ISO 8601 local time with offset
+  std::string created_at;  ///< ISO 8601 local time with offset
   std::string program_version;
 
   bool operator==(const AreaInfo&) const = default;
@@ -53,8 +53,8 @@ struct CountRow {
 
 /// Every iteration's amount of one commodity in one scope.
 struct CommodityAmounts {
-  int code = 0;                 ///< 1 to 46
-  std::vector<float> amounts;   ///< one per iteration, iteration 1 first
+  int code = 0;                ///< 1 to 46
+  std::vector<float> amounts;  ///< one per iteration, iteration 1 first
 
   bool operator==(const CommodityAmounts&) const = default;
 };
@@ -68,17 +68,17 @@ struct Run {
   std::string parameter_file;     ///< the parameter file's name as opened
   std::string parameter_sha256;
   std::string tntable_sha256;
-  std::vector<int> quantiles;     ///< the counts answered, 3, 5 or 9 of them
-  std::optional<float> p0;        ///< empty when the default was taken
-  std::int32_t seed_state = 0;    ///< generator state before the run's first draw
-  std::int32_t end_state = 0;     ///< after its last draw
-  std::int64_t draws = 0;         ///< uniform deviates the run took
+  std::vector<int> quantiles;   ///< the counts answered, 3, 5 or 9 of them
+  std::optional<float> p0;      ///< empty when the default was taken
+  std::int32_t seed_state = 0;  ///< generator state before the run's first draw
+  std::int32_t end_state = 0;   ///< after its last draw
+  std::int64_t draws = 0;       ///< uniform deviates the run took
   float total_deposits = 0.0f;
   std::string started_at;
   std::string finished_at;
-  std::string printout;           ///< the model printout's file name
-  std::optional<std::string> added_at;  ///< empty until option 4 adds the run
-  std::vector<CountRow> counts;   ///< every count 0 to the run's last quantile
+  std::string printout;                   ///< the model printout's file name
+  std::optional<std::string> added_at;    ///< empty until option 4 adds the run
+  std::vector<CountRow> counts;           ///< every count 0 to the run's last quantile
   std::vector<CommodityAmounts> amounts;  ///< in commodity-code order
 
   bool operator==(const Run&) const = default;
@@ -86,10 +86,10 @@ struct Run {
 
 /// What a resumed program needs besides the runs and the totals.
 struct ResumeState {
-  std::int32_t generator = 0;     ///< state after the last committed change
-  int last_model = 0;             ///< model number of the last completed run; 0 before any
-  std::optional<int> pending_run; ///< run_id of a completed run not yet added
-  std::string totals_sha256;      ///< of the totals file last written
+  std::int32_t generator = 0;          ///< state after the last committed change
+  int last_model = 0;                  ///< model number of the last completed run; 0 before any
+  std::optional<int> pending_run;      ///< run_id of a completed run not yet added
+  std::string totals_sha256;           ///< of the totals file last written
   std::string totals_printout_sha256;  ///< empty before the first addition
   std::string model_printout_sha256;   ///< of the last run's printout
   /// SHA-256 of a new totals file written under a temporary name and recorded
@@ -103,11 +103,11 @@ struct ResumeState {
 /// The whole record of one area.
 struct AreaRecord {
   AreaInfo area;
-  std::vector<Run> runs;                   ///< by run_id
-  std::vector<CommodityAmounts> totals;    ///< the totals file after the latest addition
-  std::vector<CountRow> area_counts;       ///< counts whose probability or frequency is not 0
+  std::vector<Run> runs;                 ///< by run_id
+  std::vector<CommodityAmounts> totals;  ///< the totals file after the latest addition
+  std::vector<CountRow> area_counts;     ///< counts whose probability or frequency is not 0
   ResumeState state;
-  std::vector<std::string> warnings;       ///< e.g. a stream overrun, in order
+  std::vector<std::string> warnings;  ///< e.g. a stream overrun, in order
 
   bool operator==(const AreaRecord&) const = default;
 };
