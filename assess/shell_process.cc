@@ -140,6 +140,13 @@ bool WaitShell(ChildProcess& child) {
       common::DropStaleWake();
     }
   }
+  // A Ctrl-C on the terminal reaches the child and this program at once; the
+  // child may be reaped before the loop saw the signal, which is still the
+  // child's: the program goes on as after a failed command.
+  if (exited && child.ending == 0 && common::PendingSignal() == SIGINT) {
+    child.interrupted = true;
+    common::ForgetInterrupt();
+  }
   if (child.pidfd >= 0) close(child.pidfd);
   child.pidfd = -1;
   child.pid = -1;
