@@ -17,8 +17,9 @@ table { border-collapse: collapse; margin: 6px 0 12px; }
 th, td { border: 1px solid #bbb; padding: 3px 7px; vertical-align: top; }
 th { background: #eef0f3; text-align: left; font-weight: bold; }
 td.num { text-align: right; white-space: nowrap; font-variant-numeric: tabular-nums; }
-td.num span.ci { display: block; color: #555; font-size: 12px; }
-table.summary { width: 100%; }
+td.num span.ci { display: block; color: #555; font-size: 12px; white-space: normal; }
+table.summary { width: 100%; font-size: 13px; }
+table.summary th, table.summary td { padding: 3px 5px; }
 table.facts th { width: 190px; }
 code.hash { font-size: 12px; word-break: break-all; }
 nav ul { columns: 3; margin: 4px 0; }
