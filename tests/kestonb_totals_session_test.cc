@@ -11,31 +11,17 @@
 #include <sstream>
 #include <string>
 
-#include "assess/model_params.h"
-#include "common/model_param_file.h"
 #include "tests/support/mbf_reference.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_models.h"
 
 namespace {
 
 constexpr int kIterations = 50;
 
-// `nsuite` suites, NVAR = 3, identity factors, rising tables.
 std::string Model(int nsuite, float tonnage, float grade) {
-  assess::LoadedModel m;
-  m.nsuite = nsuite;
-  m.nvar = 3;
-  for (int s = 0; s < nsuite; ++s) {
-    m.proportion[s] = 1.0f / static_cast<float>(nsuite);
-    for (int v = 0; v < 3; ++v) {
-      m.factor[s][v][v] = 1.0f;
-      for (int l = 0; l < 26; ++l)
-        m.quantile[s][v][l] =
-            (v == 0 ? tonnage : grade / static_cast<float>(v)) * (l + 1) * (s + 1);
-    }
-  }
-  return common::ModelParameterText(m);
+  return support::RisingModelText(nsuite, tonnage, grade);
 }
 
 float Mbf(const std::string& bytes, std::size_t at) { return support::MbfField(bytes, at); }
