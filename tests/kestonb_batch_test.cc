@@ -18,6 +18,7 @@
 
 #include "tests/support/live_process.h"
 #include "tests/support/run_program.h"
+#include "tests/support/plan_texts.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -130,53 +131,9 @@ TEST(KestonbBatch, TheExamplePlanLeavesWhatTheExampleSessionLeaves) {
                 "ELSE '' END || (added_at IS NOT NULL) FROM run ORDER BY run_id"));
 }
 
-// The area's keys on the lines the area cases name.
-const std::string kAreaPlan =
-    "[area]\n"                                    // 1
-    "iterations = 4999\n"                         // 2
-    "resume = false\n"                            // 3
-    "requested_by = \"A. Assessor\"\n"            // 4
-    "short_name = \"TRACT1\"\n"                   // 5
-    "area_name = \"Tract 1, porphyry copper\"\n"  // 6
-    "# the seed of the area's first run\n"        // 7
-    "seed = 12345\n"                              // 8
-    "\n"                                          // 9
-    "[[run]]\n"                                   // 10
-    "model = 17\n"                                // 11
-    "quantiles = [1, 3, 8]\n";                    // 12
-
-// The second run's keys on the lines the run cases name.
-const std::string kRunPlan =
-    "[area]\n"                          // 1
-    "short_name = \"TRACT1\"\n"         // 2
-    "requested_by = \"A. Assessor\"\n"  // 3
-    "area_name = \"Tract 1\"\n"         // 4
-    "seed = 12345\n"                    // 5
-    "\n"                                // 6
-    "[[run]]\n"                         // 7
-    "model = 17\n"                      // 8
-    "quantiles = [1, 3, 8]\n"           // 9
-    "\n"                                // 10
-    "[[run]]\n"                         // 11
-    "model = 28\n"                      // 12
-    "p0 = 0.2\n"                        // 13
-    "quantiles = [0, 1, 2, 4, 8]\n"     // 14
-    "add = false\n";                    // 15
-
-// `plan` with line `line` (from 1) replaced by `text`.
-std::string WithLine(const std::string& plan, int line, const std::string& text) {
-  std::string out;
-  int n = 1;
-  std::size_t start = 0;
-  while (start < plan.size()) {
-    const std::size_t end = plan.find('\n', start);
-    out += n == line ? text : plan.substr(start, end - start);
-    out += '\n';
-    start = end + 1;
-    ++n;
-  }
-  return out;
-}
+using support::kAreaPlan;
+using support::kRunPlan;
+using support::WithLine;
 
 TEST(KestonbBatch, BadPlansAreListedAndChangeNothing) {
   support::TempDir dir;
