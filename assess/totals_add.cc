@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assess/area.h"
+#include "assess/area_files.h"
 #include "assess/count_pairing.h"
 #include "assess/record_keeping.h"
 #include "assess/refusal.h"
@@ -96,12 +97,14 @@ void AddRunToTotals(Program& program, Env& env) {
 
 StepResult AddRunWith(Program& program, Env& env) {
   common::Console& con = env.console;
-  if (!program.run_to_add) return StepResult::Refused("NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST");
+  if (!program.run_to_add)
+    return StepResult::Refused("NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST");
   auto refuse = [](const std::string& line) { return StepResult::Refused(line + kNotChanged); };
   const int iterations = program.area.iterations;
-  const std::string scratch_name = program.area.short_name + ".SCR";
-  const std::string totals_name = program.area.short_name + ".TOT";
-  const std::string printout_name = program.area.short_name + ".PRT";
+  const AreaFiles files(program.area.short_name);
+  const std::string scratch_name = files.scratch();
+  const std::string totals_name = files.totals();
+  const std::string printout_name = files.printout();
   const std::string totals_path = PathIn(env.dir, totals_name);
   std::string scratch, totals, error;
   if (!ReadResults(env.dir, scratch_name, iterations + 1L, scratch, error) ||
@@ -164,9 +167,9 @@ StepResult AddRunWith(Program& program, Env& env) {
   flat.reserve(records.size() * common::kCommodities);
   for (const Amounts& r : records) flat.insert(flat.end(), r.begin(), r.end());
   const record::AreaRecord record_before = program.record;
-  const std::string record_line = RecordAdditionStaged(
-      program, env, record::NowText(), record::ListedAmounts(flat, iterations),
-      record::Sha256Hex(totals), record::Sha256Hex(printout));
+  const std::string record_line =
+      RecordAdditionStaged(program, env, record::NowText(), record::ListedAmounts(flat, iterations),
+                           record::Sha256Hex(totals), record::Sha256Hex(printout));
   if (!totals_file.Commit()) {
     program.counts = before;
     program.generator = generator_before;
