@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "assess/area_backup.h"
+#include "assess/area_files.h"
 #include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/results_file.h"
@@ -93,7 +94,7 @@ bool IsShortNameText(std::string_view name) {
 
 bool IsValidShortName(const std::string& name, const std::string& dir) {
   return IsShortNameText(name) && !IsDirectory(PathIn(dir, name)) &&
-         !IsDirectory(PathIn(dir, name + ".TOT"));
+         !IsDirectory(PathIn(dir, AreaFiles(name).totals()));
 }
 
 std::vector<std::string> TotalsListing(const std::string& dir) {
@@ -167,8 +168,8 @@ StepResult Refuse(Program& program, Env& env, const std::string& line) {
 // The area start after the short name and the iteration count are known;
 // `texts` fills in the requester and the area's name (the dialogue asks for
 // them at this point).
-StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_name,
-                          int iterations, const std::function<void(AreaState&)>& texts,
+StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_name, int iterations,
+                          const std::function<void(AreaState&)>& texts,
                           const std::optional<record::StreamSeed>& stream = std::nullopt) {
   Console& con = env.console;
   // A lock file that cannot be made (a folder that cannot be written) is
@@ -182,7 +183,8 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   // Then the earlier files of the area, kept as numbered backups before any
   // of them is changed.
   con.WriteLine("CREATING TOTALS FILE FOR ASSESSMENT AREA");
-  const std::string totals_name = short_name + ".TOT";
+  const AreaFiles files(short_name);
+  const std::string totals_name = files.totals();
   common::StagedFile totals;
   std::string totals_bytes, error;
   if (!StageNewTotalsFile(env.dir, totals_name, iterations, totals, totals_bytes, error)) {
@@ -205,7 +207,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   const std::string main_text =
       area.requester + "\r\n" + area.full_name + "\r\n" + area.request_date + "\r\n";
   common::StagedFile main_file;
-  const bool staged = main_file.Create(PathIn(env.dir, short_name)) &&
+  const bool staged = main_file.Create(PathIn(env.dir, files.main())) &&
                       main_file.Append(main_text) && main_file.Finish();
   if (staged) common::SafePoint();  // a signal: the start is given up before any rename
   if (!staged || !main_file.Commit()) {
@@ -216,8 +218,13 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   // the one to roll forward to, then the rename. A rename that fails leaves
   // the previous area open, its record to be rewritten by its next change.
   record::AreaRecord fresh;
-  fresh.area = {short_name,        area.requester, area.full_name, area.request_date,
-                iterations,        record::NowText(), std::string(common::kVersion)};
+  fresh.area = {short_name,
+                area.requester,
+                area.full_name,
+                area.request_date,
+                iterations,
+                record::NowText(),
+                std::string(common::kVersion)};
   fresh.area_counts = {{0, 1.0f, iterations}};
   fresh.state.staged_totals_sha256 = record::Sha256Hex(totals_bytes);
   fresh.state.stream = stream;
@@ -235,7 +242,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
 
   area.started = program.area.started;
   program.area = area;
-  const std::string scratch = short_name + ".SCR";
+  const std::string scratch = files.scratch();
   if (std::find(program.scratch_files.begin(), program.scratch_files.end(), scratch) ==
       program.scratch_files.end()) {
     program.scratch_files.push_back(scratch);
@@ -265,12 +272,13 @@ bool TakeAreaLock(Program& program, Env& env, const std::string& short_name, std
 }
 
 StepResult StartAreaWith(Program& program, Env& env, const AreaAnswers& answers) {
-  return StartAreaSteps(program, env, answers.short_name, answers.iterations,
-                        [&](AreaState& area) {
-                          area.requester = answers.requester;
-                          area.full_name = answers.area_name;
-                        },
-                        answers.stream);
+  return StartAreaSteps(
+      program, env, answers.short_name, answers.iterations,
+      [&](AreaState& area) {
+        area.requester = answers.requester;
+        area.full_name = answers.area_name;
+      },
+      answers.stream);
 }
 
 bool StartArea(Program& program, Env& env) {
@@ -303,11 +311,12 @@ bool StartArea(Program& program, Env& env) {
   const std::string answer = common::PromptText(con, "", {.question_mark = true});
   const int iterations = IterationsFromAnswer(con, answer);
 
-  const StepResult result = StartAreaSteps(program, env, short_name, iterations, [&](AreaState& area) {
-    con.WriteLine("PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE");
-    area.requester = common::PromptText(con, "REQUESTED BY: ");
-    area.full_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
-  });
+  const StepResult result =
+      StartAreaSteps(program, env, short_name, iterations, [&](AreaState& area) {
+        con.WriteLine("PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE");
+        area.requester = common::PromptText(con, "REQUESTED BY: ");
+        area.full_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
+      });
   if (!result.ok) ShowRefusal(con, result.lines);
   return result.ok;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "assess/area_files.h"
 #include "common/file_open.h"
 #include "common/system_cause.h"
 #include "record/record_file.h"
@@ -30,16 +31,16 @@ bool IsNumber(std::string_view text, std::size_t max_digits) {
 // 0 for the main file, .TOT and .PRT, 1 for a model printout, 2 for the
 // record: the order of the copies. -1 for a name that is no file of the area.
 int KindOf(std::string_view name, std::string_view short_name) {
-  if (name == short_name) return 0;
+  const AreaFiles files{std::string(short_name)};
+  if (name == files.main() || name == files.totals() || name == files.printout()) return 0;
+  if (name == files.record()) return 2;
+  // A model printout: the short name, a point and the model number, printed
+  // without leading zeros.
   if (name.size() <= short_name.size() + 1 || name.substr(0, short_name.size()) != short_name ||
       name[short_name.size()] != '.') {
     return -1;
   }
-  const std::string_view extension = name.substr(short_name.size() + 1);
-  if (extension == "TOT" || extension == "PRT") return 0;
-  if (extension == "db") return 2;
-  // Model numbers are printed without leading zeros.
-  return IsNumber(extension, kMaxNumberDigits) ? 1 : -1;
+  return IsNumber(name.substr(short_name.size() + 1), kMaxNumberDigits) ? 1 : -1;
 }
 
 std::vector<std::string> FolderEntries(const std::string& dir) {
@@ -119,8 +120,8 @@ std::vector<std::string> AreaFilesToBackUp(const std::string& dir, const std::st
     return std::find(entries.begin(), entries.end(), name) != entries.end() &&
            IsPlainFile(common::PathIn(dir, name));
   };
-  for (const char* extension : {"", ".TOT", ".PRT"}) {
-    const std::string name = short_name + extension;
+  const AreaFiles area(short_name);
+  for (const std::string& name : {area.main(), area.totals(), area.printout()}) {
     if (present(name)) files.push_back(name);
   }
   for (const std::string& name : entries) {
@@ -130,7 +131,7 @@ std::vector<std::string> AreaFilesToBackUp(const std::string& dir, const std::st
   }
   std::sort(printouts.begin(), printouts.end());
   for (const auto& printout : printouts) files.push_back(printout.second);
-  if (present(short_name + ".db")) files.push_back(short_name + ".db");
+  if (present(area.record())) files.push_back(area.record());
   return files;
 }
 

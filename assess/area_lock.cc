@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "assess/area_files.h"
 #include "common/file_open.h"
 #include "common/system_cause.h"
 
@@ -29,7 +30,7 @@ flock WholeFile(short type) {
 
 AreaLock::Result AreaLock::Take(const std::string& dir, const std::string& short_name,
                                 std::string* line) {
-  const std::string name = short_name + ".lck";
+  const std::string name = AreaFiles(short_name).lock();
   const std::string path = common::PathIn(dir, name);
   struct stat st;
   if (fd_ >= 0 && ::stat(path.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "assess/area.h"
+#include "assess/area_files.h"
 #include "assess/plan.h"
 #include "assess/plan_resume.h"
 #include "assess/record_keeping.h"
@@ -81,7 +82,7 @@ class PlanRunner {
     if (!TakeAreaLock(program_, env_, short_name, &line)) return Stop(2, "", line);
     record::AreaRecord held;
     std::string error;
-    if (!record::LoadRecord(env_.dir, RecordName(short_name), &held, &error)) {
+    if (!record::LoadRecord(env_.dir, AreaFiles(short_name).record(), &held, &error)) {
       if (error.ends_with(kNoRecord)) return 0;
       return Stop(2, "", error);
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assess/area.h"
+#include "assess/area_files.h"
 #include "assess/command_shell.h"
 #include "assess/printing.h"
 #include "assess/record_keeping.h"
@@ -40,7 +41,7 @@ void Exit(const Program& program, Env& env) {
   // A missing scratch file, or no short name, is not an error. The short name
   // may come from the command line alone; the areas started are all removed.
   if (!program.area.short_name.empty()) {
-    std::remove(PathIn(env.dir, program.area.short_name + ".SCR").c_str());
+    std::remove(PathIn(env.dir, AreaFiles(program.area.short_name).scratch()).c_str());
   }
   RemoveScratchFiles(program, env.dir);
   env.console.Clear();
@@ -113,7 +114,7 @@ void MenuLoop(Program& program, Env& env) {
       const std::string& name = program.area.short_name;
       std::string found;
       if (!name.empty() &&
-          common::FindFile(env.dir, RecordName(name), found) == common::OpenStatus::kOk) {
+          common::FindFile(env.dir, AreaFiles(name).record(), found) == common::OpenStatus::kOk) {
         lines.push_back("AREA " + name + " HAS A RECORD - START kestonb --resume " + name);
       }
       ShowRefusal(con, lines);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "assess/area.h"
+#include "assess/area_files.h"
 #include "assess/deposit_count.h"
 #include "assess/model_params.h"
 #include "assess/stream_seed.h"
@@ -485,8 +486,8 @@ std::vector<Problem> FileProblems(const Plan& plan, const std::string& dir) {
   std::vector<Problem> found;
   const std::string& name = plan.area.short_name;
   if (IsShortNameText(name) && !IsValidShortName(name, dir)) {
-    found.push_back({plan.area.short_name_place,
-                     "area: short_name: " + name + " or " + name + ".TOT is a folder"});
+    found.push_back({plan.area.short_name_place, "area: short_name: " + name + " or " +
+                                                     AreaFiles(name).totals() + " is a folder"});
   }
   // Each model is read once; every run of it gets its lines.
   std::map<int, std::vector<std::string>> refusals;

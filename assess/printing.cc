@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "assess/area_files.h"
 #include "assess/shell_process.h"
 #include "common/field_reader.h"
 #include "common/file_open.h"
@@ -107,7 +108,8 @@ void PrintModelResults(Program& program, Env& env) {
     Notice(con, "MODEL NUMBER IS UNKNOWN");
     return;
   }
-  const std::string name = program.area.short_name + "." + std::to_string(program.run.model_number);
+  const std::string name =
+      AreaFiles(program.area.short_name).model_printout(program.run.model_number);
   std::string contents, error;
   if (common::ReadWholeFile(env.dir, name, contents, error) != common::OpenStatus::kOk) {
     Notice(con, "CANNOT FIND MODEL RESULTS PRINTOUT");
@@ -120,8 +122,8 @@ void PrintAreaTotals(Program& program, Env& env) {
   Console& con = env.console;
   CommonStart(con);
   std::string contents, error;
-  if (common::ReadWholeFile(env.dir, program.area.short_name + ".PRT", contents, error) !=
-      common::OpenStatus::kOk) {
+  if (common::ReadWholeFile(env.dir, AreaFiles(program.area.short_name).printout(), contents,
+                            error) != common::OpenStatus::kOk) {
     con.Bell();
     con.Bell();
     Notice(con, "CANNOT FIND TOTALS PRINTOUT");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assess/area.h"
+#include "assess/area_files.h"
 #include "assess/stream_seed.h"
 #include "common/format.h"
 
@@ -17,11 +18,10 @@ std::string Write(Program& program, Env& env, Change change) {
   // has no record.
   if (program.record.area.short_name.empty()) return std::string();
   std::string err;
-  const std::string name = RecordName(program.area.short_name);
+  const std::string name = AreaFiles(program.area.short_name).record();
   bool ok = false;
   if (program.record_behind || !program.writer.is_open()) {
-    ok = (program.writer.is_open() ||
-          program.writer.Open(PathIn(env.dir, name), name, &err)) &&
+    ok = (program.writer.is_open() || program.writer.Open(PathIn(env.dir, name), name, &err)) &&
          program.writer.ReplaceAll(program.record, &err);
   } else {
     ok = change(&err);
@@ -49,8 +49,6 @@ std::vector<std::string> NewStreamWarnings(Program& program) {
 }
 
 }  // namespace
-
-std::string RecordName(const std::string& short_name) { return short_name + ".db"; }
 
 std::string RecordAreaStart(Program& program, Env& env) {
   program.writer.Close();
@@ -118,7 +116,7 @@ std::vector<record::CountRow> AreaCountRows(const CountTables& counts) {
 std::vector<std::string> EndOfProgramLines(const Program& program) {
   std::vector<std::string> lines;
   if (!program.area.started || program.record.area.short_name.empty()) return lines;
-  const std::string name = RecordName(program.area.short_name);
+  const std::string name = AreaFiles(program.area.short_name).record();
   if (program.record_behind) {
     lines.push_back(name + " IS OUT OF DATE");
   } else if (program.run_to_add && program.record.state.pending_run) {

@@ -16,9 +16,6 @@
 
 namespace assess {
 
-/// "<short>.db".
-std::string RecordName(const std::string& short_name);
-
 /// Option 1: the record opened afresh for the area and filled with
 /// `program.record` (the area row, no runs). Returns the failure line, empty
 /// when written.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assess/area.h"
+#include "assess/area_files.h"
 #include "assess/model_printout.h"
 #include "assess/results_file.h"
 #include "assess/totals_report.h"
@@ -92,8 +93,14 @@ std::string ModelPrintoutOf(const AreaState& area, const record::Run& run) {
   Amounts sums{};
   for (const Amounts& r : records)
     for (std::size_t c = 0; c < sums.size(); ++c) sums[c] = sums[c] + r[c];
-  const ModelReport report{area,           settings, run.model_title, sums, counts.model_freq,
-                           counts.model_prob, run.total_deposits, records};
+  const ModelReport report{area,
+                           settings,
+                           run.model_title,
+                           sums,
+                           counts.model_freq,
+                           counts.model_prob,
+                           run.total_deposits,
+                           records};
   return BuildModelPrintout(report, [](std::string_view) {});
 }
 
@@ -133,15 +140,16 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   if (!IsShortNameText(short_name)) {
     return Refused(2, "INVALID SHORT NAME ON THE COMMAND LINE: " + short_name);
   }
+  const std::string named_record = AreaFiles(short_name).record();
   record::AreaRecord held;
   std::string err;
-  if (!record::LoadRecord(dir, short_name + ".db", &held, &err)) {
+  if (!record::LoadRecord(dir, named_record, &held, &err)) {
     // A writer killed inside a transaction leaves a journal that only a
     // connection that may write can roll back: SQLite does so when such a
     // connection first reads, and the last committed state is read again.
     std::string path;
     if (err.find(": DAMAGED (") == std::string::npos ||
-        common::FindFile(dir, short_name + ".db", path) != common::OpenStatus::kOk ||
+        common::FindFile(dir, named_record, path) != common::OpenStatus::kOk ||
         (::access((path + "-journal").c_str(), F_OK) != 0 &&
          ::access((path + "-wal").c_str(), F_OK) != 0)) {
       return Refused(2, err);
@@ -154,12 +162,12 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
       return Refused(2, err);
     }
     db.Close();
-    if (!record::LoadRecord(dir, short_name + ".db", &held, &err)) return Refused(2, err);
+    if (!record::LoadRecord(dir, named_record, &held, &err)) return Refused(2, err);
   }
   const std::string& area_short = held.area.short_name;
   const int iterations = held.area.iterations;
   if (!IsShortNameText(area_short) || iterations < 1 || iterations > kMaxIterations) {
-    return Refused(2, short_name + ".db: DAMAGED (AREA ROW)");
+    return Refused(2, named_record + ": DAMAGED (AREA ROW)");
   }
 
   std::string line;
@@ -168,7 +176,8 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
 
   // The totals file: the one last written, or the staged one of an addition
   // (or start) whose rename was cut off, in place already or not yet.
-  const std::string totals_name = area_short + ".TOT";
+  const AreaFiles files(area_short);
+  const std::string totals_name = files.totals();
   const std::string totals_path = PathIn(dir, totals_name);
   const record::ResumeState& state = held.state;
   const std::string current = FileDigest(totals_path);
@@ -181,17 +190,16 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
       }
     }
   }
-  const bool matches = !current.empty() && (current == state.totals_sha256 ||
-                                            current == state.staged_totals_sha256);
+  const bool matches =
+      !current.empty() && (current == state.totals_sha256 || current == state.staged_totals_sha256);
   if (roll_forward.empty() && !matches) {
     program.lock.Release();
     return Refused(2, totals_name + " DOES NOT MATCH THE ASSESSMENT RECORD");
   }
 
   // From here on files change; each step can be repeated after a kill.
-  const std::string record_name = area_short + ".db";
-  if (!program.writer.Open(PathIn(dir, record_name), record_name, &err))
-    return Refused(1, err);
+  const std::string record_name = files.record();
+  if (!program.writer.Open(PathIn(dir, record_name), record_name, &err)) return Refused(1, err);
   if (!roll_forward.empty()) {
     if (std::rename(PathIn(dir, roll_forward).c_str(), totals_path.c_str()) != 0 ||
         !SyncFolder(dir)) {
@@ -200,10 +208,10 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   }
   // Temporaries a kill left of the area's other files go too.
   common::RemoveStaleTemporaries(totals_path);
-  common::RemoveStaleTemporaries(PathIn(dir, area_short));
-  common::RemoveStaleTemporaries(PathIn(dir, area_short + ".PRT"));
+  common::RemoveStaleTemporaries(PathIn(dir, files.main()));
+  common::RemoveStaleTemporaries(PathIn(dir, files.printout()));
   for (int model = 1; model <= 99; ++model)
-    common::RemoveStaleTemporaries(PathIn(dir, area_short + "." + std::to_string(model)));
+    common::RemoveStaleTemporaries(PathIn(dir, files.model_printout(model)));
   if (!state.staged_totals_sha256.empty()) {
     if (!program.writer.RecordTotalsRenamed(&err)) return Refused(1, err);
     held.state.totals_sha256 = held.state.staged_totals_sha256;
@@ -248,20 +256,20 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
       return Refused(1, err);
     if (added != nullptr &&
         static_cast<long>(totals.size()) >= (iterations + 1L) * common::kRecordLength &&
-        !Restore(dir, area_short + ".PRT", printout_digest,
+        !Restore(dir, files.printout(), printout_digest,
                  TotalsPrintoutOf(area, counts, SettingsOf(*added).last_quantile(), totals),
                  &line)) {
       return Refused(1, line);
     }
   }
   if (last != nullptr && !held.state.model_printout_sha256.empty() &&
-      !Restore(dir, last->printout, held.state.model_printout_sha256,
-               ModelPrintoutOf(area, *last), &line)) {
+      !Restore(dir, last->printout, held.state.model_printout_sha256, ModelPrintoutOf(area, *last),
+               &line)) {
     return Refused(1, line);
   }
 
   // The scratch file of the run not added, as the run left it.
-  const std::string scratch = area_short + ".SCR";
+  const std::string scratch = files.scratch();
   if (pending) {
     const std::vector<Amounts> records = Expand(last->amounts, iterations);
     std::string bytes(static_cast<std::size_t>(common::kRecordLength), '\0');

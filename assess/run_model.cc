@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "assess/area.h"
-#include "assess/record_keeping.h"
+#include "assess/area_files.h"
 #include "assess/deposit_count.h"
 #include "assess/model_params.h"
 #include "assess/model_printout.h"
+#include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/results_file.h"
 #include "assess/run_dialogue.h"
@@ -59,7 +60,8 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   if (!BuildCountTable(answers.num_quantiles, answers.quantiles.data(), answers.p0, prob)) {
     return Refusal({kInconsistent});
   }
-  const std::string scratch_name = program.area.short_name + ".SCR";
+  const AreaFiles files(program.area.short_name);
+  const std::string scratch_name = files.scratch();
   ResultsFile scratch;
   if (!scratch.Open(PathIn(env.dir, scratch_name))) {
     return Refusal({scratch_name + ": " + common::WriteCause(scratch.error())});
@@ -114,8 +116,7 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
       report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
   scratch.Close();
 
-  const std::string printout_name =
-      program.area.short_name + "." + std::to_string(program.run.model_number);
+  const std::string printout_name = files.model_printout(program.run.model_number);
   common::StagedFile file;
   const bool staged =
       file.Create(PathIn(env.dir, printout_name)) && file.Append(printout) && file.Finish();
@@ -133,7 +134,8 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   run.parameter_file = model.parameter_file;
   run.parameter_sha256 = model.parameter_sha256;
   run.tntable_sha256 = program.tntable_sha256;
-  run.quantiles.assign(answers.quantiles.begin(), answers.quantiles.begin() + answers.num_quantiles);
+  run.quantiles.assign(answers.quantiles.begin(),
+                       answers.quantiles.begin() + answers.num_quantiles);
   if (answers.p0 >= 0.0f) run.p0 = answers.p0;
   run.seed_state = seed_state;
   run.end_state = program.generator;

@@ -10,6 +10,7 @@
 #include "assess/area_lock.h"
 #include "common/clock.h"
 #include "common/console.h"
+#include "common/file_system.h"
 #include "common/normal_table.h"
 #include "record/area_record.h"
 #include "record/record_writer.h"
@@ -69,13 +70,15 @@ struct Program {
   bool record_behind = false;
 };
 
-/// What the program talks to: console, clock, the working folder and the
-/// printer command (KESTON_PRINTER; empty = use lp when on the PATH).
+/// What the program talks to: console, clock, the working folder, the
+/// printer command (KESTON_PRINTER; empty = use lp when on the PATH) and the
+/// file system of the files that go through it (tests put a fake there).
 struct Env {
   common::Console& console;
   const common::Clock& clock;
   std::string dir = ".";
   std::string printer;
+  common::FileSystem& files = common::PosixFiles();
 };
 
 }  // namespace assess

@@ -2,16 +2,18 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "assess/area.h"
+#include "assess/area_files.h"
 #include "assess/count_pairing.h"
 #include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/totals_report.h"
-#include "common/atomic_file.h"
 #include "common/file_cause.h"
 #include "common/file_open.h"
+#include "common/file_system.h"
 #include "common/format.h"
 #include "common/interrupt.h"
 #include "common/number_text.h"
@@ -28,9 +30,9 @@ constexpr const char* kNotChanged = " - TOTALS NOT CHANGED";
 
 // Reads a whole results file that must hold `records` records; the refusal
 // line in `error` when it does not.
-bool ReadResults(const std::string& dir, const std::string& name, long records, std::string& bytes,
-                 std::string& error) {
-  if (common::ReadFileAt(PathIn(dir, name), name, bytes, error) != common::OpenStatus::kOk) {
+bool ReadResults(common::FileSystem& fs, const std::string& dir, const std::string& name,
+                 long records, std::string& bytes, std::string& error) {
+  if (fs.ReadWhole(PathIn(dir, name), name, bytes, error) != common::OpenStatus::kOk) {
     return false;
   }
   if (static_cast<long>(bytes.size()) < records * kRecord) {
@@ -48,10 +50,6 @@ RecordBytes RecordOf(std::string_view bytes, long r) {
 
 void PutRecord(std::string& bytes, long r, const RecordBytes& record) {
   std::memcpy(bytes.data() + (r - 1) * kRecord, record.data(), record.size());
-}
-
-bool Stage(common::StagedFile& file, const std::string& path, std::string_view bytes) {
-  return file.Create(path) && file.Append(bytes) && file.Finish();
 }
 
 }  // namespace
@@ -96,20 +94,23 @@ void AddRunToTotals(Program& program, Env& env) {
 
 StepResult AddRunWith(Program& program, Env& env) {
   common::Console& con = env.console;
-  if (!program.run_to_add) return StepResult::Refused("NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST");
+  if (!program.run_to_add)
+    return StepResult::Refused("NO NEW MODEL RUN TO ADD - RUN A MODEL FIRST");
   auto refuse = [](const std::string& line) { return StepResult::Refused(line + kNotChanged); };
   const int iterations = program.area.iterations;
-  const std::string scratch_name = program.area.short_name + ".SCR";
-  const std::string totals_name = program.area.short_name + ".TOT";
-  const std::string printout_name = program.area.short_name + ".PRT";
+  const AreaFiles files(program.area.short_name);
+  const std::string scratch_name = files.scratch();
+  const std::string totals_name = files.totals();
+  const std::string printout_name = files.printout();
   const std::string totals_path = PathIn(env.dir, totals_name);
+  common::FileSystem& fs = env.files;
   std::string scratch, totals, error;
-  if (!ReadResults(env.dir, scratch_name, iterations + 1L, scratch, error) ||
-      !ReadResults(env.dir, totals_name, iterations + 1L, totals, error)) {
+  if (!ReadResults(fs, env.dir, scratch_name, iterations + 1L, scratch, error) ||
+      !ReadResults(fs, env.dir, totals_name, iterations + 1L, totals, error)) {
     return refuse(error);
   }
   // A totals file the user made read-only is not replaced behind its back.
-  if (common::IsMadeReadOnly(totals_path)) {
+  if (fs.IsMadeReadOnly(totals_path)) {
     return refuse(totals_name + ": " + common::kReadOnly);
   }
 
@@ -132,10 +133,9 @@ StepResult AddRunWith(Program& program, Env& env) {
   if (!too_large.empty()) {
     return refuse(totals_name + ": " + too_large);
   }
-  common::StagedFile totals_file;
-  if (!Stage(totals_file, totals_path, totals)) {
-    return refuse(totals_name + ": " + totals_file.cause());
-  }
+  std::string cause;
+  const std::unique_ptr<common::StagedWrite> totals_file = fs.Stage(totals_path, totals, cause);
+  if (totals_file == nullptr) return refuse(totals_name + ": " + cause);
 
   std::vector<Amounts> records(static_cast<std::size_t>(iterations));
   for (int k = 1; k <= iterations; ++k)
@@ -144,10 +144,9 @@ StepResult AddRunWith(Program& program, Env& env) {
                             records};
   const std::string printout = BuildTotalsPrintout(
       report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
-  common::StagedFile printout_file;
-  if (!Stage(printout_file, PathIn(env.dir, printout_name), printout)) {
-    return refuse(printout_name + ": " + printout_file.cause());
-  }
+  const std::unique_ptr<common::StagedWrite> printout_file =
+      fs.Stage(PathIn(env.dir, printout_name), printout, cause);
+  if (printout_file == nullptr) return refuse(printout_name + ": " + cause);
 
   // A signal gives the addition up before any rename. The record takes the
   // new state with the staged totals file's digest, then the totals file goes
@@ -164,23 +163,23 @@ StepResult AddRunWith(Program& program, Env& env) {
   flat.reserve(records.size() * common::kCommodities);
   for (const Amounts& r : records) flat.insert(flat.end(), r.begin(), r.end());
   const record::AreaRecord record_before = program.record;
-  const std::string record_line = RecordAdditionStaged(
-      program, env, record::NowText(), record::ListedAmounts(flat, iterations),
-      record::Sha256Hex(totals), record::Sha256Hex(printout));
-  if (!totals_file.Commit()) {
+  const std::string record_line =
+      RecordAdditionStaged(program, env, record::NowText(), record::ListedAmounts(flat, iterations),
+                           record::Sha256Hex(totals), record::Sha256Hex(printout));
+  if (!totals_file->Commit()) {
     program.counts = before;
     program.generator = generator_before;
     // The record may hold the staged state; the next change rewrites it.
     program.record = record_before;
     program.record_behind = true;
-    return refuse(totals_name + ": " + totals_file.cause());
+    return refuse(totals_name + ": " + totals_file->cause());
   }
   program.run_to_add = false;
   RecordRenamed(program, env);
   StepResult result;
   result.record_problem = record_line;
-  if (!printout_file.Commit()) {
-    result = StepResult::Refused(printout_name + ": " + printout_file.cause());
+  if (!printout_file->Commit()) {
+    result = StepResult::Refused(printout_name + ": " + printout_file->cause());
     result.ok = true;  // the addition is made; only the printout is old
   }
   return result;

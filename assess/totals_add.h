@@ -10,6 +10,8 @@
 // place and the copies committed. Every refusal is one line ending
 // " - TOTALS NOT CHANGED" ("A.TOT: DISK FULL - TOTALS NOT CHANGED"); a totals
 // file made read-only is refused ("A.TOT: READ-ONLY - TOTALS NOT CHANGED").
+// Every file of the addition is read, staged and renamed through
+// `env.files`, so tests provoke each refusal on an in-memory file system.
 
 #include <string>
 #include <string_view>

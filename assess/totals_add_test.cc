@@ -1,10 +1,12 @@
 #include "assess/totals_add.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <vector>
 
 #include "assess/count_pairing.h"
 #include "assess/generator.h"
@@ -12,6 +14,7 @@
 #include "common/clock.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -163,34 +166,6 @@ TEST_F(TotalsAddTest, RefusedWithoutACompletedRun) {
   EXPECT_FALSE(dir_.Exists("A.PRT"));
 }
 
-TEST_F(TotalsAddTest, ShortOrMissingFiles) {
-  const std::string scratch = dir_.Read("A.SCR");
-  const std::string totals = dir_.Read("A.TOT");
-  struct Case {
-    std::string scratch, totals;  // "-": missing
-    const char* line;
-  };
-  const Case cases[] = {
-      {"-", totals, "A.SCR: FILE NOT FOUND - TOTALS NOT CHANGED"},
-      {scratch.substr(0, 184 * 11 - 1), totals,
-       "A.SCR: TOO SHORT FOR 10 ITERATIONS - TOTALS NOT CHANGED"},
-      {scratch, "-", "A.TOT: FILE NOT FOUND - TOTALS NOT CHANGED"},
-      {scratch, totals.substr(0, 184 * 5),
-       "A.TOT: TOO SHORT FOR 10 ITERATIONS - TOTALS NOT CHANGED"},
-  };
-  for (const Case& c : cases) {
-    std::remove(dir_.File("A.SCR").c_str());
-    std::remove(dir_.File("A.TOT").c_str());
-    if (c.scratch != "-") dir_.Write("A.SCR", c.scratch);
-    if (c.totals != "-") dir_.Write("A.TOT", c.totals);
-    const Snapshot before = Take();
-    con_.Script("");
-    AddRunToTotals(program_, env_);
-    ExpectRefusal(c.line);
-    EXPECT_TRUE(before == Take()) << c.line;
-  }
-}
-
 // Every record fits the 4-byte range but their sum does not: the addition is
 // refused before anything changes (the printout could not show the sum).
 TEST_F(TotalsAddTest, SumsBeyondTheFourByteRangeAreRefused) {
@@ -269,16 +244,151 @@ TEST_F(TotalsAddTest, AFullDiskChangesNothingAndTheRunCanBeAddedAgain) {
   EXPECT_LT(3000u, dir_.Read("A.PRT").size());
 }
 
-// A totals file the user made read-only is not replaced, whoever runs the
-// program.
-TEST_F(TotalsAddTest, AReadOnlyTotalsFileIsRefused) {
-  ASSERT_EQ(0, ::chmod(dir_.File("A.TOT").c_str(), 0444));
-  const Snapshot before = Take();
-  con_.Script("");
-  AddRunToTotals(program_, env_);
-  ExpectRefusal("A.TOT: READ-ONLY - TOTALS NOT CHANGED");
-  EXPECT_TRUE(before == Take());
-  EXPECT_FALSE(dir_.Exists("A.PRT"));
+// Option 4 on the in-memory file system, in the folder "area".
+class TotalsAddOnFakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_.area = {"A", "R", "F", "03-03-1994", kIterations, true};
+    program_.run.num_quantiles = 3;
+    program_.run.quantiles = {0, 1, 2};
+    program_.counts.model_freq[0] = 2;
+    program_.counts.model_freq[1] = 5;
+    program_.counts.model_freq[2] = 3;
+    program_.counts.model_prob = {0.25f, 0.5f, 0.25f};
+    program_.counts.total_deposits = 11.0f;
+    program_.counts.area_freq[0] = kIterations;
+    program_.counts.area_prob[0] = 1.0f;
+    program_.generator = 777;
+    program_.run_to_add = true;
+    fs_.Put("area/A.TOT", NewTotalsBytes("", kIterations));
+    fs_.Put("area/A.SCR", Scratch());
+  }
+
+  static std::string Scratch() {
+    std::string scratch(184, '\0');
+    for (int k = 1; k <= kIterations; ++k) scratch += Record(RunAmounts(k));
+    return scratch;
+  }
+
+  // Every piece of state an addition may change, the files included.
+  struct Snapshot {
+    CountTables counts;
+    std::int32_t generator;
+    bool run_to_add;
+    std::map<std::string, std::string> files;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot Take(const support::MemoryFileSystem& fs) const {
+    return {program_.counts, program_.generator, program_.run_to_add, fs.files()};
+  }
+
+  // Option 4 without its screen: the one refusal line, "" when there is
+  // none; `made` tells whether the addition stands.
+  std::string Add(Env& env, bool* made = nullptr) {
+    const StepResult result = AddRunWith(program_, env);
+    if (made != nullptr) *made = result.ok;
+    EXPECT_LE(result.lines.size(), 1u);
+    return result.lines.empty() ? std::string() : result.lines.front();
+  }
+
+  support::MemoryConsole con_;
+  common::FixedClock clock_{{1994, 3, 3}, 0};
+  support::MemoryFileSystem fs_;
+  Program program_;
+  Env env_{con_, clock_, "area", "", fs_};
+};
+
+// The files are read, both new files staged, and only then renamed: the
+// totals file first, the printout last.
+TEST_F(TotalsAddOnFakeTest, StagesBothFilesBeforeEitherRename) {
+  EXPECT_EQ("", Add(env_));
+  const std::vector<std::string> steps = {"read area/A.SCR",   "read area/A.TOT",
+                                          "stage area/A.TOT",  "stage area/A.PRT",
+                                          "rename area/A.TOT", "rename area/A.PRT"};
+  EXPECT_EQ(steps, fs_.log());
+  const std::string totals = fs_.Contents("area/A.TOT");
+  for (int k = 1; k <= kIterations; ++k) EXPECT_EQ(RunAmounts(k), RecordAt(totals, k + 1)) << k;
+  EXPECT_EQ(11, GetTally(Header(totals)));
+  EXPECT_TRUE(fs_.Has("area/A.PRT"));
+  EXPECT_EQ(3u, fs_.files().size());  // no temporary file is left
+  EXPECT_FALSE(program_.run_to_add);
+}
+
+// Each file fault refuses the addition with its one line, and nothing
+// changes: the tables, the generator, every file, and no temporary file is
+// left. With the fault gone the run is added as a first addition.
+TEST_F(TotalsAddOnFakeTest, EachFileFaultIsRefusedAndChangesNothing) {
+  using Setup = std::function<void(support::MemoryFileSystem&)>;
+  const std::string totals = fs_.Contents("area/A.TOT");
+  const std::string scratch = fs_.Contents("area/A.SCR");
+  struct Case {
+    Setup setup;
+    const char* line;
+  };
+  const Case cases[] = {
+      {[](auto& fs) { fs.Remove("area/A.SCR"); }, "A.SCR: FILE NOT FOUND - TOTALS NOT CHANGED"},
+      {[](auto& fs) { fs.FailRead("area/A.SCR", EACCES); },
+       "A.SCR: PERMISSION DENIED - TOTALS NOT CHANGED"},
+      {[&](auto& fs) { fs.Put("area/A.SCR", scratch.substr(0, 184 * 11 - 1)); },
+       "A.SCR: TOO SHORT FOR 10 ITERATIONS - TOTALS NOT CHANGED"},
+      {[](auto& fs) { fs.Remove("area/A.TOT"); }, "A.TOT: FILE NOT FOUND - TOTALS NOT CHANGED"},
+      {[](auto& fs) { fs.FailRead("area/A.TOT", EIO); },
+       "A.TOT: CANNOT BE READ - TOTALS NOT CHANGED"},
+      {[&](auto& fs) { fs.Put("area/A.TOT", totals.substr(0, 184 * 5)); },
+       "A.TOT: TOO SHORT FOR 10 ITERATIONS - TOTALS NOT CHANGED"},
+      {[](auto& fs) { fs.MakeReadOnly("area/A.TOT"); }, "A.TOT: READ-ONLY - TOTALS NOT CHANGED"},
+      {[](auto& fs) { fs.FailWrite("area/A.TOT", ENOSPC); },
+       "A.TOT: DISK FULL - TOTALS NOT CHANGED"},
+      {[](auto& fs) { fs.FailWrite("area/A.PRT", EDQUOT); },
+       "A.PRT: DISK FULL - TOTALS NOT CHANGED"},
+      {[](auto& fs) { fs.FailWrite("area/A.PRT", EROFS); },
+       "A.PRT: READ-ONLY FILE SYSTEM - TOTALS NOT CHANGED"},
+      {[](auto& fs) { fs.FailRename("area/A.TOT", EACCES); },
+       "A.TOT: PERMISSION DENIED - TOTALS NOT CHANGED"},
+      {[](auto& fs) { fs.FailRename("area/A.TOT", EIO); },
+       "A.TOT: CANNOT BE WRITTEN - TOTALS NOT CHANGED"},
+  };
+  for (const Case& c : cases) {
+    support::MemoryFileSystem fs;
+    fs.Put("area/A.TOT", totals);
+    fs.Put("area/A.SCR", scratch);
+    c.setup(fs);
+    Env env{con_, clock_, "area", "", fs};
+    const Snapshot before = Take(fs);
+    bool made = true;
+    EXPECT_EQ(c.line, Add(env, &made));
+    EXPECT_FALSE(made) << c.line;
+    EXPECT_TRUE(before == Take(fs)) << c.line;
+    EXPECT_FALSE(fs.Has("area/A.PRT")) << c.line;
+  }
+
+  // A rename refused, then allowed: the same run is added as a first
+  // addition.
+  fs_.FailRename("area/A.TOT", EXDEV);
+  EXPECT_EQ("A.TOT: CANNOT BE WRITTEN - TOTALS NOT CHANGED", Add(env_));
+  fs_.ClearFailures();
+  EXPECT_EQ("", Add(env_));
+  EXPECT_EQ(Jump(777, 2 * kIterations), program_.generator);
+  EXPECT_EQ(11, GetTally(Header(fs_.Contents("area/A.TOT"))));
+  EXPECT_FALSE(program_.run_to_add);
+}
+
+// A printout that cannot be renamed once the totals file is in place: the
+// addition stands, the line names the printout alone, no temporary is left.
+TEST_F(TotalsAddOnFakeTest, APrintoutRenameFailureKeepsTheAddition) {
+  fs_.FailRename("area/A.PRT", ENOSPC);
+  bool made = false;
+  EXPECT_EQ("A.PRT: DISK FULL", Add(env_, &made));
+  EXPECT_TRUE(made);
+  EXPECT_EQ(11, GetTally(Header(fs_.Contents("area/A.TOT"))));
+  EXPECT_EQ(RunAmounts(4), RecordAt(fs_.Contents("area/A.TOT"), 5));
+  EXPECT_FALSE(program_.run_to_add);
+  EXPECT_EQ(Jump(777, 2 * kIterations), program_.generator);
+  EXPECT_EQ((std::vector<std::string>{"A.SCR", "A.TOT"}), [&] {
+    std::vector<std::string> names = fs_.List("area");
+    std::sort(names.begin(), names.end());
+    return names;
+  }());
 }
 
 }  // namespace
