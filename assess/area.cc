@@ -82,16 +82,6 @@ int IterationsFromAnswer(Console& con, const std::string& answer) {
 
 }  // namespace
 
-bool IsShortNameText(std::string_view name) {
-  if (name.empty() || name.size() > 8 || name[0] == '-') return false;
-  for (char c : name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 bool IsValidShortName(const std::string& name, const std::string& dir) {
   return IsShortNameText(name) && !IsDirectory(PathIn(dir, name)) &&
          !IsDirectory(PathIn(dir, AreaFiles(name).totals()));

@@ -9,11 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "assess/state.h"
-#include <utility>
 #include "common/file_open.h"
+#include "common/short_name.h"
 
 namespace assess {
 
@@ -23,9 +24,7 @@ inline constexpr const char* kInvalidShortName =
 /// Area files are named relative to the working folder.
 using common::PathIn;
 
-/// True when `name` is 1 to 8 characters from A-Z, a-z, 0-9, '_' and '-', not
-/// starting with '-'.
-bool IsShortNameText(std::string_view name);
+using common::IsShortNameText;
 
 /// True when `name` can name an area's files: IsShortNameText, and neither
 /// `name` nor `name`.TOT an existing directory in `dir`.

@@ -10,8 +10,8 @@
 // SHORT sets the area's short name. Without an option it is the command-line
 // tail: the arguments joined by single blanks, a-z upper-cased, blanks around
 // it removed (so " area1 " gives AREA1); after --resume it is one argument,
-// taken as given but for the blanks around it (not upper-cased). An argument that begins with "-" is an option; one that
-// is not among the four above, an option without its operand and an argument
+// taken as given but for the blanks around it (not upper-cased). An argument that begins with "-"
+// is an option; one that is not among the four above, an option without its operand and an argument
 // that the grammar has no place for are usage errors (exit status 2).
 
 #include <string>

@@ -4,8 +4,8 @@
 
 #include "assess/model_params.h"
 #include "assess/results_file.h"
-#include "assess/totals_add.h"
 #include "assess/test_fixture.h"
+#include "assess/totals_add.h"
 #include "common/clock.h"
 #include "common/model_param_file.h"
 #include "common/normal_table.h"

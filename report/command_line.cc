@@ -1,5 +1,7 @@
 #include "report/command_line.h"
 
+#include "common/short_name.h"
+
 namespace report {
 namespace {
 
@@ -30,15 +32,7 @@ bool ParseFormats(const std::string& list, Formats& formats, std::string& error)
 
 }  // namespace
 
-bool IsShortName(const std::string& name) {
-  if (name.empty() || name.size() > 8 || name[0] == '-') return false;
-  for (char c : name) {
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
+bool IsShortName(const std::string& name) { return common::IsShortNameText(name); }
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options* options, std::string* error) {
   Options o;

@@ -458,10 +458,11 @@ TEST_F(KestonbBadInputTest, EndOfInputAtEveryPrompt) {
     const std::string what = "after \"" + c.session + "\"";
     EXPECT_EQ(1, r.status) << what;
     // A completed run not added is named before the end's own line.
-    EXPECT_EQ(std::string(c.left == "run" ? "MODEL 7 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\n"
-                                          : "") +
-                  "END OF INPUT\n",
-              r.err)
+    EXPECT_EQ(
+        std::string(c.left == "run" ? "MODEL 7 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\n"
+                                    : "") +
+            "END OF INPUT\n",
+        r.err)
         << what;
     Files files = Folder();
     EXPECT_EQ(dir_.Read("TNTABLE.DAT"), files["TNTABLE.DAT"]);

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "tests/support/live_process.h"
-#include "tests/support/run_program.h"
 #include "tests/support/plan_texts.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -54,8 +54,8 @@ support::RunResult Session(const support::TempDir& dir, const std::string& args,
                            const std::string& session) {
   support::TempDir input;
   input.Write("s.txt", session);
-  return support::RunInDir(dir.path(), Kestonb() + args + " <" +
-                                           support::ShellQuote(input.File("s.txt")));
+  return support::RunInDir(dir.path(),
+                           Kestonb() + args + " <" + support::ShellQuote(input.File("s.txt")));
 }
 
 bool Has(const std::string& text, const std::string& what) {
@@ -146,8 +146,7 @@ TEST(KestonbResumeTest, ASessionSplitAtEveryMenuPromptLeavesTheSameFiles) {
   ASSERT_EQ(0, first.status) << first.err;
   EXPECT_EQ("", first.err);
   const std::vector<std::string> errors = {
-      kNotAdded7, "", "MODEL 8 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\n", "",
-      kNotAdded7};
+      kNotAdded7, "", "MODEL 8 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\n", "", kNotAdded7};
   for (std::size_t i = 0; i < kSteps.size(); ++i) {
     const support::RunResult r = Session(split, " --resume A", kSteps[i] + "8\n");
     ASSERT_EQ(0, r.status) << "step " << i << ": " << r.err;
@@ -157,7 +156,8 @@ TEST(KestonbResumeTest, ASessionSplitAtEveryMenuPromptLeavesTheSameFiles) {
   }
   const Files want = support::ClassicFilesIn(whole.path());
   EXPECT_EQ(want, support::ClassicFilesIn(split.path()));
-  for (const char* name : {"A", "A.TOT", "A.PRT", "A.7", "A.8"}) EXPECT_EQ(1u, want.count(name)) << name;
+  for (const char* name : {"A", "A.TOT", "A.PRT", "A.7", "A.8"})
+    EXPECT_EQ(1u, want.count(name)) << name;
 }
 
 TEST(KestonbResumeTest, TheRecordHoldsWhatTheClassicFilesHold) {
@@ -165,8 +165,7 @@ TEST(KestonbResumeTest, TheRecordHoldsWhatTheClassicFilesHold) {
   Fill(dir);
   std::string all = kStart;
   for (std::size_t i = 0; i < kSteps.size(); ++i) all += kSteps[i];
-  const support::RunResult r =
-      Session(dir, "", all + "7\ncp A.SCR LAST.SCR\n\n\n8\n");
+  const support::RunResult r = Session(dir, "", all + "7\ncp A.SCR LAST.SCR\n\n\n8\n");
   ASSERT_EQ(0, r.status) << r.err;
   const std::string db = dir.File("A.db");
 
@@ -200,8 +199,8 @@ TEST(KestonbResumeTest, TheRecordHoldsWhatTheClassicFilesHold) {
        at = printout.find("\r\nN= ", at + 2)) {
     int n = 0, freq = 0;
     double prob = 0;
-    ASSERT_EQ(3, std::sscanf(printout.c_str() + at + 2, "N= %d FREQ(N)= %d PROB(N)=%lf", &n,
-                             &freq, &prob));
+    ASSERT_EQ(3, std::sscanf(printout.c_str() + at + 2, "N= %d FREQ(N)= %d PROB(N)=%lf", &n, &freq,
+                             &prob));
     ++rows;
     frequencies += freq;
     const auto found = counts.find(n);
@@ -252,9 +251,10 @@ TEST(KestonbResumeTest, StartingAnAreaAgainKeepsItsFilesAsBackups) {
   const Files old = support::FilesIn(dir.path());
   const support::RunResult r = Session(dir, "", "1\nA\n20\nS\nG\n8\n");
   ASSERT_EQ(0, r.status) << r.err;
-  EXPECT_TRUE(Has(r.out, "CREATING TOTALS FILE FOR ASSESSMENT AREA\n"
-                         "EARLIER AREA A KEPT AS BACKUP ~1~\n"
-                         "PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE\n"))
+  EXPECT_TRUE(Has(r.out,
+                  "CREATING TOTALS FILE FOR ASSESSMENT AREA\n"
+                  "EARLIER AREA A KEPT AS BACKUP ~1~\n"
+                  "PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE\n"))
       << r.out;
   for (const char* name : {"A", "A.TOT", "A.PRT", "A.7"})
     EXPECT_EQ(old.at(name), dir.Read(std::string(name) + ".~1~")) << name;
@@ -289,9 +289,8 @@ TEST(KestonbResumeTest, ResumeRefusesBeforeAnythingChanges) {
   {
     sqlite3* db = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.File("V.db").c_str(), &db));
-    ASSERT_EQ(SQLITE_OK,
-              sqlite3_exec(db, "CREATE TABLE t (x); PRAGMA user_version = 7;", nullptr, nullptr,
-                           nullptr));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "CREATE TABLE t (x); PRAGMA user_version = 7;", nullptr,
+                                      nullptr, nullptr));
     sqlite3_close(db);
   }
   struct Case {
@@ -302,8 +301,7 @@ TEST(KestonbResumeTest, ResumeRefusesBeforeAnythingChanges) {
       {"N", "N.db: NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1", ""},
       {"D", "D.db: DAMAGED (", ""},
       {"V", "V.db: FORMAT VERSION 7 IS NOT SUPPORTED", ""},
-      {"A", "A.TOT DOES NOT MATCH THE ASSESSMENT RECORD",
-       "cp A.TOT saved && printf x >>A.TOT"},
+      {"A", "A.TOT DOES NOT MATCH THE ASSESSMENT RECORD", "cp A.TOT saved && printf x >>A.TOT"},
       {"A", "A.TOT DOES NOT MATCH THE ASSESSMENT RECORD", "mv A.TOT saved"},
   };
   for (const Case& c : cases) {

@@ -74,7 +74,7 @@ TEST_F(KestonbSessionTest, EndOfInputInsideADialogueChangesNoMoreFiles) {
   // is put in place, and no temporary file is left.
   EXPECT_FALSE(dir_.Exists("A.TOT"));
   EXPECT_FALSE(dir_.Exists("A"));
-  EXPECT_EQ("scratch", dir_.Read("A.SCR"));             // the scratch file stays
+  EXPECT_EQ("scratch", dir_.Read("A.SCR"));                    // the scratch file stays
   EXPECT_EQ(3u, support::ClassicFilesIn(dir_.path()).size());  // with TNTABLE.DAT and the session
 }
 

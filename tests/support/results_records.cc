@@ -6,7 +6,6 @@
 
 namespace support {
 
-
 std::vector<std::vector<float>> ResultsRecords(const std::string& bytes, int iterations) {
   std::vector<std::vector<float>> records;
   if (bytes.size() < 184u * (iterations + 1)) {
