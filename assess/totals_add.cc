@@ -54,8 +54,8 @@ void PutRecord(std::string& bytes, long r, const RecordBytes& record) {
 
 }  // namespace
 
-std::string AddRecords(std::string& totals, std::string_view scratch, int iterations,
-                       float deposits, Amounts& sums) {
+bool AddRecords(std::string& totals, std::string_view scratch, int iterations, float deposits,
+                Amounts& sums, std::string* cause) {
   sums.fill(0.0f);
   for (long k = 1; k <= iterations; ++k) {
     Amounts total = UnpackRecord(RecordOf(totals, k + 1));
@@ -64,16 +64,18 @@ std::string AddRecords(std::string& totals, std::string_view scratch, int iterat
       total[c] = total[c] + run[c];
       sums[c] = sums[c] + total[c];
       if (!std::isfinite(sums[c])) {
-        return "SUM OF " +
-               std::string(common::CommodityName(static_cast<int>(c) + 1,
-                                                 common::CommoditySpelling::kAssess)) +
-               " TOO LARGE";
+        *cause = "SUM OF " +
+                 std::string(common::CommodityName(static_cast<int>(c) + 1,
+                                                   common::CommoditySpelling::kAssess)) +
+                 " TOO LARGE";
+        return false;
       }
     }
     RecordBytes record{};
     for (std::size_t c = 0; c < total.size(); ++c) {
       if (!EncodeMbf(total[c], &record[4 * c])) {
-        return "VALUE " + common::PlainRealTrimmed(total[c]) + " TOO LARGE FOR A RESULTS RECORD";
+        *cause = "VALUE " + common::PlainRealTrimmed(total[c]) + " TOO LARGE FOR A RESULTS RECORD";
+        return false;
       }
     }
     PutRecord(totals, k + 1, record);
@@ -84,7 +86,7 @@ std::string AddRecords(std::string& totals, std::string_view scratch, int iterat
                            static_cast<std::int32_t>(common::RoundHalfEven(deposits));
   PutTally(header, static_cast<std::int16_t>(static_cast<std::uint16_t>(sum & 0xFFFF)));
   PutRecord(totals, 1, header);
-  return std::string();
+  return true;
 }
 
 void AddRunToTotals(Program& program, Env& env) {
@@ -128,12 +130,10 @@ StepResult AddRunWith(Program& program, Env& env) {
   con.Clear();
   con.WriteLine("UPDATING TOTALS FILE FOR ASSESSMENT AREA");
   Amounts sums{};
-  const std::string too_large =
-      AddRecords(totals, scratch, iterations, program.counts.total_deposits, sums);
-  if (!too_large.empty()) {
-    return refuse(totals_name + ": " + too_large);
-  }
   std::string cause;
+  if (!AddRecords(totals, scratch, iterations, program.counts.total_deposits, sums, &cause)) {
+    return refuse(totals_name + ": " + cause);
+  }
   const std::unique_ptr<common::StagedWrite> totals_file = fs.Stage(totals_path, totals, cause);
   if (totals_file == nullptr) return refuse(totals_name + ": " + cause);
 

@@ -34,10 +34,10 @@ StepResult AddRunWith(Program& program, Env& env);
 /// Adds scratch records 2..iterations + 1 field by field into the totals
 /// records of `totals` (whole-file bytes) and sums the new totals per
 /// commodity into `sums`; adds `deposits` to the header's tally (16 bits,
-/// wrapping). Returns empty when all fits, else the cause: "VALUE v TOO LARGE
-/// FOR A RESULTS RECORD" for a new amount the record cannot hold, "SUM OF
-/// <commodity> TOO LARGE" for a sum beyond the 4-byte range.
-std::string AddRecords(std::string& totals, std::string_view scratch, int iterations,
-                       float deposits, Amounts& sums);
+/// wrapping). false with the cause in `cause` when something does not fit:
+/// "VALUE v TOO LARGE FOR A RESULTS RECORD" for a new amount the record cannot
+/// hold, "SUM OF <commodity> TOO LARGE" for a sum beyond the 4-byte range.
+bool AddRecords(std::string& totals, std::string_view scratch, int iterations, float deposits,
+                Amounts& sums, std::string* cause);
 
 }  // namespace assess

@@ -63,7 +63,8 @@ TEST(AddRecordsTest, AddsFieldsKeepsHeaderBytesAndSurplusRecords) {
 
   Amounts sums{};
   const std::string surplus = totals.substr(184 * 3);
-  ASSERT_EQ("", AddRecords(totals, scratch, 2, 1.0f, sums));
+  std::string cause;
+  ASSERT_TRUE(AddRecords(totals, scratch, 2, 1.0f, sums, &cause)) << cause;
   EXPECT_EQ('\x00', totals[0]);  // 32767 + 1 wraps to -32768: bytes 00 80
   EXPECT_EQ('\x80', totals[1]);
   EXPECT_EQ('U', totals[100]);
@@ -76,7 +77,7 @@ TEST(AddRecordsTest, AddsFieldsKeepsHeaderBytesAndSurplusRecords) {
   EXPECT_EQ(0.0f, sums[0]);
 
   // The next addition starts from -32768.
-  ASSERT_EQ("", AddRecords(totals, scratch, 2, 5.0f, sums));
+  ASSERT_TRUE(AddRecords(totals, scratch, 2, 5.0f, sums, &cause)) << cause;
   EXPECT_EQ(-32763, GetTally(Header(totals)));
 }
 
@@ -183,10 +184,12 @@ TEST_F(TotalsAddTest, SumsBeyondTheFourByteRangeAreRefused) {
 
   std::string totals(184 * 3, '\0');
   Amounts sums{};
-  EXPECT_EQ("", AddRecords(totals, scratch, 2, 0.0f, sums));  // 3E38 still fits
+  std::string cause;
+  EXPECT_TRUE(AddRecords(totals, scratch, 2, 0.0f, sums, &cause)) << cause;  // 3E38 still fits
   EXPECT_EQ(3e38f, sums[18]);
   totals.assign(184 * 4, '\0');
-  EXPECT_EQ("SUM OF TONNES TOO LARGE", AddRecords(totals, scratch, 3, 0.0f, sums));
+  EXPECT_FALSE(AddRecords(totals, scratch, 3, 0.0f, sums, &cause));
+  EXPECT_EQ("SUM OF TONNES TOO LARGE", cause);
 }
 
 // A new total at or beyond 2^127 has no encoding in a results record.
