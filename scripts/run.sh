@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
-# Builds both programs and the example models (in build-run/, without the
+# Builds the programs and the example models (in build-run/, without the
 # tests), then starts kestonb in the working folder ($KESTON_WORK, default
 # ~/keston-work), outside the source tree.
 # The folder is made on first use and gets the example files it lacks; nothing
 # there is ever overwritten or deleted, so areas and printouts survive.
 # When standard input is not a terminal, the shipped example session runs
 # instead, in the subfolder example/ of the working folder, which is emptied
-# first: the session rewrites its area's files at every run.
+# first: the session rewrites its area's files at every run; kestonr then
+# writes the area's report into example/report/.
 # Arguments are passed on to kestonb (e.g. an area short name).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 build=$src/build-run
 bash "$src/scripts/setup.sh" run
-if [ ! -x "$build/assess/kestonb" ] || [ ! -x "$build/prep/gtprep" ]; then
-  echo "building kestonb and gtprep (first time: about a minute)" >&2
+if [ ! -x "$build/assess/kestonb" ] || [ ! -x "$build/prep/gtprep" ] ||
+   [ ! -x "$build/report/kestonr" ]; then
+  echo "building kestonb, gtprep and kestonr (first time: about a minute)" >&2
 fi
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTON_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kestonb gtprep example_models >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kestonb gtprep kestonr example_models >/dev/null
 
 # The example files: definitions, data, tables, the session, and the model
 # parameter files that the build prepared.
 examples=("$src"/examples/*.DEF "$src"/examples/*.csv "$src"/examples/TNTABLE.DAT
           "$src"/examples/KESTON.HLP "$src"/examples/example-session.txt
+          "$src"/examples/example-plan.toml
           "$build"/examples/MOD*.PAR)
 
 work=${KESTON_WORK:-$HOME/keston-work}
@@ -43,6 +46,7 @@ mkdir "$work/example"
 cp "${examples[@]}" "$work/example/"
 cd "$work/example"
 KESTON_PRINTER='cat >EXAMPLE-TOTALS.TXT' "$build/assess/kestonb" <example-session.txt >example-session.log
+"$build/report/kestonr" --output report EXAMPLE >EXAMPLE-SUMMARY.TXT
 cat <<TXT
 The example session ran in $work/example
 (emptied first: every run of the example session starts it anew):
@@ -50,4 +54,7 @@ The example session ran in $work/example
   EXAMPLE.PRT              area totals printout
   EXAMPLE-TOTALS.TXT       the totals as sent to the printer
   example-session.log      what the session showed
+  EXAMPLE.db               the area's assessment record (kestonb --resume EXAMPLE)
+  EXAMPLE-SUMMARY.TXT      kestonr's summary table with Monte Carlo intervals
+  report/                  kestonr's JSON, CSV, HTML page and SVG charts
 TXT
