@@ -14,31 +14,22 @@
 #include <map>
 #include <string>
 
+#include "tests/support/model7.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using support::kDef7;
+using support::Mod7;
+const std::string& kStart = support::kStartAreaA;
+const std::string& kRun = support::kRunModel7;
 
 using support::RunResult;
 using support::ShellQuote;
 using Files = std::map<std::string, std::string>;
 
 constexpr const char* kKey = "Press any key to continue.";
-const std::string kStart = "1\nA\n10\nR\nF\n";
-const std::string kRun = "2\n7\n3\n1,2,3\n\n12345\n";
-constexpr const char* kDef7 = "MOD7.GT\r\nMOD7.PAR\r\nTEST MODEL\r\n1\r\n19,2\r\n";
-
-// One suite of tonnage and copper: level l (from 1) holds 1000 l tonnes and
-// 0.1 l percent, identity factor, proportion 1.
-std::string Mod7() {
-  std::string text = "1 2\r\n";
-  for (int l = 1; l <= 26; ++l) {
-    text += std::to_string(1000 * l) + " " + std::to_string(l / 10) + "." + std::to_string(l % 10) +
-            "\r\n";
-  }
-  return text + "1 0\r\n0 1\r\n1\r\n";
-}
-
 bool Has(const std::string& text, const std::string& what) {
   return text.find(what) != std::string::npos;
 }

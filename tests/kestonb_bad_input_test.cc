@@ -11,11 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/model7.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_count.h"
 
 namespace {
+
+using support::kDef7;
+using support::Mod7;
+const std::string& kStart = support::kStartAreaA;
+const std::string& kRun = support::kRunModel7;
 
 using support::Count;
 using support::RunResult;
@@ -23,24 +29,6 @@ using Files = std::map<std::string, std::string>;
 
 constexpr const char* kMenu = "  ENTER CHOICE BY NUMBER: ";
 constexpr const char* kKey = "Press any key to continue.";
-// Area A of 10 iterations, then model 7 with quantiles 1, 2, 3 and seed 12345.
-const std::string kStart = "1\nA\n10\nR\nF\n";
-const std::string kRun = "2\n7\n3\n1,2,3\n\n12345\n";
-
-constexpr const char* kDef7 = "MOD7.GT\r\nMOD7.PAR\r\nTEST MODEL\r\n1\r\n19,2\r\n";
-
-// One suite of tonnage and copper: level l (from 1) holds 1000 l tonnes and
-// 0.1 l percent; `factor` is the 2 x 2 factor, `proportion` the suite's.
-std::string Mod7(const std::string& first = "1 2", const std::string& factor = "1 0\r\n0 1",
-                 const std::string& proportion = "1") {
-  std::string text = first + "\r\n";
-  for (int l = 1; l <= 26; ++l) {
-    text += std::to_string(1000 * l) + " " + std::to_string(l / 10) + "." + std::to_string(l % 10) +
-            "\r\n";
-  }
-  return text + factor + "\r\n" + proportion + "\r\n";
-}
-
 // Two suites of one variable each with the given proportions; suite 2's
 // tonnages are ten times suite 1's.
 std::string TwoSuites(const std::string& p1, const std::string& p2) {

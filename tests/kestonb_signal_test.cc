@@ -15,31 +15,25 @@
 #include <vector>
 
 #include "tests/support/live_process.h"
+#include "tests/support/model7.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_count.h"
 
 namespace {
 
+using support::kDef7;
+using support::Mod7;
+const std::string& kStart = support::kStartAreaA;
+const std::string& kRun = support::kRunModel7;
+
 using support::Ending;
 using support::LiveProcess;
 using Files = std::map<std::string, std::string>;
 
 constexpr const char* kMenu = "  ENTER CHOICE BY NUMBER: ";
-const std::string kStart = "1\nA\n10\nR\nF\n";
-const std::string kRun = "2\n7\n3\n1,2,3\n\n12345\n";
-constexpr const char* kDef7 = "MOD7.GT\r\nMOD7.PAR\r\nTEST MODEL\r\n1\r\n19,2\r\n";
 // A child that writes its process id and then waits for good.
 constexpr const char* kChild = "echo $$ >child.pid; exec sleep 1000";
-
-std::string Mod7() {
-  std::string text = "1 2\r\n";
-  for (int l = 1; l <= 26; ++l) {
-    text += std::to_string(1000 * l) + " " + std::to_string(l / 10) + "." + std::to_string(l % 10) +
-            "\r\n";
-  }
-  return text + "1 0\r\n0 1\r\n1\r\n";
-}
 
 const char* Name(int sig) {
   return sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP" : "?";
