@@ -31,30 +31,29 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
   params.nvar = 0;
 
   FieldReader reader(contents);
+  // A field that is missing or not a number ends the reading with its line.
+  auto readable = [&](Status status) {
+    if (status == Status::kPastEnd) {
+      error = ends_early;
+      return false;
+    }
+    if (status == Status::kNotANumber) {
+      error = reader.NotANumberLine(file);
+      return false;
+    }
+    return true;
+  };
+
   std::int64_t nsuite = 0, nvar = 0;
   std::string shown;
   Status status = ReadCount(reader, nsuite, shown);
-  if (status == Status::kPastEnd) {
-    error = ends_early;
-    return false;
-  }
-  if (status == Status::kNotANumber) {
-    error = reader.NotANumberLine(file);
-    return false;
-  }
+  if (!readable(status)) return false;
   if (status == Status::kOverflow || nsuite < 1 || nsuite > kMaxSuites) {
     error = file + ": NUMBER OF SUITES " + shown + " IS OUTSIDE 1 TO 19";
     return false;
   }
   status = ReadCount(reader, nvar, shown);
-  if (status == Status::kPastEnd) {
-    error = ends_early;
-    return false;
-  }
-  if (status == Status::kNotANumber) {
-    error = reader.NotANumberLine(file);
-    return false;
-  }
+  if (!readable(status)) return false;
   if (status == Status::kOverflow || nvar != nmet + 1) {
     error = file + ": NVAR " + shown + " IS NOT NUMBER OF METALS + 1";
     return false;
@@ -63,14 +62,7 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
   // One real field; a value beyond the 4-byte range is refused by its text.
   auto read_real = [&](float& value) {
     const Status s = reader.ReadReal(value);
-    if (s == Status::kPastEnd) {
-      error = ends_early;
-      return false;
-    }
-    if (s == Status::kNotANumber) {
-      error = reader.NotANumberLine(file);
-      return false;
-    }
+    if (!readable(s)) return false;
     if (s == Status::kOverflow) {
       error = file + ": VALUE " + std::string(reader.last_field()) + " IS TOO LARGE";
       return false;
