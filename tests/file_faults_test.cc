@@ -51,7 +51,14 @@ std::string Unavailable(Way way) {
   if (way == Way::kUnprivileged) {
     if (geteuid() != 0) return "not root: permission cases need a user that root is not";
     const RunResult r = support::RunInDir(probe.path(), kNobody + "true");
-    return r.status == 0 ? "" : "setpriv cannot switch to user 65534: " + r.err;
+    if (r.status != 0) return "setpriv cannot switch to user 65534: " + r.err;
+    // The build may lie in a folder that only its owner can enter.
+    for (const char* program : {"kestonb", "gtprep"}) {
+      const std::string path = support::ProgramPath(program);
+      if (support::RunInDir(probe.path(), kNobody + ShellQuote(path) + " --version").status != 0)
+        return "user 65534 cannot run " + path + " (a folder on its path is closed to others)";
+    }
+    return "";
   }
   if (way == Way::kFullDisk || way == Way::kSmallDisk || way == Way::kReadOnly) {
     const RunResult r = support::RunInDir(
