@@ -52,10 +52,12 @@ std::string Unavailable(Way way) {
     if (geteuid() != 0) return "not root: permission cases need a user that root is not";
     const RunResult r = support::RunInDir(probe.path(), kNobody + "true");
     if (r.status != 0) return "setpriv cannot switch to user 65534: " + r.err;
-    // The build may lie in a folder that only its owner can enter.
+    // The build may lie in a folder that only its owner can enter; the cases
+    // run the programs through timeout, as here.
     for (const char* program : {"kestonb", "gtprep"}) {
       const std::string path = support::ProgramPath(program);
-      if (support::RunInDir(probe.path(), kNobody + ShellQuote(path) + " --version").status != 0)
+      if (support::RunInDir(probe.path(), kNobody + "timeout 60 " + ShellQuote(path) + " --version")
+              .status != 0)
         return "user 65534 cannot run " + path + " (a folder on its path is closed to others)";
     }
     return "";
