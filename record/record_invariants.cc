@@ -222,6 +222,11 @@ bool Totals(const AreaRecord& record, Rules& rules) {
 
 }  // namespace
 
+bool IsRecordText(std::string_view text) {
+  return text.size() <= kLongestText &&
+         text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
 bool CheckInvariants(const AreaRecord& record, std::string* rule) {
   Rules rules(rule);
   const int iterations = record.area.iterations;

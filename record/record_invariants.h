@@ -27,10 +27,14 @@
 // 1.00000012), so their bound is 1.000001.
 
 #include <string>
+#include <string_view>
 
 #include "record/area_record.h"
 
 namespace record {
+
+/// A text the record keeps: at most 255 bytes, no CR, LF or NUL.
+bool IsRecordText(std::string_view text);
 
 /// false with the first broken rule in `rule`, e.g. "resume_state.pending_run
 /// 2 is added already".
