@@ -140,6 +140,8 @@ TEST_F(RecordLoaderTest, SchemaOtherThanTheFormatsIsDamaged) {
        "unexpected trigger: keep"},
       {"DROP TABLE run; CREATE VIEW run AS SELECT 1 AS run_id", "no such table: run"},
       {"CREATE VIEW extra AS SELECT 1", "unexpected view: extra"},
+      {"DROP TABLE warning; CREATE VIRTUAL TABLE warning USING fts5(message)",
+       "no such column: warning_id"},
       {"CREATE INDEX by_amount ON run_amount(amount)", "unexpected index: by_amount"},
       {"CREATE INDEX by_title ON run(lower(model_title))", "unexpected index: by_title"},
       {"CREATE TABLE notes (text TEXT)", "unexpected table: notes"},
