@@ -41,7 +41,8 @@ bool LoadRecord(const std::string& dir, const std::string& name, AreaRecord* rec
 bool LoadRecord(const std::string& path, AreaRecord* record, std::string* err);
 
 /// Reads the record from an open connection (e.g. an image handed to
-/// sqlite3_deserialize); messages name the file as `name`.
+/// sqlite3_deserialize); messages name the file as `name`. The connection is
+/// left in defensive mode with the schema's functions untrusted.
 bool ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err);
 
 }  // namespace record
