@@ -3,6 +3,7 @@
 #include "common/file_open.h"
 #include "common/format.h"
 #include "common/model_def.h"
+#include "record/record_invariants.h"
 #include "record/sha256.h"
 
 namespace assess {
@@ -24,6 +25,15 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
   }
   if (!common::CheckCommodityCodes(def_name, def, 1, &error)) {
     lines.push_back(error);
+    return false;
+  }
+  // The record keeps the title and the parameter file's name as texts of one
+  // line of at most 255 bytes, as it keeps a typed answer: other texts would
+  // leave an area that cannot be resumed.
+  if (!record::IsRecordText(def.title) || !record::IsRecordText(def.parameter_file)) {
+    lines.push_back(def_name + ": " +
+                    (record::IsRecordText(def.title) ? "PARAMETER FILE NAME" : "TITLE") +
+                    " LONGER THAN 255 BYTES OR NOT ON ONE LINE");
     return false;
   }
 

@@ -71,5 +71,35 @@ TEST_F(LoadModelTest, RefusalLines) {
   EXPECT_EQ(std::vector<std::string>{"MOD7.PAR: ENDS EARLY"}, lines);
 }
 
+// The record keeps the title and the parameter file's name as one line of at
+// most 255 bytes; a definition that gives other texts is refused.
+TEST_F(LoadModelTest, TitleAndParameterFileNameFitTheRecord) {
+  dir_.Write("MOD7.PAR", OneSuiteText());
+  struct Case {
+    std::string parameter_file, title;
+    const char* line;  // null: loads
+  };
+  const Case cases[] = {
+      {"MOD7.PAR", std::string(255, 'T'), nullptr},
+      {"MOD7.PAR", std::string(256, 'T'), "7.DEF: TITLE LONGER THAN 255 BYTES OR NOT ON ONE LINE"},
+      {"MOD7.PAR", "\"COPPER\r\nGOLD\"", "7.DEF: TITLE LONGER THAN 255 BYTES OR NOT ON ONE LINE"},
+      {"MOD7.PAR", std::string("CU\0AU", 5),
+       "7.DEF: TITLE LONGER THAN 255 BYTES OR NOT ON ONE LINE"},
+      {"./" + std::string(254, '.') + "/MOD7.PAR", "T",
+       "7.DEF: PARAMETER FILE NAME LONGER THAN 255 BYTES OR NOT ON ONE LINE"},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("7.DEF", "MOD7.GT\r\n" + c.parameter_file + "\r\n" + c.title + "\r\n1\r\n19,2\r\n");
+    std::vector<std::string> lines;
+    if (c.line == nullptr) {
+      EXPECT_TRUE(Load(lines)) << c.title;
+      EXPECT_EQ(c.title, model_.title);
+    } else {
+      EXPECT_FALSE(Load(lines)) << c.title;
+      EXPECT_EQ(std::vector<std::string>{c.line}, lines);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace assess

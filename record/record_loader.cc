@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string_view>
 
 #include "common/file_open.h"
 #include "common/tables.h"
 #include "record/count_list.h"
 #include "record/database.h"
+#include "record/record_invariants.h"
 #include "record/schema.h"
+#include "record/schema_check.h"
 
 namespace record {
 namespace {
@@ -146,30 +147,6 @@ bool ReadVersion(sqlite3* db, std::int64_t* version, bool* has_tables, SqlError*
     return false;
   }
   *has_tables = count.ColumnInt(0) > 0;
-  return true;
-}
-
-// Only plain tables are read: a view or a virtual table under a record
-// table's name would run whatever the file says.
-bool CheckTables(sqlite3* db, SqlError* e) {
-  std::set<std::string> tables;
-  if (!ForEachRow(db, "sqlite_schema",
-                  "SELECT name FROM sqlite_schema WHERE type = 'table' "
-                  "AND sql NOT LIKE 'CREATE VIRTUAL%'",
-                  e, [&](const Row& row) {
-                    std::string name;
-                    if (!row.Text(0, &name)) return false;
-                    tables.insert(name);
-                    return true;
-                  })) {
-    return false;
-  }
-  for (std::string_view table : TableNames()) {
-    if (tables.count(std::string(table)) == 0) {
-      *e = Damaged("no such table: " + std::string(table));
-      return false;
-    }
-  }
   return true;
 }
 
@@ -452,7 +429,18 @@ class ReadTransaction {
 // kNoRecord: the file holds no area yet.
 enum class Outcome { kLoaded, kNoRecord, kRefused };
 
+// The record is input from others: nothing its schema declares may run while
+// it is read (defensive mode, schema functions not trusted).
+bool Distrust(sqlite3* db, SqlError* e) {
+  int rc = sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  if (rc == SQLITE_OK) return true;
+  SetError(db, rc, e);
+  return false;
+}
+
 Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
+  if (!Distrust(db, e)) return Outcome::kRefused;
   ReadTransaction txn(db);
   bool has_tables = false;
   if (!txn.Begin(e) || !ReadVersion(db, version, &has_tables, e)) return Outcome::kRefused;
@@ -460,12 +448,19 @@ Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
   if (*version != kFormatVersion) return Outcome::kRefused;
   AreaRecord record;
   std::map<std::int64_t, std::size_t> index;
-  if (!CheckTables(db, e) || !ReadArea(db, &record.area, e)) return Outcome::kRefused;
+  if (!CheckSchema(db, SchemaText(), e) || !ReadArea(db, &record.area, e)) {
+    return Outcome::kRefused;
+  }
   const int n = record.area.iterations;
   if (!ReadRuns(db, &record.runs, &index, e) || !ReadRunCounts(db, n, &record.runs, index, e) ||
       !ReadRunAmounts(db, n, &record.runs, index, e) || !ReadTotals(db, n, &record.totals, e) ||
       !ReadAreaCounts(db, n, &record.area_counts, e) || !ReadState(db, index, &record.state, e) ||
       !ReadWarnings(db, &record.warnings, e)) {
+    return Outcome::kRefused;
+  }
+  std::string rule;
+  if (!CheckInvariants(record, &rule)) {
+    *e = Damaged(rule);
     return Outcome::kRefused;
   }
   *out = std::move(record);

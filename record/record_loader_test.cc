@@ -87,8 +87,6 @@ TEST_F(RecordLoaderTest, ContentsOutsideTheFormatAreDamaged) {
   };
   const Case cases[] = {
       {"DROP TABLE warning", "no such table: warning"},
-      {"DROP TABLE run; CREATE VIEW run AS SELECT 1 AS run_id", "no such table: run"},
-      {"ALTER TABLE run DROP COLUMN printout", "no such column: printout"},
       {"INSERT INTO area SELECT * FROM area", "the area table has 2 rows, not 1"},
       {"DELETE FROM resume_state", "the resume_state table has 0 rows, not 1"},
       {"UPDATE area SET iterations = 5000", "area.iterations 5000 is out of range"},
@@ -121,15 +119,180 @@ TEST_F(RecordLoaderTest, ContentsOutsideTheFormatAreDamaged) {
       {"UPDATE resume_state SET pending_run = 9", "resume_state.pending_run 9 is not a run"},
       {"UPDATE resume_state SET stream = 8", "resume_state.stream 8 is out of range"},
       {"UPDATE resume_state SET stream = NULL", "resume_state.stream is not a whole number"},
-      // Without STRICT a column takes any type.
-      {"DROP TABLE warning; CREATE TABLE warning (warning_id INTEGER PRIMARY KEY, message); "
-       "INSERT INTO warning (message) VALUES (42)",
-       "warning.message is not a text"},
   };
   for (const Case& c : cases) {
     WriteSample();
     ExecSql(dir_.File("TRACT4.db"), c.sql);
     EXPECT_EQ(std::string("TRACT4.db: DAMAGED (") + c.cause + ")", Refusal()) << c.sql;
+    ::unlink(dir_.File("TRACT4.db").c_str());
+  }
+}
+
+// The schema is the one the format version defines, object by object:
+// nothing in the file runs or answers in place of the record's tables.
+TEST_F(RecordLoaderTest, SchemaOtherThanTheFormatsIsDamaged) {
+  struct Case {
+    const char* sql;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"CREATE TRIGGER keep AFTER UPDATE ON resume_state BEGIN DELETE FROM run; END",
+       "unexpected trigger: keep"},
+      {"DROP TABLE run; CREATE VIEW run AS SELECT 1 AS run_id", "no such table: run"},
+      {"CREATE VIEW extra AS SELECT 1", "unexpected view: extra"},
+      {"DROP TABLE warning; CREATE VIRTUAL TABLE warning USING fts5(message)",
+       "no such column: warning_id"},
+      {"CREATE INDEX by_amount ON run_amount(amount)", "unexpected index: by_amount"},
+      {"CREATE INDEX by_title ON run(lower(model_title))", "unexpected index: by_title"},
+      {"CREATE TABLE notes (text TEXT)", "unexpected table: notes"},
+      {"DROP TABLE warning; CREATE TABLE warning (warning_id INTEGER PRIMARY KEY, "
+       "message TEXT NOT NULL CHECK (length(message) < 300)) STRICT",
+       "table warning is not as its format version defines it"},
+      // Without STRICT a column takes any type.
+      {"DROP TABLE warning; CREATE TABLE warning (warning_id INTEGER PRIMARY KEY, message)",
+       "table warning is not as its format version defines it"},
+      {"ALTER TABLE run DROP COLUMN printout", "no such column: printout"},
+      {"ALTER TABLE area ADD COLUMN note TEXT", "unexpected column: area.note"},
+      // A name the file gives reaches the message line escaped.
+      {"CREATE TRIGGER \"t\x1b[2J\" AFTER DELETE ON run BEGIN SELECT 1; END",
+       "unexpected trigger: t\\x1b[2J"},
+  };
+  for (const Case& c : cases) {
+    WriteSample();
+    ExecSql(dir_.File("TRACT4.db"), c.sql);
+    EXPECT_EQ(std::string("TRACT4.db: DAMAGED (") + c.cause + ")", Refusal()) << c.sql;
+    ::unlink(dir_.File("TRACT4.db").c_str());
+  }
+}
+
+// ANALYZE adds only figures for the query planner; the same statements laid
+// out otherwise are the same schema.
+TEST_F(RecordLoaderTest, StatisticsAndLayoutOfTheStatementsAreLetBe) {
+  WriteSample();
+  ExecSql(dir_.File("TRACT4.db"),
+          "ANALYZE; DROP TABLE warning; CREATE TABLE warning (\n\twarning_id INTEGER PRIMARY KEY,"
+          "   message TEXT NOT NULL\n) STRICT; INSERT INTO warning (message) "
+          "VALUES ('FIRST WARNING'), ('SECOND WARNING')");
+  ASSERT_EQ(
+      1u, SqlRows(dir_.File("TRACT4.db"), "SELECT 1 FROM sqlite_schema WHERE name = 'sqlite_stat1'")
+              .size());
+  AreaRecord record;
+  std::string err;
+  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << err;
+  EXPECT_EQ(SampleRecord().warnings, record.warnings);
+  EXPECT_EQ(SampleRecord().runs, record.runs);
+}
+
+// The loader's connection runs nothing the file's schema declares: SQLite's
+// defensive mode on, functions in the schema not trusted.
+TEST_F(RecordLoaderTest, ConnectionDistrustsTheFile) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open(":memory:", &db));
+  AreaRecord record;
+  std::string err;
+  EXPECT_FALSE(ReadRecord(db, "EMPTY.db", &record, &err));
+  int defensive = -1, trusted = -1;
+  ASSERT_EQ(SQLITE_OK, sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive));
+  ASSERT_EQ(SQLITE_OK, sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, -1, &trusted));
+  EXPECT_EQ(1, defensive);
+  EXPECT_EQ(0, trusted);
+  sqlite3_close(db);
+}
+
+// What kestonb would never have written, each made with plain SQL on the
+// sample: one case per rule. The sample's figures, worked out by hand: 3
+// iterations; run 1 (added) counts 0..8 with frequency 2 at 2 and 1 at 5,
+// so 9 deposits and 3 + 11 x 9 = 102 draws; run 2 (pending) 4 deposits;
+// the totals are run 1's amounts.
+TEST_F(RecordLoaderTest, RecordsThatBreakARuleAreDamaged) {
+  struct Case {
+    const char* sql;
+    const char* cause;
+  };
+  const Case cases[] = {
+      // Option 4 would add the run a second time.
+      {"UPDATE resume_state SET pending_run = 1", "resume_state.pending_run 1 is added already"},
+      {"UPDATE run SET added_at = '1994-03-03T09:19:00+01:00' WHERE run_id = 2",
+       "resume_state.pending_run 2 is added already"},
+      {"UPDATE totals_amount SET amount = 3250001.0 WHERE commodity = 19 AND iteration = 3",
+       "totals_amount of commodity 19 at iteration 3 is not the sum of the added runs"},
+      // Run 2 is not added: its commodity 5 is in no total.
+      {"INSERT INTO totals_amount VALUES (1, 5, 0.0), (2, 5, 7.75), (3, 5, 0.0)",
+       "totals_amount of commodity 5 at iteration 2 is not the sum of the added runs"},
+      {"DELETE FROM totals_amount WHERE commodity = 1",
+       "totals_amount of commodity 1 at iteration 1 is not the sum of the added runs"},
+      {"UPDATE area SET requester = replace(hex(zeroblob(128)), '0', 'J')",
+       "area.requester is longer than 255 bytes"},
+      {"UPDATE run SET model_title = 'CU' || char(10) || 'echo PWNED' WHERE run_id = 1",
+       "run.model_title of run 1 holds a CR, LF or NUL byte"},
+      {"UPDATE run SET printout = 'TRACT4.7' || char(13) WHERE run_id = 2",
+       "run.printout of run 2 holds a CR, LF or NUL byte"},
+      {"UPDATE warning SET message = 'FIRST' || char(0) || 'X' WHERE warning_id = 1",
+       "warning.message holds a CR, LF or NUL byte"},
+      {"UPDATE run SET parameter_sha256 = upper(parameter_sha256) WHERE run_id = 2",
+       "run.parameter_sha256 of run 2 is not a SHA-256 digest"},
+      {"UPDATE resume_state SET staged_totals_sha256 = '../TRACT4.TOT'",
+       "resume_state.staged_totals_sha256 is not a SHA-256 digest"},
+      {"UPDATE run SET model = 100 WHERE run_id = 2", "run.model 100 of run 2 is outside 1 to 99"},
+      {"UPDATE run SET quantiles = '[1,8,3]' WHERE run_id = 1", "run.quantiles of run 1 decrease"},
+      {"UPDATE run SET p0 = 1.5 WHERE run_id = 2", "run.p0 of run 2 is outside 0 to 1"},
+      {"UPDATE run SET seed_state = 0 WHERE run_id = 1",
+       "run.seed_state 0 of run 1 is outside 1 to 2147483646"},
+      {"UPDATE run SET end_state = 0 WHERE run_id = 2",
+       "run.end_state 0 of run 2 is outside 1 to 2147483646"},
+      {"DELETE FROM run_count WHERE run_id = 1 AND deposits = 8",
+       "run_count of run 1 does not cover the counts 0 to the last quantile"},
+      {"UPDATE run_count SET probability = 1.5 WHERE run_id = 2 AND deposits = 3",
+       "run_count.probability of run 2 is outside 0 to 1"},
+      {"UPDATE run_count SET probability = -0.25 WHERE run_id = 1 AND deposits = 0",
+       "run_count.probability of run 1 is outside 0 to 1"},
+      {"UPDATE run_count SET frequency = 1 WHERE run_id = 1 AND deposits = 0",
+       "run_count.frequency of run 1 does not sum to the iterations"},
+      {"UPDATE run SET total_deposits = 10.0 WHERE run_id = 1",
+       "run.total_deposits of run 1 is not the deposits of its counts"},
+      {"UPDATE run SET draws = 150 WHERE run_id = 1",
+       "run.draws of run 1 is not the draws of its counts"},
+      {"UPDATE run_amount SET amount = -7.75 WHERE run_id = 2 AND iteration = 2",
+       "run_amount.amount of commodity 5 of run 2 is not an amount of a results record"},
+      // 2^127: the smallest magnitude a results record cannot hold.
+      {"UPDATE run_amount SET amount = 1.7014118346046923e38 WHERE run_id = 2 AND iteration = 2",
+       "run_amount.amount of commodity 5 of run 2 is not an amount of a results record"},
+      // 2^-140: a value below 2^-126 reads back from a results record as 0.
+      {"UPDATE run_amount SET amount = 7.174648137343064e-43 WHERE run_id = 2 AND iteration = 2",
+       "run_amount.amount of commodity 5 of run 2 is not an amount of a results record"},
+      {"UPDATE area_count SET probability = -0.5 WHERE deposits = 2",
+       "area_count.probability is outside 0 to 1"},
+      {"UPDATE area_count SET frequency = 3 WHERE deposits = 2",
+       "area_count.frequency does not sum to the iterations"},
+      {"UPDATE resume_state SET last_model = 100",
+       "resume_state.last_model 100 is outside 0 to 99"},
+  };
+  for (const Case& c : cases) {
+    WriteSample();
+    ExecSql(dir_.File("TRACT4.db"), c.sql);
+    EXPECT_EQ(std::string("TRACT4.db: DAMAGED (") + c.cause + ")", Refusal()) << c.sql;
+    ::unlink(dir_.File("TRACT4.db").c_str());
+  }
+}
+
+// The edges of the rules load: texts of 255 bytes, a probability of
+// 1 + 2^-23 (what quantiles 0, 1, 1 with p0 0 give), the smallest and the
+// largest amount a results record holds (2^-126 and (2 - 2^-23) x 2^126), no
+// pending run.
+TEST_F(RecordLoaderTest, RecordsAtTheEdgesOfTheRulesLoad) {
+  const char* edits[] = {
+      "UPDATE area SET requester = replace(hex(zeroblob(127)), '0', 'J') || 'J'",
+      "UPDATE run_count SET probability = 1.0000001192092896 WHERE run_id = 2 AND deposits = 3",
+      "UPDATE run_amount SET amount = 1.1754943508222875e-38 WHERE run_id = 2 AND iteration = 2",
+      "UPDATE run_amount SET amount = 1.7014117331926443e38 WHERE run_id = 2 AND iteration = 2",
+      "UPDATE resume_state SET pending_run = NULL",
+  };
+  for (const char* sql : edits) {
+    WriteSample();
+    ExecSql(dir_.File("TRACT4.db"), sql);
+    AreaRecord record;
+    std::string err;
+    EXPECT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << sql << ": " << err;
     ::unlink(dir_.File("TRACT4.db").c_str());
   }
 }

@@ -139,9 +139,9 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
               "SELECT run_id, model, model_title, parameter_file, quantiles, typeof(p0), "
               "seed_state, end_state, draws, total_deposits, printout, added_at FROM run "
               "ORDER BY run_id"),
-      ElementsAre("1|21|PORPHYRY CU|PORCU.PAR|[1,3,8]|null|12345|987654321|150|9.0|TRACT4.21|"
+      ElementsAre("1|21|PORPHYRY CU|PORCU.PAR|[1,3,8]|null|12345|987654321|102|9.0|TRACT4.21|"
                   "1994-03-03T09:17:00+01:00",
-                  "2|7|MASSIVE SULFIDE|MS.PAR|[0,1,2,4,6]|real|987654320|5|40|4.0|TRACT4.7|NULL"));
+                  "2|7|MASSIVE SULFIDE|MS.PAR|[0,1,2,4,6]|real|987654320|5|47|4.0|TRACT4.7|NULL"));
   EXPECT_THAT(SqlReals(db, "SELECT p0 FROM run WHERE run_id = 2"),
               ElementsAre(static_cast<double>(0.3f)));
   EXPECT_THAT(SqlRows(db,
@@ -191,7 +191,12 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
 TEST_F(RecordWriterTest, LongRunsKeepEveryAmountInItsPlace) {
   AreaRecord area = StartOf(sample_);
   area.area.iterations = 250;
+  area.area_counts = {{0, 1.0f, 250}};
   record::Run run = sample_.runs[0];
+  // Every iteration drew 2 deposits: 500 deposits, 250 + 11 x 500 draws.
+  for (CountRow& row : run.counts) row.frequency = row.deposits == 2 ? 250 : 0;
+  run.total_deposits = 500.0f;
+  run.draws = 250 + 11 * 500;
   run.amounts.clear();
   for (int code : {1, 19, 46}) {
     CommodityAmounts column{code, {}};
@@ -203,7 +208,6 @@ TEST_F(RecordWriterTest, LongRunsKeepEveryAmountInItsPlace) {
   OpenWriter();
   std::string err;
   ASSERT_TRUE(writer_.ReplaceAll(area, &err)) << err;
-  area.area_counts = {{0, 1.0f, 3}};
   EXPECT_EQ(area, Load());
   for (const char* table : {"run_amount", "totals_amount"}) {
     EXPECT_THAT(SqlRows(Path(), std::string("SELECT commodity, count(*), min(iteration), "

@@ -31,7 +31,7 @@ inline AreaRecord SampleRecord() {
   a.quantiles = {1, 3, 8};
   a.seed_state = 12345;
   a.end_state = 987654321;
-  a.draws = 150;
+  a.draws = 102;  // 3 iterations and 11 draws for each of the 9 deposits
   a.total_deposits = 9.0f;
   a.started_at = "1994-03-03T09:16:00+01:00";
   a.finished_at = "1994-03-03T09:16:01+01:00";
@@ -53,7 +53,7 @@ inline AreaRecord SampleRecord() {
   b.p0 = 0.3f;
   b.seed_state = 987654321 - 1;
   b.end_state = 5;
-  b.draws = 40;
+  b.draws = 47;  // 3 + 11 x 4
   b.total_deposits = 4.0f;
   b.started_at = "1994-03-03T09:18:00+01:00";
   b.finished_at = "1994-03-03T09:18:01+01:00";

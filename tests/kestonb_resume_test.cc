@@ -359,3 +359,25 @@ TEST(KestonbResumeTest, ARecordThatCannotBeWrittenLeavesTheOptionsAsTheyAre) {
 }
 
 }  // namespace
+
+// A record from others whose pending run is added already: option 4 would
+// add the run a second time (the totals twice the run's amounts). Resume
+// refuses the record as damaged and nothing changes.
+TEST(KestonbResumeTest, APendingRunAddedAlreadyIsRefusedBeforeOption4AddsItTwice) {
+  support::TempDir dir;
+  Fill(dir);
+  ASSERT_EQ(0, Session(dir, "", kStart + kSteps[0] + "4\n8\n").status);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.File("A.db").c_str(), &db));
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "UPDATE resume_state SET pending_run = 1", nullptr,
+                                      nullptr, nullptr));
+    sqlite3_close(db);
+  }
+  const Files before = support::ClassicFilesIn(dir.path());
+  const support::RunResult r = Session(dir, " --resume A", "4\n8\n");
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ("A.db: DAMAGED (resume_state.pending_run 1 is added already)\n", r.err);
+  EXPECT_EQ("", r.out);
+  EXPECT_EQ(before, support::ClassicFilesIn(dir.path()));
+}
