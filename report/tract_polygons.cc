@@ -159,6 +159,9 @@ bool ParseTractPolygons(const std::string& name, std::string_view contents,
     // The parser counts from 1; the line gives the offset from the file's start.
     *err = name + ": NOT JSON (AT BYTE " + std::to_string(e.byte > 0 ? e.byte - 1 : 0) + ")";
     return false;
+  } catch (const Json::out_of_range&) {
+    *err = name + ": NOT JSON (A NUMBER OUT OF RANGE)";
+    return false;
   }
   auto type = doc.is_object() ? doc.find("type") : doc.end();
   auto features = doc.is_object() ? doc.find("features") : doc.end();

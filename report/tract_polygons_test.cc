@@ -111,6 +111,7 @@ TEST(TractPolygonsTest, RefusesBadInputWithOneLine) {
   } cases[] = {
       {"{\"type\":", "T: NOT JSON (AT BYTE 8)"},
       {"{\"type\" x}", "T: NOT JSON (AT BYTE 8)"},
+      {"[777e777777e7", "T: NOT JSON (A NUMBER OUT OF RANGE)"},
       {R"({"type":"Feature","geometry":null})", "T: NOT A GEOJSON FEATURECOLLECTION"},
       {"[1,2]", "T: NOT A GEOJSON FEATURECOLLECTION"},
       {Collection(R"({"type":"Point"})"), "T: FEATURE 1: IS NOT A FEATURE"},
