@@ -129,13 +129,12 @@ bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& trac
       if (area_of[k] && !c) {
         // The area holds no amount of this commodity: 0 in every iteration.
         t.value = 0.0;
-        t.hover.push_back("area " + area_of[k]->name);
       } else if (c) {
         const Summary& s = c->summary;
         if (value == MapValue::kMean) t.value = s.mean;
         if (value == MapValue::kAtLeast50) t.value = s.at_least[2].amount;
         if (value == MapValue::kDensity && f.area_km2 > 0) t.value = Density(s.mean, f.area_km2);
-        t.hover.push_back("area " + area_of[k]->name);
+        if (area_of[k]->name != t.label) t.hover.push_back("area " + area_of[k]->name);
         t.hover.push_back("p_none " + Fixed(s.p_none, 3));
       }
       drawn.push_back(std::move(t));

@@ -78,8 +78,20 @@ std::vector<std::array<long long, 2>> SnapRing(const Ring& ring, double lon_min,
     if (out.empty() || out.back() != g) out.push_back(g);
   }
   if (out.size() > 1 && out.front() == out.back()) out.pop_back();
-  if (out.size() < 3) out.clear();
-  return out;
+  // A point on the straight line between its neighbours changes nothing
+  // drawn: dropped (exact in integers, so both neighbours of an edge agree).
+  std::vector<std::array<long long, 2>> kept;
+  const std::size_t n = out.size();
+  for (std::size_t i = 0; i < n && n >= 3; ++i) {
+    const auto& a = out[(i + n - 1) % n];
+    const auto& b = out[i];
+    const auto& c = out[(i + 1) % n];
+    const long long cross = (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
+    const long long dot = (b[0] - a[0]) * (c[0] - b[0]) + (b[1] - a[1]) * (c[1] - b[1]);
+    if (cross != 0 || dot < 0) kept.push_back(b);
+  }
+  if (kept.size() < 3) kept.clear();
+  return kept;
 }
 
 std::string ChoroplethSvg(const std::vector<MapTract>& tracts, const MapLegend& legend) {
@@ -118,7 +130,7 @@ std::string ChoroplethSvg(const std::vector<MapTract>& tracts, const MapLegend& 
   s += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   // The tracts, in grid units: one grid unit is kGrid user units.
   s += "<g transform=\"translate(" + Num(kMargin) + " " + Num(kMargin) + ") scale(" + Num(kGrid) +
-       ")\" stroke=\"#404040\" stroke-width=\"" + Num(0.6 / kGrid) +
+       ")\" fill-rule=\"evenodd\" stroke=\"#404040\" stroke-width=\"" + Num(0.6 / kGrid) +
        "\" stroke-linejoin=\"round\">\n";
   std::string labels;
   for (const MapTract& t : tracts) {
@@ -158,8 +170,7 @@ std::string ChoroplethSvg(const std::vector<MapTract>& tracts, const MapLegend& 
            title + "</title></circle>\n";
       continue;
     }
-    s += "<path fill-rule=\"evenodd\" fill=\"" + fill + "\" d=\"" + d + "\"><title>" + title +
-         "</title></path>\n";
+    s += "<path fill=\"" + fill + "\" d=\"" + d + "\"><title>" + title + "</title></path>\n";
     const double box_w = (x_max - x_min) * kGrid, box_h = (y_max - y_min) * kGrid;
     if (LabelWidth(t.label) + 4 <= box_w && kLabelSize + 4 <= box_h) {
       labels += "<text x=\"" + Num(kMargin + (x_min + x_max) * kGrid / 2) + "\" y=\"" +

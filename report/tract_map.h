@@ -9,8 +9,9 @@
 // distances are true to scale at lat_0; the drawing is fitted into
 // kMapWidth x kMapWidth user units.
 //
-// Thinning: every vertex is snapped to a grid of kGrid user units and repeated
-// points are dropped. Neighbouring tracts share their edges' vertices, and a
+// Thinning: every vertex is snapped to a grid of kGrid user units, repeated
+// points are dropped and so are points on the straight line between their
+// neighbours. Neighbouring tracts share their edges' vertices, and a
 // vertex snaps to the same grid point in both, so the thinning opens no
 // slivers between them. A ring that collapses to fewer than three points is
 // left out; a tract all of whose rings collapse is drawn as a small dot.

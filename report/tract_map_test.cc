@@ -42,12 +42,17 @@ TEST(TractMapTest, SnappingKeepsSharedEdgesAndDropsRepeats) {
   const double scale = 100;  // user units per degree: grid of 0.005 degrees
   const auto l = SnapRing(left, 0, 1, 1.0, scale);
   const auto r = SnapRing(right, 0, 1, 1.0, scale);
-  ASSERT_EQ(5u, l.size());
-  ASSERT_EQ(5u, r.size());
+  // The midpoint of the shared edge lies on its line: dropped in both.
+  ASSERT_EQ(4u, l.size());
+  ASSERT_EQ(4u, r.size());
   EXPECT_EQ(l[1], r[0]);
-  EXPECT_EQ(l[2], r[4]);
-  EXPECT_EQ(l[3], r[3]);
-  EXPECT_EQ((std::array<long long, 2>{200, 0}), l[3]);  // y counts down from lat_max
+  EXPECT_EQ(l[2], r[3]);
+  EXPECT_EQ((std::array<long long, 2>{200, 200}), l[1]);  // y counts down from lat_max
+  EXPECT_EQ((std::array<long long, 2>{200, 0}), l[2]);
+  // A corner between two straight runs stays.
+  const auto bend =
+      SnapRing({{0, 0}, {0.5, 0}, {1, 0}, {1, 0.5}, {1, 1}, {0, 0}}, 0, 1, 1.0, scale);
+  EXPECT_EQ(3u, bend.size());
   // A ring smaller than the grid collapses.
   EXPECT_TRUE(SnapRing({{0, 0}, {0.001, 0}, {0.001, 0.001}, {0, 0}}, 0, 1, 1.0, scale).empty());
 }
@@ -62,8 +67,9 @@ TEST(TractMapTest, FilledHatchedLabelledAndEscaped) {
   // A hole in T2.
   tracts[1].polygons[0].push_back({{1.25, 0.25}, {1.75, 0.25}, {1.75, 0.75}, {1.25, 0.25}});
   const std::string svg = ChoroplethSvg(tracts, {"Copper, mean", "t", "mean"});
-  EXPECT_EQ(3, Count(svg, "<path fill-rule=\"evenodd\""));
-  EXPECT_EQ(1, Count(svg, "<path fill-rule=\"evenodd\" fill=\"url(#no-results)\""));
+  EXPECT_EQ(1, Count(svg, "fill-rule=\"evenodd\""));
+  EXPECT_EQ(3, Count(svg, "<path fill="));
+  EXPECT_EQ(1, Count(svg, "<path fill=\"url(#no-results)\""));
   // Two values: classes bounded by 10 and 20, the first and second colours.
   EXPECT_EQ(1, Count(svg, "fill=\"#ffffcc\" d="));
   EXPECT_EQ(1, Count(svg, "fill=\"#a1dab4\" d="));
