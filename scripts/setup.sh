@@ -12,7 +12,7 @@ set -euo pipefail
 # make: cmake's generator, which cmake only recommends. OpenMP comes with g++
 # (libgomp and omp.h are part of gcc's own runtime package).
 run_packages=(cmake make g++ libncurses-dev libsqlite3-dev nettle-dev pkgconf
-              libtomlplusplus-dev)
+              libtomlplusplus-dev nlohmann-json3-dev)
 
 # GoogleTest and gmock, Google Benchmark; clang 14 with its sanitizer and
 # fuzzer runtimes and its OpenMP; tmux for the terminal tests, groff for the

@@ -1,0 +1,147 @@
+#include "report/map_join.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "common/tables.h"
+#include "report/number_form.h"
+#include "report/tract_map.h"
+
+namespace report {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* kLevelNames[] = {"95", "90", "50", "10", "05"};
+
+// An id for a line on a terminal: printable ASCII as it is, every other byte
+// as \xNN, so that a text from the user's files cannot steer the terminal.
+std::string Shown(const std::string& text) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out + "\"";
+}
+
+const CommoditySeries* Find(const Scope& scope, int code) {
+  for (const CommoditySeries& c : scope.commodities)
+    if (c.code == code) return &c;
+  return nullptr;
+}
+
+double Density(double amount, double area_km2) { return amount / area_km2 * 1000.0; }
+
+}  // namespace
+
+std::string TractIdOf(const AreaSummary& area) { return area.name; }
+
+bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& tracts, MapValue value,
+                JoinedMap* out, std::string* err) {
+  *out = JoinedMap{};
+  std::map<std::string, const AreaSummary*> by_id;
+  std::set<int> codes;
+  for (const AreaSummary& a : areas) {
+    const std::string id = TractIdOf(a);
+    auto [it, fresh] = by_id.emplace(id, &a);
+    if (!fresh) {
+      *err =
+          "AREAS " + it->second->name + " AND " + a.name + " HAVE THE SAME TRACT ID " + Shown(id);
+      return false;
+    }
+    for (const CommoditySeries& c : a.totals().commodities) codes.insert(c.code);
+  }
+
+  std::set<std::string> matched;
+  std::string features;
+  std::vector<const AreaSummary*> area_of(tracts.features.size(), nullptr);
+  for (std::size_t k = 0; k < tracts.features.size(); ++k) {
+    const TractFeature& f = tracts.features[k];
+    Json feature = Json::parse(f.json);
+    Json& props = feature["properties"];
+    if (!props.is_object()) props = Json::object();
+    props["area_km2"] = f.area_km2;
+    const AreaSummary* area = nullptr;
+    if (f.id) {
+      auto it = by_id.find(*f.id);
+      if (it != by_id.end()) area = it->second;
+    }
+    if (area == nullptr) {
+      out->unmatched.push_back("FEATURE " + std::to_string(f.index) +
+                               (f.id ? " (ID " + Shown(*f.id) + ")" : std::string(" (NO ID)")) +
+                               " HAS NO AREA");
+      props["keston_area"] = nullptr;
+    } else {
+      matched.insert(*f.id);
+      area_of[k] = area;
+      props["keston_area"] = area->name;
+      if (!f.has_geometry) {
+        out->unmatched.push_back("AREA " + area->name + ": FEATURE " + std::to_string(f.index) +
+                                 " HAS NO POLYGON");
+      }
+      for (const CommoditySeries& c : area->totals().commodities) {
+        const std::string p = "c" + std::to_string(c.code) + "_";
+        props[p + "mean"] = c.summary.mean;
+        for (std::size_t l = 0; l < c.summary.at_least.size(); ++l) {
+          props[p + "at_least_" + kLevelNames[l]] = c.summary.at_least[l].amount;
+        }
+        props[p + "p_none"] = c.summary.p_none;
+        if (f.area_km2 > 0) {
+          props[p + "mean_per_1000km2"] = Density(c.summary.mean, f.area_km2);
+        } else {
+          props[p + "mean_per_1000km2"] = nullptr;
+        }
+      }
+    }
+    features += (features.empty() ? "\n" : ",\n") + feature.dump();
+  }
+  for (const AreaSummary& a : areas) {
+    if (!matched.count(TractIdOf(a))) {
+      out->unmatched.push_back("AREA " + a.name + " (TRACT ID " + Shown(TractIdOf(a)) +
+                               ") HAS NO FEATURE");
+    }
+  }
+  out->geojson = "{\"type\":\"FeatureCollection\",\"features\":[" + features + "\n]}\n";
+
+  for (int code : codes) {
+    const std::string name(common::CommodityName(code));
+    MapLegend legend;
+    legend.unit = value == MapValue::kDensity ? "t per 1,000 km\u00B2" : "t";
+    legend.value_name = value == MapValue::kMean        ? "mean"
+                        : value == MapValue::kAtLeast50 ? "at least, with probability 0.5,"
+                                                        : "mean per 1,000 km\u00B2";
+    legend.title = name + ", " + legend.value_name;
+    std::vector<MapTract> drawn;
+    for (std::size_t k = 0; k < tracts.features.size(); ++k) {
+      const TractFeature& f = tracts.features[k];
+      MapTract t;
+      t.label = f.id.value_or("");
+      t.polygons = f.polygons;
+      const CommoditySeries* c = area_of[k] ? Find(area_of[k]->totals(), code) : nullptr;
+      if (area_of[k] && !c) {
+        // The area holds no amount of this commodity: 0 in every iteration.
+        t.value = 0.0;
+      } else if (c) {
+        const Summary& s = c->summary;
+        if (value == MapValue::kMean) t.value = s.mean;
+        if (value == MapValue::kAtLeast50) t.value = s.at_least[2].amount;
+        if (value == MapValue::kDensity && f.area_km2 > 0) t.value = Density(s.mean, f.area_km2);
+        if (area_of[k]->name != t.label) t.hover.push_back("area " + area_of[k]->name);
+        t.hover.push_back("p_none " + Fixed(s.p_none, 3));
+      }
+      drawn.push_back(std::move(t));
+    }
+    out->maps.push_back({code, ChoroplethSvg(drawn, legend)});
+  }
+  return true;
+}
+
+}  // namespace report

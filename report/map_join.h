@@ -1,0 +1,46 @@
+#pragma once
+// The results of a region's areas joined to the user's tract polygons.
+//
+// Each area is matched by its tract id (the short name where the area has
+// none) to the feature whose id property holds the same text. Out of the join
+// come "<NAME>-map.geojson", the input features in file order with, as
+// properties, per commodity c of the areas' totals:
+//   c<code>_mean, c<code>_at_least_95 ... c<code>_at_least_05 (the amount
+//   reached or exceeded with that probability), c<code>_p_none and
+//   c<code>_mean_per_1000km2,
+// and for every feature area_km2 (on the sphere, see sphere_area.h) and
+// keston_area (the short name, null without an area); the choropleth of each
+// commodity; and a line for every feature without an area, every area
+// without a feature and every matched feature without a polygon, which the
+// caller writes on standard error and the page shows. Nothing is dropped
+// silently.
+
+#include <string>
+#include <vector>
+
+#include "report/area_summary.h"
+#include "report/tract_polygons.h"
+
+namespace report {
+
+enum class MapValue { kMean, kAtLeast50, kDensity };
+
+struct JoinedMap {
+  std::string geojson;
+  std::vector<std::string> unmatched;
+  struct Map {
+    int code = 0;
+    std::string svg;
+  };
+  std::vector<Map> maps;  ///< one per commodity, in code order
+};
+
+/// The id an area is matched by: its tract id, else its short name.
+std::string TractIdOf(const AreaSummary& area);
+
+/// Joins `areas` to `tracts`. false with `err` when two areas have the same
+/// tract id.
+bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& tracts, MapValue value,
+                JoinedMap* out, std::string* err);
+
+}  // namespace report
