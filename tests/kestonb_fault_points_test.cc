@@ -104,6 +104,7 @@ TEST(KestonbFaultPointTest, EveryKillIsPutInStepByResume) {
   ASSERT_NE(std::string::npos, want_record.find("|A.7|1\n")) << want_record;
 
   const Case cases[] = {
+      {"option1:backups-copied", 3, true},  // the copies under their temporary names
       {"option1:after-backups", 3, true},
       {"option1:after-record", 3, false},
       {"option1:after-main-rename", 3, false},
