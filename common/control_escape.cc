@@ -40,7 +40,7 @@ std::size_t SequenceLength(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-std::string EscapeControls(std::string_view text) {
+std::string EscapeControls(std::string_view text, StrayBytes stray) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
@@ -62,7 +62,11 @@ std::string EscapeControls(std::string_view text) {
     }
     const std::size_t n = SequenceLength(text, i);
     if (n == 0) {
-      Hex(out, "\\x", u);
+      if (stray == StrayBytes::kKept) {
+        out += text[i];
+      } else {
+        Hex(out, "\\x", u);
+      }
       ++i;
     } else if (n == 2 && u == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
       Hex(out, "\\u00", static_cast<unsigned char>(text[i + 1]));

@@ -11,7 +11,11 @@
 
 namespace common {
 
-/// `text` with its control characters and stray bytes escaped.
-std::string EscapeControls(std::string_view text);
+enum class StrayBytes { kEscaped, kKept };
+
+/// `text` with its control characters escaped, and its stray bytes too
+/// unless `stray` is kKept (a screen that shows a typed answer's bytes as
+/// they came, whatever their encoding).
+std::string EscapeControls(std::string_view text, StrayBytes stray = StrayBytes::kEscaped);
 
 }  // namespace common

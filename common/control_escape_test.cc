@@ -32,5 +32,10 @@ TEST(ControlEscapeTest, ControlCharactersAndStrayBytesBecomeEscapes) {
   for (const Case& c : cases) EXPECT_EQ(c.shown, EscapeControls(c.text)) << c.shown;
 }
 
+TEST(ControlEscapeTest, StrayBytesCanBeKept) {
+  EXPECT_EQ("caf\xE9 \\u001B[2J \\u009B \x9B",
+            EscapeControls("caf\xE9 \x1B[2J \xC2\x9B \x9B", StrayBytes::kKept));
+}
+
 }  // namespace
 }  // namespace common
