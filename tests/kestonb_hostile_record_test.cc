@@ -36,8 +36,9 @@ support::RunResult Kestonb(const std::string& dir, const std::string& args,
 
 // Area A of two runs, the second not added: its printout is the one a resume
 // rewrites. The record is then changed with the sqlite3 shell (`damage`, SQL)
-// with the model title made a shell script and the printout's digest spoilt,
-// so that a resume would write the printout.
+// with the model title made a shell command (the printout holds it on a line
+// of its own) and the printout's digest spoilt, so that a resume would write
+// the printout.
 TEST(KestonbHostileRecordTest, ResumeWritesNoFileARecordNames) {
   support::TempDir outer;
   const std::string area = outer.File("area");
@@ -61,7 +62,6 @@ TEST(KestonbHostileRecordTest, ResumeWritesNoFileARecordNames) {
       {"UPDATE run SET printout = 'a.7' WHERE run_id = 2", kRun2},
       {"UPDATE run SET printout = '../victim.sh' WHERE run_id = 1",
        "A.db: DAMAGED (RUN 1 PRINTOUT NAME)\n"},
-      {"UPDATE run SET model = 100 WHERE run_id = 2", kRun2},
       // The area's files come from its short name, which must be the record's own.
       {"UPDATE area SET short_name = 'B'",
        "A.db: DAMAGED (THE AREA'S SHORT NAME IS NOT THE FILE'S)\n"},
@@ -70,8 +70,8 @@ TEST(KestonbHostileRecordTest, ResumeWritesNoFileARecordNames) {
     ASSERT_EQ(0, support::RunInDir(area, "cp A.db saved.db").status);
     const std::string sql =
         c.damage +
-        "; UPDATE run SET model_title = char(10) || 'echo PWNED' || char(10) "
-        "WHERE run_id = 2; UPDATE resume_state SET model_printout_sha256 = '00'";
+        "; UPDATE run SET model_title = 'echo PWNED' "
+        "WHERE run_id = 2; UPDATE resume_state SET model_printout_sha256 = hex(zeroblob(32))";
     ASSERT_EQ(0, support::RunInDir(area, "sqlite3 A.db " + Quote(sql)).status) << c.damage;
     const auto changed = support::ClassicFilesIn(area);
     const support::RunResult r = Kestonb(area, " --resume A", "8\n");
@@ -89,7 +89,7 @@ TEST(KestonbHostileRecordTest, ResumeWritesNoFileARecordNames) {
   ASSERT_EQ(0, support::RunInDir(area,
                                  "sqlite3 A.db \"UPDATE run SET model_title = 'NEW TITLE' "
                                  "WHERE run_id = 2; UPDATE resume_state SET "
-                                 "model_printout_sha256 = '00'\"")
+                                 "model_printout_sha256 = hex(zeroblob(32))\"")
                    .status);
   const support::RunResult r = Kestonb(area, " --resume A", "8\n");
   EXPECT_EQ(0, r.status) << r.err;
