@@ -12,7 +12,9 @@
 #include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/results_file.h"
+#include "assess/totals_in_step.h"
 #include "common/atomic_file.h"
+#include "common/fault_point.h"
 #include "common/file_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
@@ -168,15 +170,23 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   const AreaLock::Result locked = program.lock.Take(env.dir, short_name, &lock_line);
   if (locked == AreaLock::Result::kHeldElsewhere) return StepResult::Refused(lock_line);
 
+  // A rename the area's record still waits for is finished first, so that
+  // nothing below removes a staged file the record needs.
+  const AreaFiles files(short_name);
+  std::string error;
+  if (locked == AreaLock::Result::kTaken && program.record.area.short_name != short_name &&
+      !FinishOutstandingRename(env.dir, short_name, &error)) {
+    return Refuse(program, env, error);
+  }
+
   // The totals file of N + 1 zero records, complete under a temporary
   // name; it replaces the old one only when the whole start has succeeded.
   // Then the earlier files of the area, kept as numbered backups before any
   // of them is changed.
   con.WriteLine("CREATING TOTALS FILE FOR ASSESSMENT AREA");
-  const AreaFiles files(short_name);
   const std::string totals_name = files.totals();
   common::StagedFile totals;
-  std::string totals_bytes, error;
+  std::string totals_bytes;
   if (!StageNewTotalsFile(env.dir, totals_name, iterations, totals, totals_bytes, error)) {
     return Refuse(program, env, error);
   }
@@ -184,6 +194,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   int backup = 0;
   if (!BackUpArea(env.dir, short_name, &backup, &error)) return Refuse(program, env, error);
   if (backup > 0) con.WriteLine(BackupLine(short_name, backup));
+  common::FaultPoint("option1:after-backups");
 
   // The header texts.
   AreaState area;
@@ -191,22 +202,21 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   area.iterations = static_cast<std::int16_t>(iterations);
   texts(area);
 
-  // The request date and the area main file; the record, then the
-  // totals file in place last.
+  // The request date and the area main file, staged; then the record of the
+  // new area, with the new totals file's digest as the one to roll forward
+  // to; then the renames, the main file first. A kill after the record's
+  // commit leaves a resume to finish the start from the record (it rewrites
+  // the main file from the record's texts and rolls the totals file forward).
   area.request_date = common::FormatDate(env.clock.Today());
   const std::string main_text =
       area.requester + "\r\n" + area.full_name + "\r\n" + area.request_date + "\r\n";
   common::StagedFile main_file;
-  const bool staged = main_file.Create(PathIn(env.dir, files.main())) &&
-                      main_file.Append(main_text) && main_file.Finish();
-  if (staged) common::SafePoint();  // a signal: the start is given up before any rename
-  if (!staged || !main_file.Commit()) {
+  if (!main_file.Create(PathIn(env.dir, files.main())) || !main_file.Append(main_text) ||
+      !main_file.Finish()) {
     return Refuse(program, env, short_name + ": " + main_file.cause());
   }
+  common::SafePoint();  // a signal: the start is given up before the record or a rename
 
-  // The record of the new area, written with the new totals file's digest as
-  // the one to roll forward to, then the rename. A rename that fails leaves
-  // the previous area open, its record to be rewritten by its next change.
   record::AreaRecord fresh;
   fresh.area = {short_name,
                 area.requester,
@@ -223,12 +233,24 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   program.area.short_name = short_name;  // names the record written
   const std::string record_line = RecordAreaStart(program, env);
   program.area.short_name = old_short;
-  if (!totals.Commit()) {
+  common::FaultPoint("option1:after-record");
+  // A rename that fails leaves the previous area open, its record to be
+  // rewritten by its next change.
+  common::StagedFile* failed = nullptr;
+  if (!main_file.Commit()) {
+    failed = &main_file;
+  } else {
+    common::FaultPoint("option1:after-main-rename");
+    if (!totals.Commit()) failed = &totals;
+  }
+  if (failed != nullptr) {
     std::swap(program.record, fresh);
     program.writer.Close();
     program.record_behind = true;
-    return Refuse(program, env, totals_name + ": " + totals.cause());
+    return Refuse(program, env,
+                  (failed == &totals ? totals_name : short_name) + ": " + failed->cause());
   }
+  common::FaultPoint("option1:after-totals-rename");
 
   area.started = program.area.started;
   program.area = area;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <utility>
 
 #include "assess/area_files.h"
+#include "common/atomic_file.h"
+#include "common/fault_point.h"
 #include "common/file_open.h"
 #include "common/system_cause.h"
 #include "record/record_file.h"
@@ -59,26 +62,38 @@ bool IsPlainFile(const std::string& path) {
 
 std::string FolderOf(const std::string& dir) { return dir.empty() ? "." : dir; }
 
-// An empty new file "<dir>/.<name>.XXXXXX"; its descriptor, or -1 with errno.
-int NewTemporary(const std::string& dir, const std::string& name, std::string* temp) {
+// An empty new file "<dir>/.<name>.XXXXXX", the temporary name of the atomic
+// files: the stale temporaries of `name` (a start killed in its backups) are
+// removed first, and the new one is locked through `locks` until it is
+// renamed, so that no other writer takes it for stale. Its descriptor, or -1
+// with errno.
+int NewTemporary(const std::string& dir, const std::string& name, std::string* temp,
+                 std::vector<int>* locks) {
+  common::RemoveStaleTemporaries(common::PathIn(dir, name));
   std::string pattern = common::PathIn(dir, "." + name + ".XXXXXX");
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
-  const int fd = ::mkstemp(buf.data());
-  if (fd >= 0) temp->assign(buf.data());
+  const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+  if (fd < 0) return fd;
+  temp->assign(buf.data());
+  const int lock = ::open(buf.data(), O_RDONLY | O_CLOEXEC);
+  if (lock >= 0) {
+    ::flock(lock, LOCK_EX | LOCK_NB);
+    locks->push_back(lock);
+  }
   return fd;
 }
 
 // Copies `from` to a new temporary file beside `backup`, synced. false with
 // the errno of the failed call.
 bool CopyPlainFile(const std::string& dir, const std::string& from, const std::string& backup,
-                   std::string* temp, int* err) {
+                   std::string* temp, int* err, std::vector<int>* locks) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     *err = errno;
     return false;
   }
-  const int out = NewTemporary(dir, backup, temp);
+  const int out = NewTemporary(dir, backup, temp, locks);
   if (out < 0) {
     *err = errno;
     ::close(in);
@@ -159,6 +174,13 @@ bool BackUpArea(const std::string& dir, const std::string& short_name, int* numb
   const int n = NextBackupNumber(dir, short_name);
   const std::string suffix = ".~" + std::to_string(n) + "~";
   std::vector<std::pair<std::string, std::string>> copies;  // temporary, backup
+  std::vector<int> locks;  // of the temporaries, given up when they are renamed or removed
+  struct Unlock {
+    std::vector<int>& fds;
+    ~Unlock() {
+      for (int fd : fds) ::close(fd);
+    }
+  } unlock{locks};
   auto remove_all = [&](std::size_t renamed) {
     for (std::size_t i = 0; i < copies.size(); ++i) {
       ::unlink((i < renamed ? copies[i].second : copies[i].first).c_str());
@@ -170,7 +192,7 @@ bool BackUpArea(const std::string& dir, const std::string& short_name, int* numb
     std::string temp, cause;
     bool ok;
     if (KindOf(name, short_name) == 2) {
-      const int fd = NewTemporary(dir, backup, &temp);
+      const int fd = NewTemporary(dir, backup, &temp, &locks);
       ok = fd >= 0;
       if (!ok) {
         cause = common::SystemCause(errno);
@@ -182,7 +204,7 @@ bool BackUpArea(const std::string& dir, const std::string& short_name, int* numb
       }
     } else {
       int err = 0;
-      ok = CopyPlainFile(dir, from, backup, &temp, &err);
+      ok = CopyPlainFile(dir, from, backup, &temp, &err, &locks);
       if (!ok) cause = common::SystemCause(err);
     }
     if (!ok) {
@@ -192,6 +214,7 @@ bool BackUpArea(const std::string& dir, const std::string& short_name, int* numb
     }
     copies.emplace_back(temp, common::PathIn(dir, backup));
   }
+  common::FaultPoint("option1:backups-copied");
   for (std::size_t i = 0; i < copies.size(); ++i) {
     if (::rename(copies[i].first.c_str(), copies[i].second.c_str()) != 0) {
       const int err = errno;

@@ -12,6 +12,7 @@
 #include "assess/refusal.h"
 #include "assess/run_model.h"
 #include "assess/totals_add.h"
+#include "common/control_escape.h"
 #include "common/file_open.h"
 #include "common/prompt.h"
 
@@ -89,10 +90,12 @@ void DrawMenu(const Program& program, Console& con) {
   DrawScreenFrame(con);
   con.Locate(3, 40);
   con.Write(program.area.short_name);
+  // The texts may come from a record someone handed over: no control
+  // character of theirs reaches the terminal.
   con.Locate(4, 40);
-  con.Write(program.area.full_name);
+  con.Write(common::EscapeControls(program.area.full_name, common::StrayBytes::kKept));
   con.Locate(5, 40);
-  con.Write(program.area.requester);
+  con.Write(common::EscapeControls(program.area.requester, common::StrayBytes::kKept));
   con.Locate(7, 10);
   con.Write("  K  E  S  T  O  N");
   for (int i = 0; i < 8; ++i) {

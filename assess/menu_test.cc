@@ -101,6 +101,16 @@ TEST_F(MenuTest, MenuScreen) {
   }
 }
 
+// Area texts from a handed-over record with terminal controls: shown escaped.
+TEST_F(MenuTest, AreaTextsShowTheirControlCharactersEscaped) {
+  program_.area.short_name = "AREA1";
+  program_.area.full_name = "N\x1B[2J";
+  program_.area.requester = "R\x07\r";
+  DrawMenu(program_, con_);
+  EXPECT_EQ("N\\u001B[2J ", con_.TextAt(4, 40, 11));
+  EXPECT_EQ("R\\u0007\\r ", con_.TextAt(5, 40, 10));
+}
+
 TEST_F(MenuTest, PromptAtRowTwentyAndExit) {
   dir_.Write("AREA1.SCR", "x");
   dir_.Write("AREA1.TOT", "y");

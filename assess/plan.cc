@@ -35,6 +35,11 @@ PlanPlace PlaceOf(const toml::node& node) { return PlaceOf(node.source().begin);
 
 std::string Plain(std::int64_t value) { return std::to_string(value); }
 
+std::string TooManyRuns() {
+  return "run: more than " + Plain(static_cast<std::int64_t>(kMaxPlanRuns)) +
+         " runs; a plan holds at most " + Plain(static_cast<std::int64_t>(kMaxPlanRuns));
+}
+
 // Control characters as escapes, so that a message stays one line.
 std::string OneLine(std::string_view text, bool escape_quotes) {
   std::string out;
@@ -265,6 +270,10 @@ class PlanReader {
       Add(PlaceOf(node), "run: an array of tables [[run]] is needed");
       return;
     }
+    if (array->size() > kMaxPlanRuns) {  // runs as one inline array
+      Add(PlaceOf((*array)[kMaxPlanRuns]), TooManyRuns());
+      return;
+    }
     for (const toml::node& element : *array) ReadRun(*element.as_table());
   }
 
@@ -471,8 +480,45 @@ void AppendSorted(const Plan& plan, std::vector<Problem>& found,
   for (const Problem& p : found) problems.push_back(PlanMessage(plan, p.place, p.message));
 }
 
+// The place of the first [[run]] header beyond the limit, found line by line
+// before the parse. A header is "[[", the key run (bare or quoted) and "]]",
+// blanks allowed between, at the start of a line.
+std::optional<PlanPlace> RunBeyondLimit(std::string_view contents) {
+  std::size_t runs = 0;
+  int line = 1;
+  for (std::size_t start = 0; start < contents.size(); ++line) {
+    std::size_t end = contents.find('\n', start);
+    if (end == std::string_view::npos) end = contents.size();
+    const std::string_view text = contents.substr(start, end - start);
+    std::size_t i = 0;
+    const auto blanks = [&] {
+      while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    };
+    const auto take = [&](std::string_view what) {
+      if (text.substr(i, what.size()) != what) return false;
+      i += what.size();
+      return true;
+    };
+    blanks();
+    const std::size_t column = i + 1;
+    if (take("[[")) {
+      blanks();
+      if (take("run") || take("\"run\"") || take("'run'")) {
+        blanks();
+        if (take("]]") && ++runs > kMaxPlanRuns) return PlanPlace{line, static_cast<int>(column)};
+      }
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
 std::vector<Problem> ParseProblems(std::string_view contents, Plan& plan) {
   PlanReader reader(contents, plan);
+  if (const std::optional<PlanPlace> beyond = RunBeyondLimit(contents)) {
+    reader.Add(*beyond, TooManyRuns());
+    return std::move(reader.problems());
+  }
   try {
     const toml::table root = toml::parse(contents, std::string(plan.file));
     reader.Read(root);

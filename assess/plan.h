@@ -11,7 +11,7 @@
 //                             or { base = B, stream = k, streams = T } (an
 //                             independent stream, assess/stream_seed.h)
 //   resume = false            optional: continue the area's record
-//   [[run]]                   any number, done in order
+//   [[run]]                   up to 10,000 of them, done in order
 //   model = 17                1 to 99
 //   quantiles = [1, 3, 8]     3, 5 or 9 counts, 0 to 499, non-decreasing
 //   p0 = 0.2                  optional: the fixed probability of zero deposits, 0 to 1
@@ -40,6 +40,11 @@
 namespace assess {
 
 /// A line and column of the plan file, both from 1 (columns count characters).
+/// The most runs one plan may hold; a plan of more is refused before it is
+/// read further (the tree of a huge plan would take memory out of all
+/// proportion, and no area needs that many runs).
+inline constexpr std::size_t kMaxPlanRuns = 10000;
+
 struct PlanPlace {
   int line = 1;
   int column = 1;

@@ -5,10 +5,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/control_escape.h"
+
 namespace assess {
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// A record's text in a message, its control characters escaped: it reaches
+// a terminal.
+std::string Quoted(const std::string& text) { return "\"" + common::EscapeControls(text) + "\""; }
 
 std::string CountsText(const std::vector<int>& counts) {
   std::string text = "[";

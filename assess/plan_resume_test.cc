@@ -117,6 +117,15 @@ TEST(PlanResumeTest, TheFirstDifferenceRefusesThePlan) {
        "plan.toml:4:16: area: requested_by: the record holds \"B. Assessor\""},
       {[](record::AreaRecord& h) { h.area.area_name = "Tract 2"; },
        "plan.toml:5:13: area: area_name: the record holds \"Tract 2\""},
+      // The record's texts reach a terminal with their controls escaped.
+      {[](record::AreaRecord& h) { h.area.requester = "B\x1B]0;x\x07\n"; },
+       "plan.toml:4:16: area: requested_by: the record holds \"B\\u001B]0;x\\u0007\\n\""},
+      {[](record::AreaRecord& h) {
+         h.area.area_name =
+             "\xC2\x9B"
+             "2J\r";
+       },
+       "plan.toml:5:13: area: area_name: the record holds \"\\u009B2J\\r\""},
       {[](record::AreaRecord& h) { h.area.iterations = 4999; },
        "plan.toml:3:14: area: iterations: the record holds 4999"},
       {[](record::AreaRecord& h) { h.runs[0].seed_state = 54321; },

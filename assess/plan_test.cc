@@ -211,6 +211,36 @@ TEST(PlanTest, EachProblemAtItsKeyOrValue) {
   }
 }
 
+// At most 10,000 runs: kAreaPlan's run (lines 10 to 12) and then more, each
+// three lines; the 10,001st header stands on line 10 + 3 * 10000 = 30010.
+// Headers written with blanks or a quoted key count alike; runs given as one
+// inline array are counted after the parse.
+TEST(PlanTest, APlanOfMoreThanTenThousandRunsIsRefused) {
+  const std::string run = "model = 17\nquantiles = [1, 3, 8]\n";
+  const std::string refusal = "run: more than 10000 runs; a plan holds at most 10000";
+  struct Case {
+    int runs;
+    std::string header;
+    Lines problems;
+  };
+  const Case cases[] = {
+      {10000, "[[run]]", {}},
+      {10001, "[[run]]", {"plan.toml:30010:1: " + refusal}},
+      {10001, "  [[ \"run\" ]]", {"plan.toml:30010:3: " + refusal}},
+      {20000, "[['run']]\t# and a comment", {"plan.toml:30010:1: " + refusal}},
+  };
+  for (const Case& c : cases) {
+    std::string text = kAreaPlan;
+    for (int i = 1; i < c.runs; ++i) text += c.header + "\n" + run;
+    EXPECT_EQ(c.problems, Problems(text)) << c.runs << " " << c.header;
+  }
+  // The inline array before [area]: its 10,001st table on line 1 + 10001.
+  std::string inline_runs = "run = [\n";
+  for (int i = 0; i < 10001; ++i) inline_runs += "{ model = 17, quantiles = [1, 3, 8] },\n";
+  inline_runs += "]\n" + kAreaPlan.substr(0, kAreaPlan.find("[[run]]"));
+  EXPECT_EQ((Lines{"plan.toml:10002:1: " + refusal}), Problems(inline_runs));
+}
+
 TEST(PlanTest, EveryProblemListedInTheOrderOfTheFile) {
   // Keys are read in name order; the problems come in line order.
   std::string text = WithLine(kRunPlan, 14, "quantiles = [3, 1, 2]");

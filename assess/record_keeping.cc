@@ -1,5 +1,7 @@
 #include "assess/record_keeping.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "assess/area_files.h"
 #include "assess/stream_seed.h"
 #include "common/format.h"
+#include "record/write_failure.h"
 
 namespace assess {
 namespace {
@@ -101,6 +104,31 @@ std::string RecordRenamed(Program& program, Env& env) {
   if (program.record_behind) return std::string();
   return Write(program, env,
                [&](std::string* err) { return program.writer.RecordTotalsRenamed(err); });
+}
+
+bool RecordFileExists(const Program& program, const Env& env) {
+  if (program.record.area.short_name.empty()) return false;
+  struct stat st;
+  const std::string path = PathIn(env.dir, AreaFiles(program.area.short_name).record());
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool RecordCaughtUp(Program& program, Env& env, std::string* line) {
+  if (!program.record_behind || !RecordFileExists(program, env)) return true;
+  const std::string name = AreaFiles(program.area.short_name).record();
+  std::string err;
+  if ((program.writer.is_open() || program.writer.Open(PathIn(env.dir, name), name, &err)) &&
+      program.writer.ReplaceAll(program.record, &err)) {
+    program.record_behind = false;
+    return true;
+  }
+  *line = RecordFailureLine(program);
+  return false;
+}
+
+std::string RecordFailureLine(const Program& program) {
+  return AreaFiles(program.area.short_name).record() + ": " +
+         record::FailureCause(program.writer.last_error());
 }
 
 std::vector<record::CountRow> AreaCountRows(const CountTables& counts) {

@@ -41,6 +41,18 @@ std::string RecordAdditionStaged(Program& program, Env& env, const std::string& 
 /// Option 4, after the rename: the staged digest becomes the totals file's.
 std::string RecordRenamed(Program& program, Env& env);
 
+/// True when the area has a record and its file exists as a plain file: a
+/// record a resume would believe.
+bool RecordFileExists(const Program& program, const Env& env);
+
+/// Option 4, first: a record file that exists and is behind is written again
+/// whole from `program.record`, without a message. false with the line
+/// "<short>.db: <cause>" when it cannot be.
+bool RecordCaughtUp(Program& program, Env& env, std::string* line);
+
+/// "<short>.db: <cause>" of the record writer's last failure.
+std::string RecordFailureLine(const Program& program);
+
 /// The in-memory record's count tables from the program's area tables: a row
 /// for every count whose probability or frequency is not zero.
 std::vector<record::CountRow> AreaCountRows(const CountTables& counts);

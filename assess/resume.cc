@@ -12,8 +12,10 @@
 #include "assess/area_files.h"
 #include "assess/model_printout.h"
 #include "assess/results_file.h"
+#include "assess/totals_in_step.h"
 #include "assess/totals_report.h"
 #include "common/atomic_file.h"
+#include "common/fault_point.h"
 #include "common/file_cause.h"
 #include "common/file_open.h"
 #include "record/record_file.h"
@@ -25,30 +27,9 @@ namespace {
 
 ResumeOutcome Refused(int status, std::string line) { return {false, status, std::move(line)}; }
 
-// The temporary files of `target` in `dir`, by name.
-std::vector<std::string> TemporariesOf(const std::string& dir, const std::string& target) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return names;
-  while (const dirent* entry = ::readdir(d)) {
-    if (common::IsTemporaryName(entry->d_name, target)) names.emplace_back(entry->d_name);
-  }
-  ::closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string FileDigest(const std::string& path) {
   std::string hex;
   return record::Sha256OfFile(path, &hex) ? hex : std::string();
-}
-
-bool SyncFolder(const std::string& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
 }
 
 // Every iteration's 46 amounts from the listed amounts of a scope.
@@ -134,6 +115,26 @@ bool Restore(const std::string& dir, const std::string& name, const std::string&
   return true;
 }
 
+// The record's own file names against the ones its short name gives: the
+// record file found, and every run's model printout.
+bool RecordNamesAgree(const std::string& dir, const std::string& named_record,
+                      const AreaFiles& files, const record::AreaRecord& held, std::string* line) {
+  std::string path, folder, found;
+  common::FindFile(dir, named_record, path);
+  common::SplitPath(path, folder, found);
+  if (found != files.record()) {
+    *line = found + ": DAMAGED (THE AREA'S SHORT NAME IS NOT THE FILE'S)";
+    return false;
+  }
+  for (const record::Run& run : held.runs) {
+    if (run.model < 1 || run.model > 99 || run.printout != files.model_printout(run.model)) {
+      *line = found + ": DAMAGED (RUN " + std::to_string(run.run_id) + " PRINTOUT NAME)";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::string& short_name) {
@@ -174,25 +175,20 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   const AreaLock::Result taken = program.lock.Take(dir, area_short, &line);
   if (taken != AreaLock::Result::kTaken) return Refused(2, line);
 
-  // The totals file: the one last written, or the staged one of an addition
-  // (or start) whose rename was cut off, in place already or not yet.
+  // File names the record holds are only compared with the ones the area's
+  // short name gives: a record that names other files is damaged.
   const AreaFiles files(area_short);
+  if (!RecordNamesAgree(dir, named_record, files, held, &line)) {
+    program.lock.Release();
+    return Refused(2, line);
+  }
+
+  // The totals file: the one last written, or the staged one of an addition
+  // (or start) whose rename was cut off, in place already, not yet, or rebuilt.
   const std::string totals_name = files.totals();
   const std::string totals_path = PathIn(dir, totals_name);
-  const record::ResumeState& state = held.state;
-  const std::string current = FileDigest(totals_path);
-  std::string roll_forward;  // the temporary to rename into place
-  if (!state.staged_totals_sha256.empty()) {
-    for (const std::string& temp : TemporariesOf(dir, totals_name)) {
-      if (FileDigest(PathIn(dir, temp)) == state.staged_totals_sha256) {
-        roll_forward = temp;
-        break;
-      }
-    }
-  }
-  const bool matches =
-      !current.empty() && (current == state.totals_sha256 || current == state.staged_totals_sha256);
-  if (roll_forward.empty() && !matches) {
+  const TotalsSource source = FindTotalsSource(dir, files, held);
+  if (source.kind == TotalsSource::Kind::kMismatch) {
     program.lock.Release();
     return Refused(2, totals_name + " DOES NOT MATCH THE ASSESSMENT RECORD");
   }
@@ -200,23 +196,26 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   // From here on files change; each step can be repeated after a kill.
   const std::string record_name = files.record();
   if (!program.writer.Open(PathIn(dir, record_name), record_name, &err)) return Refused(1, err);
-  if (!roll_forward.empty()) {
-    if (std::rename(PathIn(dir, roll_forward).c_str(), totals_path.c_str()) != 0 ||
-        !SyncFolder(dir)) {
-      return Refused(1, totals_name + ": " + common::WriteCause(errno));
-    }
-  }
+  common::FaultPoint("resume:before-totals");
+  if (!PutTotalsInPlace(dir, files, source, &line)) return Refused(1, line);
   // Temporaries a kill left of the area's other files go too.
   common::RemoveStaleTemporaries(totals_path);
   common::RemoveStaleTemporaries(PathIn(dir, files.main()));
   common::RemoveStaleTemporaries(PathIn(dir, files.printout()));
   for (int model = 1; model <= 99; ++model)
     common::RemoveStaleTemporaries(PathIn(dir, files.model_printout(model)));
-  if (!state.staged_totals_sha256.empty()) {
+  if (!held.state.staged_totals_sha256.empty()) {
+    common::FaultPoint("resume:before-record-renamed");
     if (!program.writer.RecordTotalsRenamed(&err)) return Refused(1, err);
     held.state.totals_sha256 = held.state.staged_totals_sha256;
     held.state.staged_totals_sha256.clear();
   }
+
+  // The main file, as the record's area texts make it.
+  const std::string main_text =
+      held.area.requester + "\r\n" + held.area.area_name + "\r\n" + held.area.request_date + "\r\n";
+  if (!Restore(dir, files.main(), record::Sha256Hex(main_text), main_text, &line))
+    return Refused(1, line);
 
   // The area as after its last change.
   AreaState area;
@@ -263,8 +262,8 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
     }
   }
   if (last != nullptr && !held.state.model_printout_sha256.empty() &&
-      !Restore(dir, last->printout, held.state.model_printout_sha256, ModelPrintoutOf(area, *last),
-               &line)) {
+      !Restore(dir, files.model_printout(last->model), held.state.model_printout_sha256,
+               ModelPrintoutOf(area, *last), &line)) {
     return Refused(1, line);
   }
 

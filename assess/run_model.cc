@@ -16,6 +16,7 @@
 #include "assess/sampling.h"
 #include "assess/simulation.h"
 #include "common/atomic_file.h"
+#include "common/fault_point.h"
 #include "common/file_cause.h"
 #include "common/file_open.h"
 #include "common/format.h"
@@ -122,6 +123,7 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
       file.Create(PathIn(env.dir, printout_name)) && file.Append(printout) && file.Finish();
   if (staged) common::SafePoint();  // a signal: the run is given up before the rename
   if (!staged) return Refusal({printout_name + ": " + file.cause()});
+  common::FaultPoint("option2:before-record");
 
   // The record of the run (what it read, what it was asked, what it drew),
   // written before the printout is renamed into place: a resume after a kill
@@ -161,6 +163,7 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   state.model_printout_sha256 = record::Sha256Hex(printout);
   StepResult result;
   result.record_problem = RecordCompletedRun(program, env, std::move(run));
+  common::FaultPoint("option2:after-record");
   if (!file.Commit()) {
     // The run is not completed after all: the record is written back
     // without it at once (or, failing that, by the next change).
@@ -170,6 +173,7 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
     return Refusal({printout_name + ": " + file.cause()});
   }
   program.run_to_add = true;
+  common::FaultPoint("option2:after-printout-rename");
   return result;
 }
 

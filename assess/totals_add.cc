@@ -11,6 +11,7 @@
 #include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/totals_report.h"
+#include "common/fault_point.h"
 #include "common/file_cause.h"
 #include "common/file_open.h"
 #include "common/file_system.h"
@@ -115,6 +116,10 @@ StepResult AddRunWith(Program& program, Env& env) {
   if (fs.IsMadeReadOnly(totals_path)) {
     return refuse(totals_name + ": " + common::kReadOnly);
   }
+  // A record on disk that fell behind (a write that failed in an earlier
+  // step) is brought up to date first: an addition it does not know of would
+  // leave the area beyond resuming.
+  if (!RecordCaughtUp(program, env, &error)) return refuse(error);
 
   // The count tables and the generator change on copies until the new totals
   // file is in place.
@@ -166,6 +171,15 @@ StepResult AddRunWith(Program& program, Env& env) {
   const std::string record_line =
       RecordAdditionStaged(program, env, record::NowText(), record::ListedAmounts(flat, iterations),
                            record::Sha256Hex(totals), record::Sha256Hex(printout));
+  if (!record_line.empty() && RecordFileExists(program, env)) {
+    // The record on disk keeps the run pending: so do the files.
+    program.counts = before;
+    program.generator = generator_before;
+    program.record = record_before;
+    program.record_behind = true;
+    return refuse(RecordFailureLine(program));
+  }
+  common::FaultPoint("option4:after-record-staged");
   if (!totals_file->Commit()) {
     program.counts = before;
     program.generator = generator_before;
@@ -175,7 +189,9 @@ StepResult AddRunWith(Program& program, Env& env) {
     return refuse(totals_name + ": " + totals_file->cause());
   }
   program.run_to_add = false;
+  common::FaultPoint("option4:after-totals-rename");
   RecordRenamed(program, env);
+  common::FaultPoint("option4:after-record-renamed");
   StepResult result;
   result.record_problem = record_line;
   if (!printout_file->Commit()) {

@@ -7,6 +7,8 @@
 //     written (synced and renamed) into a temporary folder, the text to a
 //     null stream.
 // The target is one second on one core for either.
+//   BM_WrapLongTitle: the text report's wrapping of one title of 1, 3 and 10
+//     MB (words of 7 letters): linear, the target a tenth of a second per MB.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -126,6 +128,14 @@ void BM_ReportToFolder(benchmark::State& state) {
   std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_ReportToFolder)->Unit(benchmark::kMillisecond);
+
+void BM_WrapLongTitle(benchmark::State& state) {
+  std::string title;
+  while (title.size() < static_cast<std::size_t>(state.range(0)) << 20) title += "COPPER ";
+  for (auto _ : state) benchmark::DoNotOptimize(report::Wrap("  ", title));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * title.size()));
+}
+BENCHMARK(BM_WrapLongTitle)->Arg(1)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -116,6 +116,15 @@ OpenStatus ReadWholeFile(const std::string& dir, const std::string& name, std::s
   return ReadFileAt(path, name, contents, error);
 }
 
+bool IsNotRegularFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool other = ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode);
+  ::close(fd);
+  return other;
+}
+
 OpenStatus ReadFileAt(const std::string& path, const std::string& name, std::string& contents,
                       std::string& error) {
   // Without O_NONBLOCK a FIFO would wait here for a writer.

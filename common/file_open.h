@@ -43,6 +43,12 @@ OpenStatus ReadWholeFile(const std::string& dir, const std::string& name, std::s
 OpenStatus ReadFileAt(const std::string& path, const std::string& name, std::string& contents,
                       std::string& error);
 
+/// True when `path` names something that is not a regular file (a FIFO, a
+/// device, a folder): opened without blocking and checked with fstat, so a
+/// FIFO never waits for a writer. False for a regular file and for a name
+/// that cannot be opened (its opener then says why).
+bool IsNotRegularFile(const std::string& path);
+
 /// Writes all of `bytes` to the open descriptor `fd`, going on after
 /// interruptions; false on the first failed write (EPIPE for a closed pipe).
 bool WriteAll(int fd, std::string_view bytes);

@@ -502,6 +502,11 @@ bool LoadRecord(const std::string& dir, const std::string& name, AreaRecord* rec
       *err = NoRecordLine(name);
       return false;
   }
+  // A FIFO would hold SQLite's open until a writer came, deaf to signals.
+  if (common::IsNotRegularFile(path)) {
+    *err = name + ": NOT A REGULAR FILE";
+    return false;
+  }
   Database db;
   SqlError e;
   if (!OpenForReading(path, options, &db, &e)) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/file_open.h"
 #include "common/tables.h"
 #include "record/count_list.h"
 #include "record/schema.h"
@@ -281,6 +282,10 @@ bool RecordWriter::Open(const std::string& path, const std::string& name, std::s
   name_ = name;
   journal_mode_.clear();
   SqlError e;
+  // A FIFO would hold SQLite's first read until a writer came.
+  if (common::IsNotRegularFile(path)) {
+    return Fail({SQLITE_CANTOPEN, 0, "NOT A REGULAR FILE"}, err);
+  }
   if (!OpenForWriting(path, options, &db_, &journal_mode_, &e)) return Fail(e, err);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "common/file_open.h"
+#include "common/interrupt.h"
 #include "common/version.h"
 #include "report/area_summary.h"
 #include "report/charts.h"
@@ -76,9 +77,10 @@ bool LoadArea(const Options& o, const std::string& short_name, const RecordLoade
 
 bool WriteFiles(const std::string& dir, const AreaSummary& area, const Formats& formats,
                 Failure* failure) {
+  const std::string& base = area.name;
+  RemoveStaleReportTemporaries(dir, base);
   OutputFiles files(dir);
   std::string error;
-  const std::string& base = area.name;
   bool ok = true;
   if (formats.json) ok = files.Add(base + "-summary.json", SummaryJson(area), &error);
   if (ok && formats.csv) {
@@ -127,6 +129,7 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
   Failure failure{0, ""};
   for (std::size_t i = 0; i < o.areas.size(); ++i) {
     if (!LoadArea(o, o.areas[i], load, &areas[i], &failure)) return Fail(err, failure);
+    common::SafePoint();
   }
   if (!o.combine.empty()) {
     AreaSummary combined;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/interrupt.h"
 #include "record/record_loader.h"
 #include "report/kestonr.h"
 
@@ -16,5 +17,15 @@ int main(int argc, char** argv) {
                                        std::string* error) {
     return record::LoadRecord(path, area, error);
   };
-  return report::Run({argv + 1, argv + argc}, load, std::cout, std::cerr);
+  // SIGINT, SIGTERM and SIGHUP end the report at its next safe point: the
+  // staged files go as it unwinds, then the signal ends the program.
+  common::InstallInterruptHandlers();
+  try {
+    const int status = report::Run({argv + 1, argv + argc}, load, std::cout, std::cerr);
+    common::SafePoint();
+    return status;
+  } catch (const common::Interrupted& interrupted) {
+    std::cout.flush();
+    common::EndBySignal(interrupted.signal);
+  }
 }

@@ -13,6 +13,13 @@
 
 namespace report {
 
+/// Removes the stale temporary files (left by a killed kestonr) of every file
+/// kestonr writes for area `base` in `dir`: "<base>-summary.json",
+/// "<base>-summary.csv", "<base>-iterations.csv", "<base>-report.html" and
+/// every "<base>-<chart>.svg", whether this run writes them again or not.
+/// A temporary whose writer lives (its lock held) stays.
+void RemoveStaleReportTemporaries(const std::string& dir, const std::string& base);
+
 class OutputFiles {
  public:
   explicit OutputFiles(std::string dir) : dir_(std::move(dir)) {}
@@ -20,7 +27,9 @@ class OutputFiles {
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
 
-  /// Writes `contents` as the temporary of `name`. false with `error`
+  /// Writes `contents` as the temporary of `name` (a pending signal first
+  /// throws common::Interrupted; the set's temporaries go as it unwinds).
+  /// false with `error`
   /// ("<path>: <cause>", e.g. "DISK FULL") on failure.
   bool Add(const std::string& name, std::string_view contents, std::string* error);
 

@@ -1,5 +1,8 @@
 #include "report/text_report.h"
 
+#include <algorithm>
+
+#include "common/control_escape.h"
 #include "common/tables.h"
 #include "report/number_form.h"
 #include "report/text_escape.h"
@@ -76,28 +79,36 @@ std::vector<std::string> Wrap(const std::string& prefix, const std::string& text
   std::vector<std::string> lines;
   const std::string indent(Width(prefix), ' ');
   std::string line = prefix;
-  std::string rest = ValidUtf8(text);
-  while (Width(line) + Width(rest) > width && indent.size() + 1 < width) {
+  // Control characters shown escaped: a record's text never drives the
+  // terminal. The text is walked once, each line's piece looked at once.
+  const std::string rest = common::EscapeControls(ValidUtf8(text));
+  std::size_t pos = 0;
+  std::size_t rest_width = Width(rest);
+  const auto continues = [&](std::size_t i) {
+    return (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80;
+  };
+  while (Width(line) + rest_width > width && indent.size() + 1 < width) {
     const std::size_t room = width - Width(line);
     // The byte offset of the room-th character, never inside a sequence.
-    std::size_t cut = 0;
+    std::size_t cut = pos;
     for (std::size_t chars = 0; cut < rest.size() && chars < room; ++chars) {
       ++cut;
-      while (cut < rest.size() && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80) ++cut;
+      while (cut < rest.size() && continues(cut)) ++cut;
     }
-    std::size_t blank = rest.rfind(' ', cut);
-    std::size_t next;
-    if (blank != std::string::npos && blank > 0) {
+    // The last blank at or before the cut, not the piece's first character.
+    std::size_t blank = std::min(cut, rest.size() - 1);
+    while (blank > pos && rest[blank] != ' ') --blank;
+    std::size_t next = cut;
+    if (blank > pos) {
       next = blank + 1;
       cut = blank;
-    } else {
-      next = cut;
     }
-    lines.push_back(TrimRight(line + rest.substr(0, cut)));
-    rest = rest.substr(next);
+    lines.push_back(TrimRight(line + rest.substr(pos, cut - pos)));
+    for (std::size_t i = pos; i < next; ++i) rest_width -= !continues(i);
+    pos = next;
     line = indent;
   }
-  lines.push_back(TrimRight(line + rest));
+  lines.push_back(TrimRight(line + rest.substr(pos)));
   return lines;
 }
 

@@ -23,7 +23,9 @@ namespace report {
 std::vector<std::string> TextReport(const AreaSummary& area);
 
 /// `prefix` + `text` in lines of at most `width` characters, broken at blanks
-/// where possible, continuation lines indented by the prefix's length.
+/// where possible, continuation lines indented by the prefix's length; the
+/// text's control characters escaped (common/control_escape.h). Linear in
+/// the text's length.
 std::vector<std::string> Wrap(const std::string& prefix, const std::string& text,
                               std::size_t width = 80);
 

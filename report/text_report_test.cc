@@ -83,5 +83,47 @@ TEST(TextReportTest, WrapBreaksAtBlanksAndNeverInsideACharacter) {
   EXPECT_EQ(std::vector<std::string>{"REQUESTED BY:"}, Wrap("REQUESTED BY: ", ""));
 }
 
+// Texts of a record with terminal controls: ESC sequences (clear screen,
+// OSC title), BEL, CR, DEL and a C1 CSI (U+009B) are shown as escapes; the
+// expected lines are written out by hand.
+TEST(TextReportTest, RecordTextsReachTheTerminalWithTheirControlsEscaped) {
+  AreaSummary s = fixture::TwoRunArea();
+  s.area.requester = "J\x1B[2J\x1B]0;owned\x07";
+  s.area.area_name = "NORTH\rSOUTH\x7F";
+  s.runs[0].model_title =
+      "\xC2\x9B"
+      "31mRED";
+  s.warnings = {"LINE\nBREAK"};
+  const std::string text = Joined(TextReport(s));
+  for (const char* line : {"REQUESTED BY: J\\u001B[2J\\u001B]0;owned\\u0007\n",
+                           "ASSESSMENT AREA: NORTH\\rSOUTH\\u007F\n", "  \\u009B31mRED\n",
+                           "WARNING: LINE\\nBREAK\n"}) {
+    EXPECT_NE(std::string::npos, text.find(line)) << line << text;
+  }
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto u = static_cast<unsigned char>(text[i]);
+    EXPECT_TRUE((u >= 0x20 && u != 0x7F) || u == '\n') << "byte " << int(u) << " at " << i;
+    if (u == 0xC2 && i + 1 < text.size()) {
+      EXPECT_GE(static_cast<unsigned char>(text[i + 1]), 0xA0) << "C1 at " << i;
+    }
+  }
+}
+
+// A long title wraps into the lines its words fill: 2000 words of 7
+// characters ("COPPER " ) in lines of 78 after the indent hold 11 words each
+// (77 characters, the blank after the eleventh ends the line): 182 lines, the
+// last of 9 words.
+TEST(TextReportTest, ALongTitleWrapsIntoFullLines) {
+  std::string title;
+  for (int i = 0; i < 2000; ++i) title += "COPPER ";
+  const std::vector<std::string> lines = Wrap("  ", title);
+  ASSERT_EQ(182u, lines.size());
+  std::string eleven = "  ";
+  for (int i = 0; i < 11; ++i) eleven += "COPPER ";
+  eleven.pop_back();
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(eleven, lines[i]) << i;
+  EXPECT_EQ(eleven.substr(0, 2 + 9 * 7 - 1), lines.back());
+}
+
 }  // namespace
 }  // namespace report

@@ -1,0 +1,75 @@
+#include "assess/record_keeping.h"
+
+#include <gtest/gtest.h>
+
+#include "assess/area.h"
+#include "assess/resume.h"
+#include "assess/run_model.h"
+#include "assess/test_fixture.h"
+#include "assess/totals_add.h"
+#include "common/normal_table.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/model7.h"
+
+namespace assess {
+namespace {
+
+class RecordKeepingTest : public KestonbTest {
+ protected:
+  void SetUp() override {
+    dir_.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
+    std::string error;
+    ASSERT_TRUE(common::LoadNormalTable(dir_.path(), program_.normal, error)) << error;
+    dir_.Write("7.DEF", support::kDef7);
+    dir_.Write("MOD7.PAR", support::Mod7());
+  }
+};
+
+// A record write that fails in option 2 (a brief full disk: files beyond 8 KB
+// cannot grow, the record is larger, the scratch file and the printout are
+// not): option 4 brings the record up to date before anything else; while it
+// cannot, the addition is refused and the run stays pending; once it can, the
+// run is added and the area resumes.
+TEST_F(RecordKeepingTest, OptionFourBringsARecordThatFellBehindUpToDateFirst) {
+  ASSERT_TRUE(StartAreaWith(program_, env_, {"A", 10, "R", "F", {}}).ok);
+  RunAnswers answers;
+  answers.model_number = 7;
+  answers.num_quantiles = 3;
+  answers.quantiles = {1, 2, 3};
+  answers.seed = 12345;
+  {
+    support::FileSizeLimit limit(8192);
+    const StepResult ran = RunWithAnswers(program_, env_, answers);
+    ASSERT_TRUE(ran.ok) << ran.line;
+    EXPECT_NE("", ran.record_problem);
+  }
+  ASSERT_TRUE(program_.record_behind);
+  const std::string totals = dir_.Read("A.TOT");
+  StepResult added;
+  {
+    support::FileSizeLimit limit(8192);
+    added = AddRunWith(program_, env_);
+  }
+  EXPECT_FALSE(added.ok);
+  EXPECT_EQ(0u, added.line.find("A.db: ")) << added.line;
+  EXPECT_TRUE(added.line.ends_with(" - TOTALS NOT CHANGED")) << added.line;
+  EXPECT_EQ(totals, dir_.Read("A.TOT"));
+  EXPECT_TRUE(program_.run_to_add);
+
+  added = AddRunWith(program_, env_);
+  ASSERT_TRUE(added.ok) << added.line;
+  EXPECT_EQ("", added.record_problem);
+  EXPECT_NE(totals, dir_.Read("A.TOT"));
+  program_.writer.Close();
+  program_.lock.Release();
+
+  Program resumed;
+  const ResumeOutcome outcome = ResumeArea(resumed, dir_.path(), "A");
+  ASSERT_TRUE(outcome.ok) << outcome.line;
+  ASSERT_EQ(1u, resumed.record.runs.size());
+  EXPECT_TRUE(resumed.record.runs[0].added_at.has_value());
+  EXPECT_FALSE(resumed.run_to_add);
+}
+
+}  // namespace
+}  // namespace assess
