@@ -40,19 +40,24 @@ def main():
         print("skipped: GNU parallel (Debian's parallel) is not installed")
         sys.exit(77)
     script = recipe()
-    if "~/keston-work" not in script:
-        fail("the recipe no longer names ~/keston-work for the model files")
-    script = script.replace("~/keston-work", MODELS)
-    with tempfile.TemporaryDirectory() as work:
-        os.symlink(os.path.join(SOURCE, "scripts"), os.path.join(work, "scripts"))
-        os.symlink(os.path.join(SOURCE, "examples"), os.path.join(work, "examples"))
-        env = dict(os.environ)
+    with tempfile.TemporaryDirectory() as home:
+        # The working folder as the README's first command leaves it: the
+        # example files and the prepared models; the programs on the PATH.
+        work = os.path.join(home, "keston-work")
+        os.makedirs(work)
+        for name in os.listdir(MODELS):
+            if name.endswith((".DEF", ".PAR", ".DAT")):
+                shutil.copy(os.path.join(MODELS, name), work)
+        shutil.copy(os.path.join(SOURCE, "examples", "tracts.csv"), work)
+        env = dict(os.environ, HOME=home, KESTON_WORK=work)
         env["PATH"] = os.pathsep.join(
-            [os.path.join(BINARY, "assess"), os.path.join(BINARY, "report"), env["PATH"]])
-        run = subprocess.run(["sh", "-ec", script], cwd=work, env=env, capture_output=True,
+            [os.path.join(BINARY, "assess"), os.path.join(BINARY, "report"),
+             os.path.join(SOURCE, "scripts"), env["PATH"]])
+        run = subprocess.run(["sh", "-ec", script], cwd=home, env=env, capture_output=True,
                              text=True)
         if run.returncode != 0:
             fail(f"the recipe ended with status {run.returncode}:\n{run.stderr}")
+        work = os.path.join(work, "tracts")  # where the recipe ran
 
         tracts = []
         with open(os.path.join(SOURCE, "examples", "tracts.csv"), newline="") as f:
