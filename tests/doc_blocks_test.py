@@ -66,8 +66,7 @@ def main():
                 print(f"{doc}: the blocks wrote {sorted(os.listdir(here))} where they ran")
                 failed = True
             region = os.path.join(work, "tracts", "region")
-            if not os.path.isfile(os.path.join(region, "REGION-report", "REGION-summary.json")) \
-                    and not os.path.isfile(os.path.join(region, "REGION-summary.json")):
+            if not os.path.isfile(os.path.join(region, "REGION-report", "REGION-summary.json")):
                 print(f"{doc}: no combined report in {region}")
                 failed = True
     sys.exit(1 if failed else 0)

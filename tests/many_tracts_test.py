@@ -84,7 +84,7 @@ def main():
             db.close()
         codes = sorted({code for code, _ in sums})
 
-        with open(os.path.join(work, "region", "REGION-summary.json")) as f:
+        with open(os.path.join(work, "region", "REGION-report", "REGION-summary.json")) as f:
             region = json.load(f)["areas"][0]
         if region["combined"] != sorted(tracts) and region["combined"] != tracts:
             fail(f"combined areas {region['combined']}, expected {tracts}")
@@ -100,7 +100,7 @@ def main():
                      f"areas' totals {mean}")
 
         # Every iteration of the combined totals.
-        with open(os.path.join(work, "region", "REGION-iterations.csv"), newline="") as f:
+        with open(os.path.join(work, "region", "REGION-report", "REGION-iterations.csv"), newline="") as f:
             rows = [r for r in csv.DictReader(f) if r["scope"] == "totals"]
         if len(rows) != 1000:
             fail(f"{len(rows)} combined iterations, 1000 expected")
