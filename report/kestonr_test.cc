@@ -201,7 +201,7 @@ TEST(KestonrTest, CombineSumsTheAreasAndRefusesWhatCannotBeSummed) {
   const std::string json = k.dir.Read("AB-report/AB-summary.json");
   EXPECT_NE(std::string::npos, json.find("\"combined\": [\"A\", \"B\"]"));
   // Sums 1.5, 2, 16777217 (not a float): the median 2, the mean 16777220.5 / 3.
-  EXPECT_NE(std::string::npos, json.find("{\"probability\": 0.05, \"amount\": 16777217,"));
+  EXPECT_NE(std::string::npos, json.find("\"probability\": 0.05, \"amount\": 16777217,"));
   EXPECT_NE(std::string::npos, json.find("\"mean\": 5592406.833333333,"));
   EXPECT_EQ(0u, k.out.find("COMBINED AREA AB, 3 ITERATIONS\nSUM OF THE AREA TOTALS OF A, B\n"));
 

@@ -23,6 +23,7 @@ share/doc/keston/guide.md
 share/doc/keston/kestonr.md
 share/doc/keston/plans.md
 share/doc/keston/record.md
+share/doc/keston/summary.schema.json
 share/keston/examples/17.DEF
 share/keston/examples/18.DEF
 share/keston/examples/28.DEF
