@@ -18,7 +18,9 @@ TEST(HtmlReportTest, SelfContainedPageWithEveryChart) {
   const std::string html = HtmlReport(s, charts);
 
   EXPECT_EQ(0u, html.find("<!DOCTYPE html>\n<html lang=\"en\">"));
-  EXPECT_EQ(static_cast<int>(charts.size()), support::Count(html, "<svg "));
+  EXPECT_EQ(static_cast<int>(charts.size()), support::Count(html, "<svg class=\"chart\""));
+  // Each chart's legend is HTML text under it, its symbols small inline SVGs.
+  EXPECT_EQ(static_cast<int>(charts.size()), support::Count(html, "<ul class=\"legend\">"));
   EXPECT_EQ(0, support::Count(html, "<script"));
   EXPECT_EQ(0, support::Count(html, "src="));
   EXPECT_EQ(0, support::Count(html, "url("));
@@ -36,6 +38,11 @@ TEST(HtmlReportTest, SelfContainedPageWithEveryChart) {
   EXPECT_NE(std::string::npos, html.find("SHA-256 " + std::string(64, 'b')));
   EXPECT_NE(std::string::npos, html.find("<td>MOD8.PAR<br>"));
   EXPECT_EQ(3, support::Count(html, "<table class=\"summary\">"));
+  // Print repeats the header rows; a phone scrolls the table in its box.
+  EXPECT_EQ(4, support::Count(html, "<thead>"));  // the runs and the three scopes
+  EXPECT_EQ(3, support::Count(html, "<div class=\"scroll\"><table class=\"summary\">"));
+  EXPECT_EQ(3, support::Count(html, "<td class=\"key\">"));
+  EXPECT_NE(std::string::npos, html.find("<th title=\"at_least_05\">at least<br>0.05</th>"));
   // Run 1's tonnage row: the mean 2 with its interval, the level 0.95 with
   // only its upper end.
   EXPECT_NE(std::string::npos,
@@ -53,7 +60,7 @@ TEST(HtmlReportTest, CombinedAreaShowsItsPartsAndNoRuns) {
   EXPECT_NE(std::string::npos, html.find("<h1>Combined assessment areas T1</h1>"));
   EXPECT_NE(std::string::npos, html.find("<tr><th>Sum of the totals of</th><td>A, B</td></tr>"));
   EXPECT_EQ(std::string::npos, html.find("id=\"runs\""));
-  EXPECT_EQ(1, support::Count(html, "<svg "));
+  EXPECT_EQ(1, support::Count(html, "<svg class=\"chart\""));
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ bool WriteFiles(const std::string& dir, const AreaSummary& area, const Formats& 
     const std::vector<RenderedChart> charts = AreaCharts(area);
     ok = files.Add(base + "-report.html", HtmlReport(area, charts), &error);
     for (std::size_t i = 0; ok && i < charts.size(); ++i) {
-      ok = files.Add(base + "-" + charts[i].id + ".svg", svg::Standalone(charts[i].svg), &error);
+      ok = files.Add(base + "-" + charts[i].id + ".svg", svg::Standalone(charts[i].file), &error);
     }
   }
   if (!ok || !files.Commit(&error)) {

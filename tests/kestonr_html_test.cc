@@ -88,7 +88,7 @@ TEST(KestonrHtmlTest, ChromiumFindsEveryChartAndNothingOutsideThePage) {
   const std::string& dom = r.out;
   ASSERT_NE(std::string::npos, dom.find("<h1>Assessment area HTML1</h1>")) << dom.substr(0, 2000);
 
-  EXPECT_EQ(charts, support::Count(dom, "<svg "));
+  EXPECT_EQ(charts, support::Count(dom, "<ul class=\"legend\">"));  // under each chart
   EXPECT_EQ(charts, support::Count(dom, "<svg class=\"chart\""));
   EXPECT_EQ(0, support::Count(dom, "<script"));
   EXPECT_EQ(0, support::Count(dom, "<link"));
