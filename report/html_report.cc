@@ -18,12 +18,18 @@ table { border-collapse: collapse; margin: 6px 0 12px; }
 th, td { border: 1px solid #bbb; padding: 3px 7px; vertical-align: top; }
 th { background: #eef0f3; text-align: left; font-weight: bold; }
 td.num { text-align: right; white-space: nowrap; font-variant-numeric: tabular-nums; }
-td.num span.ci { display: block; color: #555; font-size: 12px; white-space: nowrap; }
+td.num span.ci { display: block; color: #555; font-size: 12px; white-space: normal; }
 div.scroll { overflow-x: auto; max-width: 100%; }
 div.scroll > table { margin: 0; }
 div.scroll { margin: 6px 0 12px; }
 table.summary { width: 100%; font-size: 13px; }
 table.summary .key { position: sticky; left: 0; z-index: 1; background: #fff; }
+/* Separate borders, each cell drawing its top and left ones (later cells
+   paint over earlier ones): a sticky cell of a collapsed table loses them. */
+table.summary { border-collapse: separate; border-spacing: 0;
+                border-bottom: 1px solid #bbb; border-right: 1px solid #bbb; }
+table.summary th, table.summary td { border: 0; border-left: 1px solid #bbb;
+                                     border-top: 1px solid #bbb; }
 table.summary th.key { background: #eef0f3; }
 ul.legend { list-style: none; margin: 6px 0 0; padding: 0; max-width: 760px; font-size: 13px; }
 ul.legend li { margin: 3px 0; padding-left: 44px; text-indent: -44px; }
@@ -60,9 +66,13 @@ std::string NumCell(const std::string& main, const std::string& interval = "") {
          (interval.empty() ? "" : "<span class=\"ci\">" + interval + "</span>") + "</td>";
 }
 
+// An interval breaks, if at all, only after "to": a short one ("0 to 0")
+// never wraps in a narrow column, a long one takes two lines at most.
 std::string Interval(const std::optional<double>& low, const std::optional<double>& high) {
-  return (low ? Tons(*low) : std::string("\u2013")) + " to " +
-         (high ? Tons(*high) : std::string("\u2013"));
+  constexpr std::size_t kShort = 12;  // bytes of both ends that always share a line
+  const std::string lo = low ? Tons(*low) : std::string("\u2013");
+  const std::string hi = high ? Tons(*high) : std::string("\u2013");
+  return lo + "\u00A0to" + (lo.size() + hi.size() <= kShort ? "\u00A0" : " ") + hi;
 }
 
 std::string Fact(const std::string& name, const std::string& value) {

@@ -45,10 +45,27 @@ TEST(HtmlReportTest, SelfContainedPageWithEveryChart) {
   EXPECT_NE(std::string::npos, html.find("<th title=\"at_least_05\">at least<br>0.05</th>"));
   // Run 1's tonnage row: the mean 2 with its interval, the level 0.95 with
   // only its upper end.
+  // A short interval holds no break; a long one breaks only after "to".
+  EXPECT_NE(std::string::npos, html.find("<td class=\"num\">2<span class=\"ci\">0.04\u00A0to\u00A0"
+                                         "3.96</span></td>"));
   EXPECT_NE(std::string::npos,
-            html.find("<td class=\"num\">2<span class=\"ci\">0.04 to 3.96</span></td>"));
+            html.find("<td class=\"num\">1<span class=\"ci\">\u2013\u00A0to\u00A03</span></td>"));
+}
+
+TEST(HtmlReportTest, LongIntervalsBreakOnlyAfterTo) {
+  record::AreaRecord r = fixture::Area("BIG", 2);
+  fixture::AddRun(r, 8, true, {fixture::Amounts(19, {2.5e9f, 3e9f})});
+  r.totals = {fixture::Amounts(19, {2.5e9f, 3e9f})};
+  AreaSummary s;
+  std::string error;
+  ASSERT_TRUE(SummarizeArea("BIG", r, &s, &error)) << error;
+  const std::string html = HtmlReport(s, {});
+  // mean 2.75e9, se 2.5e8: 2.75e9 -/+ 4.9e8 (worked by hand), digits grouped by U+202F.
+  const std::string g = "\u202F";
   EXPECT_NE(std::string::npos,
-            html.find("<td class=\"num\">1<span class=\"ci\">\u2013 to 3</span></td>"));
+            html.find("<span class=\"ci\">2" + g + "260" + g + "000" + g + "000\u00A0to 3" + g +
+                      "240" + g + "000" + g + "000</span>"))
+      << html;
 }
 
 TEST(HtmlReportTest, CombinedAreaShowsItsPartsAndNoRuns) {

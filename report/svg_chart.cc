@@ -44,7 +44,7 @@ std::string Text(double x, double y, const std::string& anchor, const std::strin
 // A legend label as it is shown: one of more than kLegendChars characters is
 // cut with an ellipsis.
 std::string LegendLabel(const std::string& label) {
-  constexpr std::size_t kLegendChars = 110;
+  constexpr std::size_t kLegendChars = 400;
   std::string text = ValidUtf8(label);
   std::size_t chars = 0, cut = text.size();
   for (std::size_t i = 0; i < text.size(); ++i) {
