@@ -54,6 +54,25 @@ Request ReadRequest(const std::vector<std::string>& arguments, std::string* err)
   return Request::kUsageError;
 }
 
+std::string TailHint(std::string_view tail) {
+  const std::vector<std::string> tokens = SplitTokens(tail, 3);
+  const std::string& first = tokens[0];
+  const std::size_t len = common::NumberPrefixLength(first);
+  std::string notes;
+  const auto note = [&notes](const std::string& text) {
+    notes += (notes.empty() ? "" : ", ") + text;
+  };
+  if (len == 0) note(first + " is not a number");
+  if (len > 0 && len < first.size()) note(first + " read as " + first.substr(0, len));
+  if (tokens[1].empty()) note("no report file name");
+  if (!tokens[2].empty()) note("the tokens from " + tokens[2] + " on are ignored");
+  if (notes.empty()) return "";
+  TailAnswers answers;
+  if (!ParseTail(tail, answers)) return "";  // the run fails with Overflow instead
+  return "gtprep: read as model " + std::to_string(answers.model_number) + ", report \"" +
+         answers.report_name + "\" (" + notes + "; see gtprep --help)";
+}
+
 bool ParseTail(std::string_view tail, TailAnswers& answers) {
   const std::vector<std::string> tokens = SplitTokens(tail, 2);
   const std::string_view first = tokens[0];

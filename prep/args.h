@@ -38,6 +38,12 @@ struct TailAnswers {
   std::string report_name;
 };
 
+/// One line for standard error when the classic reading of a non-empty tail
+/// may surprise: a first token that is not a number (model 0), a number
+/// followed by other characters, no report file name, or tokens past the
+/// second (ignored). Empty when the tail reads as typed.
+std::string TailHint(std::string_view tail);
+
 /// Reads a non-empty tail. A first token that is not a number gives model 0.
 /// false when the model number lies outside -32768..32767 (the failure
 /// "Overflow").

@@ -80,5 +80,25 @@ TEST(ParseTail, ModelNumberAndReportName) {
   EXPECT_FALSE(ParseTail("1E10 R", answers));
 }
 
+TEST(TailHint, NamesWhatTheClassicReadingMadeOfASurprisingTail) {
+  struct Case {
+    const char* tail;
+    const char* hint;
+  } cases[] = {
+      {"17 REP17.PRT", ""},
+      {"7.6,REP", ""},  // a number throughout: rounded, as typed
+      {"17", "gtprep: read as model 17, report \"\" (no report file name; see gtprep --help)"},
+      {"A B C",
+       "gtprep: read as model 0, report \"B\" (A is not a number, the tokens from C on are "
+       "ignored; see gtprep --help)"},
+      {"17X REP", "gtprep: read as model 17, report \"REP\" (17X read as 17; see gtprep --help)"},
+      {"17 REP MORE",
+       "gtprep: read as model 17, report \"REP\" (the tokens from MORE on are ignored; see gtprep "
+       "--help)"},
+      {"99999 REP", ""},  // Overflow ends the run: no hint before it
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.hint, TailHint(c.tail)) << c.tail;
+}
+
 }  // namespace
 }  // namespace prep

@@ -41,6 +41,8 @@ void GetAnswers(const RunSettings& settings, common::Console& console, PrepState
   if (!tail.empty()) {
     TailAnswers answers;
     if (!ParseTail(tail, answers)) common::Fail(common::kOverflowReport);
+    const std::string hint = TailHint(tail);
+    if (!hint.empty()) *settings.errors << hint << '\n' << std::flush;
     state.model_number = answers.model_number;
     state.report_name = answers.report_name;
     return;

@@ -13,22 +13,28 @@ namespace {
 
 constexpr const char* kTotalsColor = "#000000";
 // Okabe and Ito's palette without its yellow, readable by colour-blind
-// readers; runs past its length repeat it with dashes.
-constexpr const char* kRunColors[] = {"#E69F00", "#56B4E9", "#009E73", "#0072B2",
-                                      "#D55E00", "#CC79A7", "#999999"};
-constexpr const char* kDashes[] = {"", "7 4", "2 3", "9 3 2 3"};
+// readers, its orange, sky blue and grey darkened to a contrast of at least
+// 3:1 on white (#E69F00, #56B4E9 and #999999 have 2.25, 2.31 and 2.85).
+constexpr const char* kRunColors[] = {"#B07800", "#3380BF", "#009E73", "#0072B2",
+                                      "#D55E00", "#CC79A7", "#767676"};
+// Every run also has a dash pattern of its own, the totals' line being solid,
+// so that a greyscale print tells the curves apart; 7 colours and 6 patterns
+// give 42 runs before a pair repeats.
+constexpr const char* kDashes[] = {"8 4", "2 3", "10 3 2 3", "4 2", "12 3 2 3 2 3", "1 4"};
 constexpr const char* kProbabilityColor = "#0072B2";
-constexpr const char* kFrequencyColor = "#E69F00";
+constexpr const char* kFrequencyColor = "#B07800";
 constexpr int kSideBySide = 80;
 
 std::string Tons(double v) { return Readable(v, kDigitGroup) + " t"; }
 std::string Prob(double v) { return Significant(v, 4); }
+// A probability of none as the summary tables write it.
+std::string PNone(double v) { return Fixed(v, 4); }
 
 svg::Stroke RunStroke(std::size_t index) {
   constexpr std::size_t colors = std::size(kRunColors);
   svg::Stroke s;
   s.color = kRunColors[index % colors];
-  s.dash = kDashes[(index / colors) % std::size(kDashes)];
+  s.dash = kDashes[index % std::size(kDashes)];
   s.width = 1.8;
   return s;
 }
@@ -66,7 +72,7 @@ std::string LevelHover(const std::string& label, const LevelAmount& a) {
 }
 
 // An exceedance chart: `curves[0]` is the one whose band and levels are drawn.
-std::string ExceedanceChart(const std::string& title, int iterations, std::vector<Curve>& curves) {
+svg::Chart ExceedanceChart(const std::string& title, int iterations, std::vector<Curve>& curves) {
   double lo = std::numeric_limits<double>::infinity(), hi = 0.0;
   for (Curve& c : curves) {
     c.points = MakeExceedanceCurve(c.series->sorted, LevelRanksOf(c.series->summary));
@@ -103,26 +109,50 @@ std::string ExceedanceChart(const std::string& title, int iterations, std::vecto
     chart.LegendBox(main.stroke.color, 0.16,
                     "95 % interval of the amount at each probability (" + who + ")");
   }
+  // A run whose amounts are those of the main curve (the only source of the
+  // commodity) would vanish under it: it is drawn over it instead, and its
+  // legend entry says so.
+  const auto coincides = [&main](const Curve& c) {
+    return &c != &main && c.series->sorted == main.series->sorted;
+  };
+  const auto draw = [&chart](const Curve& c) {
+    const Summary& s = c.series->summary;
+    chart.Line(ToPoints(c.points.points), c.stroke,
+               c.name + ": probability of none " + PNone(s.p_none) + ", mean " + Tons(s.mean));
+  };
   for (auto it = curves.rbegin(); it != curves.rend(); ++it) {  // the main curve on top
-    const Summary& s = it->series->summary;
-    chart.Line(ToPoints(it->points.points), it->stroke,
-               it->name + ": probability of none " + Prob(s.p_none) + ", mean " + Tons(s.mean));
+    if (!coincides(*it)) draw(*it);
   }
+  for (const Curve& c : curves) {
+    if (coincides(c)) draw(c);
+  }
+  bool marked = false;
   for (const LevelAmount& a : main.series->summary.at_least) {
     if (a.amount > 0) {
       chart.Marker(a.amount, a.probability, main.stroke.color, LevelHover(main.name, a));
+      marked = true;
     }
   }
-  chart.Note(who + ": probability of none " + Prob(main.series->summary.p_none));
+  chart.Note(who + ": probability of none " + PNone(main.series->summary.p_none));
   for (const Curve& c : curves) {
-    chart.LegendLine(c.stroke, c.name + ", probability of none " + Prob(c.series->summary.p_none) +
-                                   (c.title.empty() ? "" : ": " + c.title));
+    chart.LegendLine(c.stroke, c.name + ", probability of none " + PNone(c.series->summary.p_none) +
+                                   (c.title.empty() ? "" : ": " + c.title) +
+                                   (coincides(c) ? " (the same curve as " + main.name + ")" : ""));
   }
-  return chart.Render();
+  if (marked) {
+    chart.LegendMarker(main.stroke.color,
+                       who + ": the amounts at probability 0.95, 0.9, 0.5, 0.1 and 0.05");
+  }
+  return chart;
 }
 
-std::string CountChart(const std::string& title, int iterations,
-                       const std::vector<record::CountRow>& rows, const std::string& what) {
+RenderedChart Rendered(std::string id, std::string heading, const svg::Chart& chart) {
+  return {std::move(id), std::move(heading), chart.RenderPlot(), chart.LegendHtml(),
+          chart.Render()};
+}
+
+svg::Chart CountChart(const std::string& title, int iterations,
+                      const std::vector<record::CountRow>& rows, const std::string& what) {
   int top = 0;
   double ymax = 0.0;
   for (const record::CountRow& r : rows) {
@@ -168,7 +198,7 @@ std::string CountChart(const std::string& title, int iterations,
     chart.LegendBox(kProbabilityColor, 1.0, what);
     chart.LegendLine(line, "Simulated frequency / n");
   }
-  return chart.Render();
+  return chart;
 }
 
 const CommoditySeries* Find(const Scope& scope, int code) {
@@ -209,7 +239,7 @@ std::vector<RenderedChart> AreaCharts(const AreaSummary& area) {
     const std::string title = area.name + (combined ? " combined totals: " : " area totals: ") +
                               std::string(common::CommodityName(c.code));
     charts.push_back(
-        {"totals-c" + std::to_string(c.code), title, ExceedanceChart(title, n, curves)});
+        Rendered("totals-c" + std::to_string(c.code), title, ExceedanceChart(title, n, curves)));
   }
   if (area.AnyAdded() && !area.area_counts.empty()) {
     std::vector<record::CountRow> rows;
@@ -221,8 +251,8 @@ std::vector<RenderedChart> AreaCharts(const AreaSummary& area) {
       if (r.deposits >= 0) rows[r.deposits] = r;
     }
     const std::string title = area.name + " area totals: number of deposits";
-    charts.push_back(
-        {"totals-counts", title, CountChart(title, n, rows, "Probability of the combined counts")});
+    charts.push_back(Rendered("totals-counts", title,
+                              CountChart(title, n, rows, "Probability of the combined counts")));
   }
 
   for (std::size_t i = 1; i < area.scopes.size(); ++i) {
@@ -232,15 +262,16 @@ std::vector<RenderedChart> AreaCharts(const AreaSummary& area) {
                             std::to_string(run.model) + ")";
     if (!run.counts.empty()) {
       const std::string title = who + ": number of deposits";
-      charts.push_back({prefix + "-counts", title,
-                        CountChart(title, n, run.counts, "Probability from the counts answered")});
+      charts.push_back(
+          Rendered(prefix + "-counts", title,
+                   CountChart(title, n, run.counts, "Probability from the counts answered")));
     }
     for (const CommoditySeries& c : area.scopes[i].commodities) {
       std::vector<Curve> curves;
       curves.push_back({&c, RunName(run), run.model_title, RunStroke(i - 1), {}});
       const std::string title = who + ": " + std::string(common::CommodityName(c.code));
-      charts.push_back(
-          {prefix + "-c" + std::to_string(c.code), title, ExceedanceChart(title, n, curves)});
+      charts.push_back(Rendered(prefix + "-c" + std::to_string(c.code), title,
+                                ExceedanceChart(title, n, curves)));
     }
   }
   return charts;

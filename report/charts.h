@@ -4,7 +4,8 @@
 //
 //   totals-c<code>  per commodity of the totals: the probability of at least x
 //                   against x (log axis, metric tons) for the totals and every
-//                   added run, the totals' 95 % band shaded, the five level
+//                   added run (one that coincides with the totals drawn over
+//                   them), the totals' 95 % band shaded, the five level
 //                   points marked
 //   run<r>-c<code>  the same for one run's commodity, with the run's band
 //   run<r>-counts   the run's deposit-count probabilities beside the simulated
@@ -21,7 +22,9 @@ namespace report {
 struct RenderedChart {
   std::string id;       ///< file-name part and HTML anchor, e.g. "run2-c1"
   std::string heading;  ///< the chart's title
-  std::string svg;      ///< the <svg> element
+  std::string svg;      ///< the <svg> element for the page, without its legend
+  std::string legend;   ///< the legend as HTML, shown under `svg` on the page
+  std::string file;     ///< the <svg> element with its legend, for the .svg file
 };
 
 /// The thin space that groups digits in the HTML page and the charts.

@@ -1,11 +1,13 @@
 #include "report/command_line.h"
 
+#include <getopt.h>
+
 #include "common/short_name.h"
 
 namespace report {
 namespace {
 
-constexpr const char* kSeeHelp = " - SEE kestonr --help";
+std::string Usage(const std::string& text) { return "kestonr: " + text + " (see kestonr --help)"; }
 
 bool ParseFormats(const std::string& list, Formats& formats, std::string& error) {
   formats = {false, false, false, false};
@@ -22,12 +24,34 @@ bool ParseFormats(const std::string& list, Formats& formats, std::string& error)
     } else if (word == "html") {
       formats.html = true;
     } else {
-      error = "UNKNOWN FORMAT \"" + word + "\" IN --format (text, csv, json, html)" + kSeeHelp;
+      error = Usage("unknown format \"" + word + "\" in --format (text, csv, json, html)");
       return false;
     }
     if (comma == std::string::npos) return true;
     start = comma + 1;
   }
+}
+
+enum LongOnly { kVersion = 256 };
+
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, 'f'},
+    {"combine", required_argument, nullptr, 'c'},
+    {"table", required_argument, nullptr, 't'},
+    {nullptr, 0, nullptr, 0},
+};
+constexpr const char* kShortOptions = "+:hC:o:f:c:t:";
+
+// The option getopt_long stopped at, as typed: the whole word of a long one
+// ("--bogus", "--help=3"), "-x" for a short one.
+std::string Offending(const std::vector<std::string>& words, int index, int short_option) {
+  const std::string& word = words[static_cast<std::size_t>(
+      index >= 1 && index <= static_cast<int>(words.size()) ? index - 1 : 0)];
+  if (word.rfind("--", 0) == 0) return word;
+  return std::string("-") + static_cast<char>(short_option);
 }
 
 }  // namespace
@@ -38,7 +62,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options* options, st
   Options o;
   for (const std::string& a : args) {
     if (a == "--") break;
-    o.help = o.help || a == "--help";
+    o.help = o.help || a == "--help" || a == "-h";
     o.version = o.version || a == "--version";
   }
   if (o.help || o.version) {
@@ -46,51 +70,78 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options* options, st
     return true;
   }
 
-  bool options_end = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (options_end || a.empty() || a[0] != '-') {
-      if (!IsShortName(a)) {
-        *error = "INVALID SHORT NAME: " + a + kSeeHelp;
-        return false;
+  // getopt_long keeps its place in globals: optind = 0 starts it afresh.
+  // The leading "+" stops at the first operand, so short names and options
+  // mix by a loop over the operands; ":" reports a missing value apart.
+  std::vector<std::string> words = args;
+  words.insert(words.begin(), "kestonr");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+  opterr = 0;
+  optind = 0;
+  for (;;) {
+    const int before = optind < 1 ? 1 : optind;
+    const int c = getopt_long(argc, argv.data(), kShortOptions, kLongOptions, nullptr);
+    if (c == -1) {
+      // An operand: a short name; "--" (consumed by this call) makes every
+      // later word one.
+      const bool after_dashes =
+          optind == before + 1 && words[static_cast<std::size_t>(before)] == "--";
+      if (optind >= argc) break;
+      const int first = optind;
+      for (int i = first; i < argc && (after_dashes || i == first); ++i) {
+        const std::string& name = words[static_cast<std::size_t>(i)];
+        if (!IsShortName(name)) {
+          *error = Usage("invalid short name " + name + " (1 to 8 letters, digits, _ or -)");
+          return false;
+        }
+        o.areas.push_back(name);
+        optind = i + 1;
       }
-      o.areas.push_back(a);
+      if (after_dashes) break;
       continue;
     }
-    if (a == "--") {
-      options_end = true;
-      continue;
-    }
-    const bool takes_value = a == "-C" || a == "--output" || a == "--format" || a == "--combine";
-    if (!takes_value) {
-      *error = "UNKNOWN OPTION " + a + kSeeHelp;
-      return false;
-    }
-    if (i + 1 >= args.size()) {
-      *error = "OPTION " + a + " NEEDS A VALUE" + kSeeHelp;
-      return false;
-    }
-    const std::string& value = args[++i];
-    if (a == "-C") {
-      o.dir = value;
-    } else if (a == "--output") {
-      o.output = value;
-    } else if (a == "--format") {
-      if (!ParseFormats(value, o.formats, *error)) return false;
-    } else {
-      if (!IsShortName(value)) {
-        *error = "INVALID SHORT NAME FOR --combine: " + value + kSeeHelp;
+    const std::string value = optarg != nullptr ? optarg : "";
+    switch (c) {
+      case 'C':
+        o.dir = value;
+        break;
+      case 'o':
+        o.output = value;
+        break;
+      case 'f':
+        if (!ParseFormats(value, o.formats, *error)) return false;
+        break;
+      case 't':
+        o.table = value;
+        break;
+      case 'c':
+        if (!IsShortName(value)) {
+          *error = Usage("invalid short name " + value + " for --combine");
+          return false;
+        }
+        o.combine = value;
+        break;
+      case ':':
+        *error = Usage("option " + Offending(words, optind, optopt) + " needs a value");
         return false;
-      }
-      o.combine = value;
+      default:
+        *error = Usage("unknown option " + Offending(words, optind, optopt));
+        return false;
     }
   }
   if (o.areas.empty()) {
-    *error = "NO AREA GIVEN" + std::string(kSeeHelp);
+    *error = Usage("no area given");
     return false;
   }
   if (!o.combine.empty() && o.areas.size() < 2) {
-    *error = "--combine NEEDS TWO OR MORE AREAS" + std::string(kSeeHelp);
+    *error = Usage("--combine needs two or more areas");
+    return false;
+  }
+  if (!o.table.empty() && !o.output.empty()) {
+    *error = Usage("--table and --output cannot be used together");
     return false;
   }
   *options = o;

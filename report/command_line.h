@@ -1,10 +1,13 @@
 #pragma once
-// The command line of kestonr:
-//   kestonr [-C DIR] [--output DIR] [--format LIST] SHORT...
+// The command line of kestonr, read with getopt_long:
+//   kestonr [-C DIR] [-o|--output DIR] [-f|--format LIST] SHORT...
 //   kestonr [options] --combine NAME SHORT SHORT...
-//   kestonr --help | --version
-// Options may stand anywhere among the short names; "--" ends them. LIST is
-// a comma list of text, csv, json and html (default: all).
+//   kestonr [-C DIR] --table OUT.csv SHORT...
+//   kestonr -h|--help | --version
+// Options may stand anywhere among the short names ("--format=csv" or
+// "--format csv"); "--" ends them. LIST is a comma list of text, csv, json
+// and html (default: all). A usage error is one line in the style of
+// kestonb's: "kestonr: unknown option --bogus (see kestonr --help)".
 
 #include <string>
 #include <vector>
@@ -18,10 +21,11 @@ struct Formats {
 
 struct Options {
   std::string dir = ".";  ///< -C: where the records are, and what --output is relative to
-  std::string output;     ///< --output; empty for DIR itself
+  std::string output;     ///< --output; empty for each area's folder SHORT-report/ in DIR
   Formats formats;
   std::vector<std::string> areas;  ///< the short names, in command-line order
   std::string combine;             ///< --combine NAME; empty without it
+  std::string table;               ///< --table OUT.csv (relative to -C); empty without it
   bool help = false, version = false;
 };
 

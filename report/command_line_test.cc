@@ -37,20 +37,32 @@ TEST(CommandLineTest, UsageErrors) {
     const char* error;
   };
   const Case cases[] = {
-      {{}, "NO AREA GIVEN - SEE kestonr --help"},
-      {{"--format", "csv"}, "NO AREA GIVEN - SEE kestonr --help"},
-      {{"A", "-x"}, "UNKNOWN OPTION -x - SEE kestonr --help"},
-      {{"A", "--output"}, "OPTION --output NEEDS A VALUE - SEE kestonr --help"},
+      {{}, "kestonr: no area given (see kestonr --help)"},
+      {{"--format", "csv"}, "kestonr: no area given (see kestonr --help)"},
+      {{"A", "-x"}, "kestonr: unknown option -x (see kestonr --help)"},
+      {{"--bogus", "A"}, "kestonr: unknown option --bogus (see kestonr --help)"},
+      {{"A", "--combine=X=Y"},
+       "kestonr: invalid short name X=Y for --combine (see kestonr --help)"},
+      {{"A", "--version=2"}, "kestonr: unknown option --version=2 (see kestonr --help)"},
+      {{"A", "--output"}, "kestonr: option --output needs a value (see kestonr --help)"},
+      {{"A", "-C"}, "kestonr: option -C needs a value (see kestonr --help)"},
       {{"A", "--format", "csv,pdf"},
-       "UNKNOWN FORMAT \"pdf\" IN --format (text, csv, json, html) - SEE kestonr --help"},
-      {{"A", "--format", ""},
-       "UNKNOWN FORMAT \"\" IN --format (text, csv, json, html) - SEE kestonr --help"},
-      {{"A", "NINECHARS"}, "INVALID SHORT NAME: NINECHARS - SEE kestonr --help"},
-      {{"../A"}, "INVALID SHORT NAME: ../A - SEE kestonr --help"},
-      {{"--combine", "ALL", "A"}, "--combine NEEDS TWO OR MORE AREAS - SEE kestonr --help"},
+       "kestonr: unknown format \"pdf\" in --format (text, csv, json, html) (see kestonr --help)"},
+      {{"A", "--format="},
+       "kestonr: unknown format \"\" in --format (text, csv, json, html) (see kestonr --help)"},
+      {{"A", "NINECHARS"},
+       "kestonr: invalid short name NINECHARS (1 to 8 letters, digits, _ or -) (see kestonr "
+       "--help)"},
+      {{"../A"},
+       "kestonr: invalid short name ../A (1 to 8 letters, digits, _ or -) (see kestonr --help)"},
+      {{"--combine", "ALL", "A"},
+       "kestonr: --combine needs two or more areas (see kestonr --help)"},
       {{"--combine", "A.B", "A", "B"},
-       "INVALID SHORT NAME FOR --combine: A.B - SEE kestonr --help"},
-      {{"--", "-A"}, "INVALID SHORT NAME: -A - SEE kestonr --help"},
+       "kestonr: invalid short name A.B for --combine (see kestonr --help)"},
+      {{"--", "-A"},
+       "kestonr: invalid short name -A (1 to 8 letters, digits, _ or -) (see kestonr --help)"},
+      {{"--table", "t.csv", "--output", "o", "A"},
+       "kestonr: --table and --output cannot be used together (see kestonr --help)"},
   };
   for (const Case& c : cases) {
     Options o;
@@ -58,6 +70,27 @@ TEST(CommandLineTest, UsageErrors) {
     EXPECT_FALSE(ParseCommandLine(c.args, &o, &error)) << c.error;
     EXPECT_EQ(c.error, error);
   }
+}
+
+// The GNU forms: an option's value after "=", short forms, options after the
+// short names, and "--" making every later word a short name.
+TEST(CommandLineTest, LongAndShortForms) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(ParseCommandLine({"A", "--format=csv", "-o", "out", "B", "-Cwork"}, &o, &error))
+      << error;
+  EXPECT_TRUE(o.formats.csv && !o.formats.json && !o.formats.text && !o.formats.html);
+  EXPECT_EQ("out", o.output);
+  EXPECT_EQ("work", o.dir);
+  ASSERT_TRUE(ParseCommandLine({"A", "B", "--table=t.csv", "--", "C"}, &o, &error)) << error;
+  EXPECT_EQ("t.csv", o.table);
+  EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), o.areas);
+  ASSERT_TRUE(ParseCommandLine({"-h"}, &o, &error));
+  EXPECT_TRUE(o.help);
+  // A value may look like an option or "--": it is the value.
+  ASSERT_TRUE(ParseCommandLine({"-C", "--", "A"}, &o, &error)) << error;
+  EXPECT_EQ("--", o.dir);
+  EXPECT_EQ(std::vector<std::string>{"A"}, o.areas);
 }
 
 }  // namespace

@@ -3,16 +3,27 @@
 #include <set>
 
 #include "common/tables.h"
+#include "report/level_name.h"
 #include "report/number_form.h"
 #include "report/text_escape.h"
 
 namespace report {
 namespace {
 
-constexpr const char* kSummaryHeader =
-    "scope,run,model,added,code,commodity,n,mean,mean_se,mean_low,mean_high,sd,p_none,"
-    "p_mean_or_more,q95,q95_low,q95_high,q90,q90_low,q90_high,q50,q50_low,q50_high,q10,q10_low,"
-    "q10_high,q05,q05_low,q05_high";
+// The area's key leads every row, so that the files of many areas stack and
+// join; the tract id of a mapped area will stand beside it.
+std::string KeyFields(const AreaSummary& area) { return CsvField(area.area.short_name) + ","; }
+
+std::string SummaryHeader() {
+  std::string header =
+      "short_name,scope,run,model,added,code,commodity,n,mean,mean_se,mean_low,mean_high,sd,"
+      "p_none,p_mean_or_more";
+  for (int level : kLevels) {
+    const std::string name = LevelName(level);
+    header += "," + name + "," + name + "_low," + name + "_high";
+  }
+  return header + "\r\n";
+}
 
 std::string Amount(double v, bool stored) {
   return stored ? ShortestFloat(static_cast<float>(v)) : ShortestDouble(v);
@@ -29,20 +40,18 @@ std::string ScopeFields(const AreaSummary& area, const Scope& scope) {
   return "run," + std::to_string(r.run_id) + "," + std::to_string(r.model);
 }
 
-}  // namespace
-
-std::string SummaryCsv(const AreaSummary& area) {
-  std::string out = std::string(kSummaryHeader) + "\r\n";
+std::string SummaryRows(const AreaSummary& area) {
+  std::string out;
   const bool stored = area.stored_amounts;
   for (const Scope& scope : area.scopes) {
     const std::string added =
         scope.run < 0 ? "" : (area.runs[scope.run].added_at ? "true" : "false");
     for (const CommoditySeries& c : scope.commodities) {
       const Summary& s = c.summary;
-      out += ScopeFields(area, scope) + "," + added + "," + std::to_string(c.code) + "," +
-             CsvField(common::CommodityName(c.code)) + "," + std::to_string(s.n) + "," +
-             ShortestDouble(s.mean) + "," + Optional(s.mean_se, false) + "," +
-             Optional(s.mean_low, false) + "," + Optional(s.mean_high, false) + "," +
+      out += KeyFields(area) + ScopeFields(area, scope) + "," + added + "," +
+             std::to_string(c.code) + "," + CsvField(common::CommodityName(c.code)) + "," +
+             std::to_string(s.n) + "," + ShortestDouble(s.mean) + "," + Optional(s.mean_se, false) +
+             "," + Optional(s.mean_low, false) + "," + Optional(s.mean_high, false) + "," +
              ShortestDouble(s.sd) + "," + ShortestDouble(s.p_none) + "," +
              ShortestDouble(s.p_mean_or_more);
       for (const LevelAmount& a : s.at_least) {
@@ -55,12 +64,22 @@ std::string SummaryCsv(const AreaSummary& area) {
   return out;
 }
 
+}  // namespace
+
+std::string SummaryCsv(const AreaSummary& area) { return SummaryHeader() + SummaryRows(area); }
+
+std::string SummaryTableCsv(const std::vector<AreaSummary>& areas) {
+  std::string out = SummaryHeader();
+  for (const AreaSummary& area : areas) out += SummaryRows(area);
+  return out;
+}
+
 std::string IterationsCsv(const AreaSummary& area) {
   std::set<int> codes;
   for (const Scope& scope : area.scopes) {
     for (const CommoditySeries& c : scope.commodities) codes.insert(c.code);
   }
-  std::string out = "scope,run,model,iteration";
+  std::string out = "short_name,scope,run,model,iteration";
   for (int code : codes) out += "," + CsvField(common::CommodityName(code));
   out += "\r\n";
 
@@ -77,7 +96,7 @@ std::string IterationsCsv(const AreaSummary& area) {
       }
       columns.push_back(found);
     }
-    const std::string fields = ScopeFields(area, scope) + ",";
+    const std::string fields = KeyFields(area) + ScopeFields(area, scope) + ",";
     for (int i = 0; i < n; ++i) {
       out += fields;
       out += std::to_string(i + 1);

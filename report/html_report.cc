@@ -1,6 +1,7 @@
 #include "report/html_report.h"
 
 #include "common/tables.h"
+#include "report/level_name.h"
 #include "report/number_form.h"
 #include "report/text_escape.h"
 
@@ -18,7 +19,21 @@ th, td { border: 1px solid #bbb; padding: 3px 7px; vertical-align: top; }
 th { background: #eef0f3; text-align: left; font-weight: bold; }
 td.num { text-align: right; white-space: nowrap; font-variant-numeric: tabular-nums; }
 td.num span.ci { display: block; color: #555; font-size: 12px; white-space: normal; }
+div.scroll { overflow-x: auto; max-width: 100%; }
+div.scroll > table { margin: 0; }
+div.scroll { margin: 6px 0 12px; }
 table.summary { width: 100%; font-size: 13px; }
+table.summary .key { position: sticky; left: 0; z-index: 1; background: #fff; }
+/* Separate borders, each cell drawing its top and left ones (later cells
+   paint over earlier ones): a sticky cell of a collapsed table loses them. */
+table.summary { border-collapse: separate; border-spacing: 0;
+                border-bottom: 1px solid #bbb; border-right: 1px solid #bbb; }
+table.summary th, table.summary td { border: 0; border-left: 1px solid #bbb;
+                                     border-top: 1px solid #bbb; }
+table.summary th.key { background: #eef0f3; }
+ul.legend { list-style: none; margin: 6px 0 0; padding: 0; max-width: 760px; font-size: 13px; }
+ul.legend li { margin: 3px 0; padding-left: 44px; text-indent: -44px; }
+ul.legend svg.swatch { vertical-align: middle; margin-right: 6px; }
 table.summary th, table.summary td { padding: 3px 5px; }
 table.facts th { width: 190px; }
 code.hash { font-size: 12px; word-break: break-all; }
@@ -33,7 +48,11 @@ p.note { color: #333; max-width: 900px; }
   nav { display: none; }
   h2 { break-after: avoid; }
   figure, tr { break-inside: avoid; }
+  thead { display: table-header-group; }
+  div.scroll { overflow: visible; }
+  table.summary .key { position: static; }
   td.num span.ci { font-size: 7.5pt; }
+  ul.legend { font-size: 8pt; }
   th, td { padding: 2px 4px; }
 }
 )";
@@ -47,9 +66,13 @@ std::string NumCell(const std::string& main, const std::string& interval = "") {
          (interval.empty() ? "" : "<span class=\"ci\">" + interval + "</span>") + "</td>";
 }
 
+// An interval breaks, if at all, only after "to": a short one ("0 to 0")
+// never wraps in a narrow column, a long one takes two lines at most.
 std::string Interval(const std::optional<double>& low, const std::optional<double>& high) {
-  return (low ? Tons(*low) : std::string("\u2013")) + " to " +
-         (high ? Tons(*high) : std::string("\u2013"));
+  constexpr std::size_t kShort = 12;  // bytes of both ends that always share a line
+  const std::string lo = low ? Tons(*low) : std::string("\u2013");
+  const std::string hi = high ? Tons(*high) : std::string("\u2013");
+  return lo + "\u00A0to" + (lo.size() + hi.size() <= kShort ? "\u00A0" : " ") + hi;
 }
 
 std::string Fact(const std::string& name, const std::string& value) {
@@ -65,30 +88,38 @@ std::string ScopeTitle(const AreaSummary& area, const Scope& scope) {
 std::string SummaryTable(const AreaSummary& area, const Scope& scope) {
   std::string out = "<h3>" + ScopeTitle(area, scope) + "</h3>\n";
   if (scope.commodities.empty()) return out + "<p>No commodity has an amount.</p>\n";
+  // The header repeats on every printed page; on a narrow screen the table
+  // scrolls in its box with the commodity column kept in view.
   out +=
-      "<table class=\"summary\">\n<tr><th rowspan=\"2\">Commodity</th><th rowspan=\"2\">Mean, t"
+      "<div class=\"scroll\"><table class=\"summary\">\n<thead>\n<tr><th class=\"key\" "
+      "rowspan=\"2\">Commodity</th><th rowspan=\"2\">Mean, t"
       "<br>(95 % interval)</th><th rowspan=\"2\">Standard deviation, t</th>"
       "<th rowspan=\"2\">P(none)</th><th rowspan=\"2\">P(at least the mean)</th>"
       "<th colspan=\"5\">Amount reached or exceeded with probability, t (95 % interval)</th></tr>\n"
-      "<tr><th>0.95</th><th>0.9</th><th>0.5</th><th>0.1</th><th>0.05</th></tr>\n";
+      "<tr>";
+  for (int level : kLevels) {
+    out += "<th title=\"" + LevelName(level) + "\">at least<br>" +
+           ShortestDouble(static_cast<double>(level) / 100.0) + "</th>";
+  }
+  out += "</tr>\n</thead>\n<tbody>\n";
   for (const CommoditySeries& c : scope.commodities) {
     const Summary& s = c.summary;
-    out += "<tr>" + Cell(E(std::string(common::CommodityName(c.code)))) +
+    out += "<tr><td class=\"key\">" + E(std::string(common::CommodityName(c.code))) + "</td>" +
            NumCell(Tons(s.mean), s.mean_se ? Interval(s.mean_low, s.mean_high) : "") +
            NumCell(Tons(s.sd)) + NumCell(Fixed(s.p_none, 4)) + NumCell(Fixed(s.p_mean_or_more, 4));
     for (const LevelAmount& a : s.at_least) out += NumCell(Tons(a.amount), Interval(a.low, a.high));
     out += "</tr>\n";
   }
-  return out + "</table>\n";
+  return out + "</tbody>\n</table></div>\n";
 }
 
 std::string RunsSection(const AreaSummary& area) {
   std::string out = "<section id=\"runs\">\n<h2>Model runs</h2>\n";
   if (area.runs.empty()) return out + "<p>No model has been run for this area.</p>\n</section>\n";
   out +=
-      "<table>\n<tr><th>Run</th><th>Model</th><th>Title</th><th>Quantiles</th>"
-      "<th>P0</th><th>Seed state</th><th>End state</th><th>Draws</th><th>Deposits</th>"
-      "<th>Added</th></tr>\n";
+      "<div class=\"scroll\"><table>\n<thead>\n<tr><th>Run</th><th>Model</th><th>Title</th>"
+      "<th>Quantiles</th><th>P0</th><th>Seed state</th><th>End state</th><th>Draws</th>"
+      "<th>Deposits</th><th>Added</th></tr>\n</thead>\n<tbody>\n";
   for (const record::Run& r : area.runs) {
     std::string quantiles;
     for (int q : r.quantiles) quantiles += (quantiles.empty() ? "" : ", ") + std::to_string(q);
@@ -99,7 +130,7 @@ std::string RunsSection(const AreaSummary& area) {
            NumCell(Readable(r.total_deposits, kDigitGroup)) +
            Cell(r.added_at ? E(*r.added_at) : "not added") + "</tr>\n";
   }
-  out += "</table>\n";
+  out += "</tbody>\n</table></div>\n";
   for (const record::Run& r : area.runs) {
     out += "<h3>" + E(RunLabel(r)) + "</h3>\n<table class=\"facts\">\n";
     out += Fact("Model definition file",
@@ -120,7 +151,7 @@ std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>
   const bool combined = !area.combined.empty();
   std::string out;
   std::size_t size = 16384;
-  for (const RenderedChart& c : charts) size += c.svg.size() + 200;
+  for (const RenderedChart& c : charts) size += c.svg.size() + c.legend.size() + 200;
   out.reserve(size);
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -166,7 +197,7 @@ std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>
 
   out += "<section id=\"charts\">\n<h2>Charts</h2>\n";
   for (const RenderedChart& c : charts) {
-    out += "<figure id=\"" + c.id + "\">\n" + c.svg + "</figure>\n";
+    out += "<figure id=\"" + c.id + "\">\n" + c.svg + c.legend + "</figure>\n";
   }
   out += "</section>\n</body>\n</html>\n";
   return out;

@@ -18,7 +18,9 @@ TEST(HtmlReportTest, SelfContainedPageWithEveryChart) {
   const std::string html = HtmlReport(s, charts);
 
   EXPECT_EQ(0u, html.find("<!DOCTYPE html>\n<html lang=\"en\">"));
-  EXPECT_EQ(static_cast<int>(charts.size()), support::Count(html, "<svg "));
+  EXPECT_EQ(static_cast<int>(charts.size()), support::Count(html, "<svg class=\"chart\""));
+  // Each chart's legend is HTML text under it, its symbols small inline SVGs.
+  EXPECT_EQ(static_cast<int>(charts.size()), support::Count(html, "<ul class=\"legend\">"));
   EXPECT_EQ(0, support::Count(html, "<script"));
   EXPECT_EQ(0, support::Count(html, "src="));
   EXPECT_EQ(0, support::Count(html, "url("));
@@ -36,12 +38,34 @@ TEST(HtmlReportTest, SelfContainedPageWithEveryChart) {
   EXPECT_NE(std::string::npos, html.find("SHA-256 " + std::string(64, 'b')));
   EXPECT_NE(std::string::npos, html.find("<td>MOD8.PAR<br>"));
   EXPECT_EQ(3, support::Count(html, "<table class=\"summary\">"));
+  // Print repeats the header rows; a phone scrolls the table in its box.
+  EXPECT_EQ(4, support::Count(html, "<thead>"));  // the runs and the three scopes
+  EXPECT_EQ(3, support::Count(html, "<div class=\"scroll\"><table class=\"summary\">"));
+  EXPECT_EQ(3, support::Count(html, "<td class=\"key\">"));
+  EXPECT_NE(std::string::npos, html.find("<th title=\"at_least_05\">at least<br>0.05</th>"));
   // Run 1's tonnage row: the mean 2 with its interval, the level 0.95 with
   // only its upper end.
+  // A short interval holds no break; a long one breaks only after "to".
+  EXPECT_NE(std::string::npos, html.find("<td class=\"num\">2<span class=\"ci\">0.04\u00A0to\u00A0"
+                                         "3.96</span></td>"));
   EXPECT_NE(std::string::npos,
-            html.find("<td class=\"num\">2<span class=\"ci\">0.04 to 3.96</span></td>"));
+            html.find("<td class=\"num\">1<span class=\"ci\">\u2013\u00A0to\u00A03</span></td>"));
+}
+
+TEST(HtmlReportTest, LongIntervalsBreakOnlyAfterTo) {
+  record::AreaRecord r = fixture::Area("BIG", 2);
+  fixture::AddRun(r, 8, true, {fixture::Amounts(19, {2.5e9f, 3e9f})});
+  r.totals = {fixture::Amounts(19, {2.5e9f, 3e9f})};
+  AreaSummary s;
+  std::string error;
+  ASSERT_TRUE(SummarizeArea("BIG", r, &s, &error)) << error;
+  const std::string html = HtmlReport(s, {});
+  // mean 2.75e9, se 2.5e8: 2.75e9 -/+ 4.9e8 (worked by hand), digits grouped by U+202F.
+  const std::string g = "\u202F";
   EXPECT_NE(std::string::npos,
-            html.find("<td class=\"num\">1<span class=\"ci\">\u2013 to 3</span></td>"));
+            html.find("<span class=\"ci\">2" + g + "260" + g + "000" + g + "000\u00A0to 3" + g +
+                      "240" + g + "000" + g + "000</span>"))
+      << html;
 }
 
 TEST(HtmlReportTest, CombinedAreaShowsItsPartsAndNoRuns) {
@@ -53,7 +77,7 @@ TEST(HtmlReportTest, CombinedAreaShowsItsPartsAndNoRuns) {
   EXPECT_NE(std::string::npos, html.find("<h1>Combined assessment areas T1</h1>"));
   EXPECT_NE(std::string::npos, html.find("<tr><th>Sum of the totals of</th><td>A, B</td></tr>"));
   EXPECT_EQ(std::string::npos, html.find("id=\"runs\""));
-  EXPECT_EQ(1, support::Count(html, "<svg "));
+  EXPECT_EQ(1, support::Count(html, "<svg class=\"chart\""));
 }
 
 }  // namespace

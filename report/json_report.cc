@@ -1,6 +1,7 @@
 #include "report/json_report.h"
 
 #include "common/tables.h"
+#include "report/level_name.h"
 #include "report/number_form.h"
 #include "report/text_escape.h"
 
@@ -45,8 +46,9 @@ void Summaries(std::string& out, const AreaSummary& area, bool& first) {
       for (std::size_t i = 0; i < s.at_least.size(); ++i) {
         const LevelAmount& a = s.at_least[i];
         out += i == 0 ? "\n" : ",\n";
-        out += "           {" + Key("probability") + ShortestDouble(a.probability) + ", " +
-               Key("amount") + AmountText(a.amount, area.stored_amounts) + ", " + Key("low") +
+        out += "           {" + Key("level") + JsonString(LevelName(kLevels[i])) + ", " +
+               Key("probability") + ShortestDouble(a.probability) + ", " + Key("amount") +
+               AmountText(a.amount, area.stored_amounts) + ", " + Key("low") +
                OrNull(a.low, area.stored_amounts) + ", " + Key("high") +
                OrNull(a.high, area.stored_amounts) + "}";
       }
@@ -58,11 +60,20 @@ void Summaries(std::string& out, const AreaSummary& area, bool& first) {
 }  // namespace
 
 std::string SummaryJson(const AreaSummary& area) {
-  std::string out = "{\"areas\": [\n  {";
+  const bool combined = !area.combined.empty();
+  // A sum of areas has no request, start or program of its own.
+  const auto own = [combined](const std::string& text) {
+    return combined ? std::string("null") : JsonString(text);
+  };
+  std::string out = "{" + Key("format_version") + std::to_string(kSummaryFormatVersion) + ",\n " +
+                    Key("areas") + "[\n  {";
   out += Key("short_name") + JsonString(area.area.short_name);
   out += ",\n   " + Key("iterations") + std::to_string(area.area.iterations);
   out += ",\n   " + Key("requester") + JsonString(area.area.requester);
   out += ",\n   " + Key("area_name") + JsonString(area.area.area_name);
+  out += ",\n   " + Key("request_date") + own(area.area.request_date);
+  out += ", " + Key("area_started") + own(area.area.created_at);
+  out += ", " + Key("program_version") + own(area.area.program_version);
   out += ",\n   " + Key("combined") + "[";
   for (std::size_t i = 0; i < area.combined.size(); ++i) {
     out += (i ? ", " : "") + JsonString(area.combined[i]);
@@ -81,7 +92,12 @@ std::string SummaryJson(const AreaSummary& area) {
     }
     out += "], " + Key("p0") + (r.p0 ? ShortestFloat(*r.p0) : "null");
     out += ", " + Key("seed_state") + std::to_string(r.seed_state);
-    out += ",\n       " + Key("parameter_sha256") + JsonString(r.parameter_sha256);
+    out += ",\n       " + Key("definition_sha256") + JsonString(r.definition_sha256);
+    out += ",\n       " + Key("parameter_file") + JsonString(r.parameter_file);
+    out += ", " + Key("parameter_sha256") + JsonString(r.parameter_sha256);
+    out += ",\n       " + Key("tntable_sha256") + JsonString(r.tntable_sha256);
+    out += ",\n       " + Key("started_at") + JsonString(r.started_at);
+    out += ", " + Key("finished_at") + JsonString(r.finished_at);
     out += ", " + Key("added") + (r.added_at ? "true" : "false") + "}";
   }
   out += "]";

@@ -1,25 +1,35 @@
 #pragma once
-// "<SHORT>-summary.json": {"areas": [ {area} ]} with the area's texts, its
-// runs and one summary object per scope and commodity:
+// "<SHORT>-summary.json": {"format_version": 1, "areas": [ {area} ]} with the
+// area's texts, its provenance, its runs and one summary object per scope and
+// commodity (docs/summary.schema.json is the JSON Schema of the file):
 //
-//   {"short_name", "iterations", "requester", "area_name", "combined": [names],
+//   {"short_name", "iterations", "requester", "area_name", "request_date",
+//    "area_started", "program_version", "combined": [names],
 //    "runs": [{"run_id", "model", "model_title", "quantiles", "p0",
-//              "seed_state", "parameter_sha256", "added"}],
+//              "seed_state", "definition_sha256", "parameter_file",
+//              "parameter_sha256", "tntable_sha256", "started_at",
+//              "finished_at", "added"}],
 //    "summaries": [{"scope": "totals" | "run", "run", "model", "added",
 //                   "code", "commodity", "n", "mean", "mean_se", "mean_low",
 //                   "mean_high", "sd", "p_none", "p_mean_or_more",
-//                   "at_least": [{"probability", "amount", "low", "high"} x 5]}]}
+//                   "at_least": [{"level", "probability", "amount", "low",
+//                                 "high"} x 5]}]}
 //
-// run, model and added are null for the totals; p0 is null when the default
-// was taken; an interval end that does not exist is null. Stored amounts are
-// written as the shortest text of their float, computed values as the
-// shortest text of their double.
+// level is the name of the CSV columns ("at_least_95"); run, model and added
+// are null for the totals; request_date, area_started and program_version
+// are null for a combined area; p0 is null when the default was taken; an
+// interval end that does not exist is null. Stored amounts are written as the
+// shortest text of their float, computed values as the shortest text of
+// their double. format_version grows when a key changes meaning or goes;
+// new keys keep it.
 
 #include <string>
 
 #include "report/area_summary.h"
 
 namespace report {
+
+inline constexpr int kSummaryFormatVersion = 1;
 
 /// The JSON document of one area, ending with a line feed.
 std::string SummaryJson(const AreaSummary& area);

@@ -21,12 +21,18 @@ support::Json Parse(const std::string& text) {
 // script doing the same double operations; see statistics_test.cc.
 TEST(JsonReportTest, OneAreaWithItsRunsAndEveryScope) {
   const support::Json doc = Parse(SummaryJson(fixture::TwoRunArea()));
-  EXPECT_EQ(std::vector<std::string>{"areas"}, doc.Keys());
+  EXPECT_EQ((std::vector<std::string>{"format_version", "areas"}), doc.Keys());
+  EXPECT_EQ(1, doc["format_version"].number);
   ASSERT_EQ(1u, doc["areas"].items.size());
   const support::Json& a = doc["areas"][0];
   EXPECT_EQ((std::vector<std::string>{"short_name", "iterations", "requester", "area_name",
-                                      "combined", "runs", "summaries"}),
+                                      "request_date", "area_started", "program_version", "combined",
+                                      "runs", "summaries"}),
             a.Keys());
+  // The provenance the page shows, as the fixture's record holds it.
+  EXPECT_EQ("03-14-2026", a["request_date"].text);
+  EXPECT_EQ("2026-03-14T09:15:02+01:00", a["area_started"].text);
+  EXPECT_EQ("kestonb 1.0.0", a["program_version"].text);
   EXPECT_EQ("T1", a["short_name"].text);
   EXPECT_EQ(2, a["iterations"].number);
   EXPECT_EQ("J. SMITH", a["requester"].text);
@@ -34,9 +40,14 @@ TEST(JsonReportTest, OneAreaWithItsRunsAndEveryScope) {
   EXPECT_TRUE(a["combined"].items.empty());
 
   const support::Json& run1 = a["runs"][0];
-  EXPECT_EQ((std::vector<std::string>{"run_id", "model", "model_title", "quantiles", "p0",
-                                      "seed_state", "parameter_sha256", "added"}),
-            run1.Keys());
+  EXPECT_EQ(
+      (std::vector<std::string>{"run_id", "model", "model_title", "quantiles", "p0", "seed_state",
+                                "definition_sha256", "parameter_file", "parameter_sha256",
+                                "tntable_sha256", "started_at", "finished_at", "added"}),
+      run1.Keys());
+  EXPECT_EQ(std::string(64, 'a'), run1["definition_sha256"].text);
+  EXPECT_EQ("MOD8.PAR", run1["parameter_file"].text);
+  EXPECT_EQ(std::string(64, 'c'), run1["tntable_sha256"].text);
   EXPECT_EQ(1, run1["run_id"].number);
   EXPECT_EQ(8, run1["model"].number);
   EXPECT_EQ("MODEL 8 TITLE", run1["model_title"].text);
@@ -71,10 +82,13 @@ TEST(JsonReportTest, OneAreaWithItsRunsAndEveryScope) {
   EXPECT_EQ("0.5", totals["p_mean_or_more"].text);
   const support::Json& levels = totals["at_least"];
   ASSERT_EQ(5u, levels.items.size());
-  EXPECT_EQ((std::vector<std::string>{"probability", "amount", "low", "high"}), levels[0].Keys());
+  EXPECT_EQ((std::vector<std::string>{"level", "probability", "amount", "low", "high"}),
+            levels[0].Keys());
+  const char* level[] = {"at_least_95", "at_least_90", "at_least_50", "at_least_10", "at_least_05"};
   const char* probability[] = {"0.95", "0.9", "0.5", "0.1", "0.05"};
   const char* amount[] = {"1", "1", "1", "3", "3"};
   for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(level[i], levels[i]["level"].text);
     EXPECT_EQ(probability[i], levels[i]["probability"].text);
     EXPECT_EQ(amount[i], levels[i]["amount"].text);
   }
@@ -118,6 +132,9 @@ TEST(JsonReportTest, CombinedSumsAreWrittenAsDoubles) {
   EXPECT_EQ("AB", area["short_name"].text);
   EXPECT_EQ("", area["requester"].text);
   EXPECT_EQ("", area["area_name"].text);
+  // A sum has no request, start or program of its own.
+  EXPECT_TRUE(area["request_date"].is_null() && area["area_started"].is_null() &&
+              area["program_version"].is_null());
   ASSERT_EQ(2u, area["combined"].items.size());
   EXPECT_EQ("B", area["combined"][1].text);
   EXPECT_TRUE(area["runs"].items.empty());

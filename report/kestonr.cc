@@ -21,18 +21,23 @@ namespace report {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: kestonr [-C DIR] [--output DIR] [--format LIST] SHORT...\n"
+    "Usage: kestonr [-C DIR] [-o|--output DIR] [-f|--format LIST] SHORT...\n"
     "       kestonr [options] --combine NAME SHORT SHORT...\n"
+    "       kestonr [-C DIR] --table OUT.csv SHORT...\n"
     "\n"
     "Summarises the assessment records SHORT.db written by kestonb: the amounts\n"
     "reached or exceeded with probability 0.95, 0.9, 0.5, 0.1 and 0.05, the mean,\n"
     "the probability of none, each with its Monte Carlo 95 % interval.\n"
     "\n"
-    "  -C DIR         read the records in DIR\n"
-    "  --output DIR   write the files into DIR (relative to -C; made if missing)\n"
-    "  --format LIST  a comma list of text, csv, json, html (default: all)\n"
-    "  --combine NAME report the sum of the areas' totals, iteration by\n"
-    "                 iteration, as the area NAME\n"
+    "  -C DIR            read the records in DIR\n"
+    "  -o, --output DIR  write every file into DIR (relative to -C; made if\n"
+    "                    missing); default: a folder SHORT-report per area\n"
+    "  -f, --format LIST a comma list of text, csv, json, html (default: all)\n"
+    "  --combine NAME    report the sum of the areas' totals, iteration by\n"
+    "                    iteration, as the area NAME (files in NAME-report)\n"
+    "  --table OUT.csv   write only OUT.csv (relative to -C): one row per area,\n"
+    "                    scope and commodity of all the areas, to join or map\n"
+    "  -h, --help        this text;  --version  the version\n"
     "\n"
     "text goes to standard output; per area the files SHORT-summary.json,\n"
     "SHORT-summary.csv, SHORT-iterations.csv, SHORT-report.html and one .svg\n"
@@ -91,7 +96,7 @@ bool WriteFiles(const std::string& dir, const AreaSummary& area, const Formats& 
     const std::vector<RenderedChart> charts = AreaCharts(area);
     ok = files.Add(base + "-report.html", HtmlReport(area, charts), &error);
     for (std::size_t i = 0; ok && i < charts.size(); ++i) {
-      ok = files.Add(base + "-" + charts[i].id + ".svg", svg::Standalone(charts[i].svg), &error);
+      ok = files.Add(base + "-" + charts[i].id + ".svg", svg::Standalone(charts[i].file), &error);
     }
   }
   if (!ok || !files.Commit(&error)) {
@@ -142,13 +147,24 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
     areas.push_back(std::move(combined));
   }
 
-  if (o.formats.AnyFile()) {
-    const std::string dir = o.output.empty() ? o.dir : common::PathIn(o.dir, o.output);
-    std::filesystem::create_directories(dir, ec);
-    if (!std::filesystem::is_directory(dir, ec)) {
-      return Fail(err, {1, dir + ": FOLDER CANNOT BE CREATED"});
+  if (!o.table.empty()) {
+    std::string folder, name;
+    common::SplitPath(common::PathIn(o.dir, o.table), folder, name);
+    OutputFiles files(folder);
+    if (!files.Add(name, SummaryTableCsv(areas), &error) || !files.Commit(&error)) {
+      return Fail(err, {1, error});
     }
+    return 0;
+  }
+  if (o.formats.AnyFile()) {
     for (const AreaSummary& area : areas) {
+      // Each area's files in a folder of their own, unless --output names one.
+      const std::string dir =
+          common::PathIn(o.dir, o.output.empty() ? area.name + "-report" : o.output);
+      std::filesystem::create_directories(dir, ec);
+      if (!std::filesystem::is_directory(dir, ec)) {
+        return Fail(err, {1, dir + ": FOLDER CANNOT BE CREATED"});
+      }
       if (!WriteFiles(dir, area, o.formats, &failure)) return Fail(err, failure);
     }
   }

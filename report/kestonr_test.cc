@@ -95,9 +95,36 @@ TEST(KestonrTest, FormatsChooseTheOutputs) {
 
   ASSERT_EQ(0, k({"--format", "json,csv", "T1"})) << k.err;
   EXPECT_EQ("", k.out);
-  EXPECT_EQ(
-      (std::vector<std::string>{"T1-iterations.csv", "T1-summary.csv", "T1-summary.json", "T1.db"}),
-      k.Files());
+  // By default each area's files go into a folder of its own beside the record.
+  EXPECT_EQ((std::vector<std::string>{"T1.db"}), k.Files());
+  EXPECT_EQ((std::vector<std::string>{"T1-iterations.csv", "T1-summary.csv", "T1-summary.json"}),
+            k.Files("T1-report"));
+}
+
+// --table: one file of every area's summary rows under one header, and
+// nothing else written.
+TEST(KestonrTest, TableWritesTheRowsOfEveryAreaIntoOneFile) {
+  Kestonr k;
+  k.Add("T1.db", Tract("T1", 4, {0, 1, 2, 3}, 7));
+  k.Add("T2.db", Tract("T2", 2, {5, 0}, 8));
+  fs::create_directory(k.dir.File("maps"));
+  k.dir.Write("maps/keep", "");
+  ASSERT_EQ(0, k({"T1", "--table", "maps/all.csv", "T2"})) << k.err;
+  EXPECT_EQ("", k.out);
+  EXPECT_EQ((std::vector<std::string>{"T1.db", "T2.db"}), k.Files());
+  EXPECT_EQ((std::vector<std::string>{"all.csv", "keep"}), k.Files("maps"));
+  const std::string table = k.dir.Read("maps/all.csv");
+  // The header, then totals and run 1 of T1, the same of T2: 19 TONNES each.
+  std::vector<std::string> keys;
+  for (std::size_t at = table.find("\r\n") + 2; at < table.size();
+       at = table.find("\r\n", at) + 2) {
+    keys.push_back(table.substr(at, table.find(",19,", at) - at));
+  }
+  EXPECT_EQ((std::vector<std::string>{"T1,totals,,,", "T1,run,1,8,true", "T2,totals,,,",
+                                      "T2,run,1,8,true"}),
+            keys);
+  EXPECT_EQ(1, k({"T1", "--table", "none/all.csv"}));
+  EXPECT_EQ(0u, k.err.rfind(k.dir.path() + "/none/all.csv: ", 0)) << k.err;
 }
 
 TEST(KestonrTest, RecordsThatCannotBeReadStopBeforeAnythingIsWritten) {
@@ -120,7 +147,7 @@ TEST(KestonrTest, RecordsThatCannotBeReadStopBeforeAnythingIsWritten) {
 
   // Found without regard to case; the files carry the name as given.
   ASSERT_EQ(0, k({"LOWER", "--format", "json"})) << k.err;
-  EXPECT_TRUE(k.dir.Exists("LOWER-summary.json"));
+  EXPECT_TRUE(k.dir.Exists("LOWER-report/LOWER-summary.json"));
 
   k.dir.Write("THROW.db", "");
   EXPECT_EQ(1, k({"THROW"}));
@@ -129,23 +156,25 @@ TEST(KestonrTest, RecordsThatCannotBeReadStopBeforeAnythingIsWritten) {
   EXPECT_EQ(2, k({"-C", "missing", "T1"}));
   EXPECT_EQ("missing: FOLDER NOT FOUND\n", k.err);
   EXPECT_EQ(2, k({"T1", "--format", "xml"}));
-  EXPECT_EQ("UNKNOWN FORMAT \"xml\" IN --format (text, csv, json, html) - SEE kestonr --help\n",
-            k.err);
+  EXPECT_EQ(
+      "kestonr: unknown format \"xml\" in --format (text, csv, json, html) (see kestonr --help)\n",
+      k.err);
 }
 
 TEST(KestonrTest, AnOutputThatCannotBeWrittenEndsWithStatus1) {
   Kestonr k;
   k.Add("T1.db", Tract("T1", 4, {0, 1, 2, 3}, 7));
-  k.dir.Write("T1-summary.csv", "old");
-  fs::create_directory(k.dir.File("T1-report.html"));  // a file cannot replace a folder
+  fs::create_directory(k.dir.File("T1-report"));
+  k.dir.Write("T1-report/T1-summary.csv", "old");
+  // a file cannot replace a folder
+  fs::create_directory(k.dir.File("T1-report/T1-report.html"));
   EXPECT_EQ(1, k({"T1"}));
-  EXPECT_EQ(k.dir.path() + "/T1-report.html: CANNOT BE WRITTEN\n", k.err);
+  EXPECT_EQ(k.dir.path() + "/T1-report/T1-report.html: CANNOT BE WRITTEN\n", k.err);
   // The files are renamed in the order written: those before the page are
   // in place and whole, nothing after it, and no temporary file is left.
-  EXPECT_EQ(0u, k.dir.Read("T1-summary.csv").find("scope,run,model,added,"));
-  EXPECT_EQ(
-      (std::vector<std::string>{"T1-iterations.csv", "T1-summary.csv", "T1-summary.json", "T1.db"}),
-      k.Files());
+  EXPECT_EQ(0u, k.dir.Read("T1-report/T1-summary.csv").find("short_name,scope,run,model,added,"));
+  EXPECT_EQ((std::vector<std::string>{"T1-iterations.csv", "T1-summary.csv", "T1-summary.json"}),
+            k.Files("T1-report"));
 
   k.dir.Write("file", "");
   EXPECT_EQ(1, k({"T1", "--output", "file/sub"}));
@@ -167,12 +196,12 @@ TEST(KestonrTest, CombineSumsTheAreasAndRefusesWhatCannotBeSummed) {
       "WARNING: A AND B STARTED FROM THE SAME GENERATOR STATE (7) - THEIR RESULTS ARE NOT "
       "INDEPENDENT\n",
       k.err);
-  EXPECT_EQ((std::vector<std::string>{"A.db", "AB-summary.json", "B.db", "C.db", "N.db"}),
-            k.Files());
-  const std::string json = k.dir.Read("AB-summary.json");
+  EXPECT_EQ((std::vector<std::string>{"A.db", "B.db", "C.db", "N.db"}), k.Files());
+  EXPECT_EQ((std::vector<std::string>{"AB-summary.json"}), k.Files("AB-report"));
+  const std::string json = k.dir.Read("AB-report/AB-summary.json");
   EXPECT_NE(std::string::npos, json.find("\"combined\": [\"A\", \"B\"]"));
   // Sums 1.5, 2, 16777217 (not a float): the median 2, the mean 16777220.5 / 3.
-  EXPECT_NE(std::string::npos, json.find("{\"probability\": 0.05, \"amount\": 16777217,"));
+  EXPECT_NE(std::string::npos, json.find("\"probability\": 0.05, \"amount\": 16777217,"));
   EXPECT_NE(std::string::npos, json.find("\"mean\": 5592406.833333333,"));
   EXPECT_EQ(0u, k.out.find("COMBINED AREA AB, 3 ITERATIONS\nSUM OF THE AREA TOTALS OF A, B\n"));
 
@@ -181,14 +210,15 @@ TEST(KestonrTest, CombineSumsTheAreasAndRefusesWhatCannotBeSummed) {
   EXPECT_EQ(2, k({"--combine", "X", "A", "N"}));
   EXPECT_EQ("N HAS NO MODEL RUN ADDED TO ITS TOTALS\n", k.err);
   EXPECT_EQ(2, k({"--combine", "X", "A"}));
-  EXPECT_EQ("--combine NEEDS TWO OR MORE AREAS - SEE kestonr --help\n", k.err);
-  EXPECT_FALSE(k.dir.Exists("X-summary.json"));
+  EXPECT_EQ("kestonr: --combine needs two or more areas (see kestonr --help)\n", k.err);
+  EXPECT_FALSE(k.dir.Exists("X-report"));
 }
 
 TEST(KestonrTest, HelpAndVersion) {
   Kestonr k;
   EXPECT_EQ(0, k({"--help"}));
-  EXPECT_EQ(0u, k.out.find("Usage: kestonr [-C DIR] [--output DIR] [--format LIST] SHORT...\n"));
+  EXPECT_EQ(0u,
+            k.out.find("Usage: kestonr [-C DIR] [-o|--output DIR] [-f|--format LIST] SHORT...\n"));
   EXPECT_EQ(0, k({"--version"}));
   EXPECT_EQ("kestonr 1.0.0\n", k.out);
 }

@@ -6,13 +6,15 @@
 
 #include "report/number_form.h"
 #include "report/text_escape.h"
+#include "report/text_width.h"
 
 namespace report::svg {
 namespace {
 
 constexpr double kLeft = 84, kRight = Chart::kWidth - 24;
-constexpr double kTop = 62, kBottom = 372;
+constexpr double kTop = 76, kBottom = 372;
 constexpr double kLegendTop = kBottom + 66, kLegendLine = 19;
+constexpr double kLegendFont = 13, kLegendRoom = kRight - (kLeft + 44);
 constexpr const char* kFont = "DejaVu Sans, Arial, Helvetica, sans-serif";
 
 std::string N(double v) { return Fixed(v, 1); }
@@ -39,12 +41,10 @@ std::string Text(double x, double y, const std::string& anchor, const std::strin
          ">" + XmlText(text) + "</text>\n";
 }
 
-// A legend label in the room right of its symbol: one of more than
-// kLegendChars characters is cut with an ellipsis, one too wide for the
-// room at an average glyph width is squeezed into it.
-std::string LegendText(double x, double y, const std::string& label) {
-  constexpr std::size_t kLegendChars = 110;
-  constexpr double kGlyph = 7.6, kRoom = kRight - (kLeft + 44);
+// A legend label as it is shown: one of more than kLegendChars characters is
+// cut with an ellipsis.
+std::string LegendLabel(const std::string& label) {
+  constexpr std::size_t kLegendChars = 400;
   std::string text = ValidUtf8(label);
   std::size_t chars = 0, cut = text.size();
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -52,15 +52,7 @@ std::string LegendText(double x, double y, const std::string& label) {
     if (chars == kLegendChars - 1) cut = i;
     ++chars;
   }
-  if (chars > kLegendChars) {
-    text = text.substr(0, cut) + "\u2026";
-    chars = kLegendChars;
-  }
-  const std::string squeeze =
-      static_cast<double>(chars) * kGlyph > kRoom
-          ? " textLength=\"" + N(kRoom) + "\" lengthAdjust=\"spacingAndGlyphs\""
-          : "";
-  return Text(x, y, "start", squeeze, text);
+  return chars > kLegendChars ? text.substr(0, cut) + "\u2026" : text;
 }
 
 std::string Hover(const std::string& hover) {
@@ -183,13 +175,19 @@ void Chart::Marker(double x, double y, const std::string& color, const std::stri
 void Chart::Note(const std::string& text) { notes_.push_back(text); }
 
 void Chart::LegendLine(const Stroke& stroke, const std::string& label) {
-  legend_.push_back({true, stroke, 1.0, label});
+  legend_.push_back({LegendKind::kLine, stroke, 1.0, LegendLabel(label)});
 }
 
 void Chart::LegendBox(const std::string& color, double opacity, const std::string& label) {
   Stroke s;
   s.color = color;
-  legend_.push_back({false, s, opacity, label});
+  legend_.push_back({LegendKind::kBox, s, opacity, LegendLabel(label)});
+}
+
+void Chart::LegendMarker(const std::string& color, const std::string& label) {
+  Stroke s;
+  s.color = color;
+  legend_.push_back({LegendKind::kMarker, s, 1.0, LegendLabel(label)});
 }
 
 std::string Standalone(const std::string& svg) {
@@ -197,8 +195,52 @@ std::string Standalone(const std::string& svg) {
          svg.substr(4);
 }
 
-std::string Chart::Render() const {
-  const double height = kLegendTop + kLegendLine * static_cast<double>(legend_.size()) + 8;
+// The symbol of a legend entry in a box 34 wide whose middle line is `y`.
+std::string Chart::Symbol(const LegendEntry& e, double x, double y) const {
+  switch (e.kind) {
+    case LegendKind::kLine:
+      return "<line x1=\"" + N(x) + "\" y1=\"" + N(y) + "\" x2=\"" + N(x + 34) + "\" y2=\"" + N(y) +
+             "\"" + StrokeAttrs(e.stroke) + "/>";
+    case LegendKind::kBox:
+      return "<rect x=\"" + N(x) + "\" y=\"" + N(y - 6.5) +
+             "\" width=\"34\" height=\"13\" fill=\"" + e.stroke.color + "\" fill-opacity=\"" +
+             Fixed(e.opacity, 2) + "\"/>";
+    case LegendKind::kMarker:
+      return "<circle cx=\"" + N(x + 17) + "\" cy=\"" + N(y) + "\" r=\"4\" fill=\"" +
+             e.stroke.color + "\" stroke=\"#ffffff\" stroke-width=\"1\"/>";
+  }
+  return "";
+}
+
+std::string Chart::LegendHtml() const {
+  if (legend_.empty()) return "";
+  std::string out = "<ul class=\"legend\">\n";
+  for (const LegendEntry& e : legend_) {
+    out +=
+        "<li><svg class=\"swatch\" width=\"34\" height=\"14\" viewBox=\"0 0 34 14\" "
+        "aria-hidden=\"true\">" +
+        Symbol(e, 0, 7) + "</svg> " + XmlText(e.label) + "</li>\n";
+  }
+  return out + "</ul>\n";
+}
+
+std::string Chart::Render() const { return RenderWith(true); }
+std::string Chart::RenderPlot() const { return RenderWith(false); }
+
+std::string Chart::RenderWith(bool legend) const {
+  // Each legend label wrapped into the room right of its symbol, measured
+  // with the font's widths (a renderer may ignore textLength, so nothing is
+  // squeezed).
+  std::vector<std::vector<std::string>> legend_lines;
+  std::size_t lines = 0;
+  if (legend) {
+    for (const LegendEntry& e : legend_) {
+      legend_lines.push_back(WrapText(e.label, kLegendRoom, kLegendFont));
+      lines += legend_lines.back().size();
+    }
+  }
+  const double height =
+      legend ? kLegendTop + kLegendLine * static_cast<double>(lines) + 8 : kBottom + 60;
   std::string out;
   out.reserve(body_.size() + 8192);
   out += "<svg class=\"chart\" viewBox=\"0 0 " + N(kWidth) + " " + N(height) + "\" width=\"" +
@@ -209,7 +251,6 @@ std::string Chart::Render() const {
          "\" fill=\"#ffffff\"/>\n";
   out += Text(kWidth / 2, 24, "middle", " font-size=\"16\" font-weight=\"bold\"", title_);
   out += Text(kWidth / 2, 44, "middle", " fill=\"#333333\"", subtitle_);
-
   // Grid, ticks and tick labels.
   std::string grid, labels;
   if (x_.log) {
@@ -252,24 +293,19 @@ std::string Chart::Render() const {
          ") rotate(-90)\" text-anchor=\"middle\">" + XmlText(y_.label) + "</text>\n";
 
   out += body_;
+  // The notes above the plot, right-aligned: no curve or marker reaches there.
   for (std::size_t i = 0; i < notes_.size(); ++i) {
-    out += Text(kLeft + 10, kTop + 20 + 18 * static_cast<double>(i), "start",
-                " fill=\"#222222\" paint-order=\"stroke\" stroke=\"#ffffff\" stroke-width=\"3\"",
-                notes_[i]);
+    out += Text(kRight, kTop - 10 - 16 * static_cast<double>(notes_.size() - 1 - i), "end",
+                " fill=\"#222222\"", notes_[i]);
   }
 
-  for (std::size_t i = 0; i < legend_.size(); ++i) {
-    const LegendEntry& e = legend_[i];
-    const double y = kLegendTop + kLegendLine * static_cast<double>(i);
-    if (e.line) {
-      out += "<line x1=\"" + N(kLeft) + "\" y1=\"" + N(y - 4) + "\" x2=\"" + N(kLeft + 34) +
-             "\" y2=\"" + N(y - 4) + "\"" + StrokeAttrs(e.stroke) + "/>\n";
-    } else {
-      out += "<rect x=\"" + N(kLeft) + "\" y=\"" + N(y - 11) +
-             "\" width=\"34\" height=\"13\" fill=\"" + e.stroke.color + "\" fill-opacity=\"" +
-             Fixed(e.opacity, 2) + "\"/>\n";
+  double y = kLegendTop;
+  for (std::size_t i = 0; i < legend_lines.size(); ++i) {
+    out += Symbol(legend_[i], kLeft, y - 4) + "\n";
+    for (const std::string& line : legend_lines[i]) {
+      out += Text(kLeft + 44, y, "start", "", line);
+      y += kLegendLine;
     }
-    out += LegendText(kLeft + 44, y, e.label);
   }
   out += "</svg>\n";
   return out;

@@ -1,14 +1,16 @@
 #pragma once
 // Static SVG charts: a plot area with a linear or logarithmic x axis and a
 // linear y axis, grid and ticks, lines, shaded bands, bars and markers, each
-// of which may carry a hover text (an SVG <title>), and a legend below the
-// axes. No script, no external reference: fonts are generic families.
+// of which may carry a hover text (an SVG <title>), and a legend: below the
+// axes in the SVG itself, its labels wrapped at the font's character widths,
+// or as HTML text for a page. No script, no external reference: fonts are
+// generic families.
 //
 // Layout (user units): the chart is kWidth wide; title and subtitle above the
-// plot, tick labels and axis labels around it, the legend one entry per line
-// below. A log axis runs from one power of ten to another; its decades are
-// labelled 10 with a superscript exponent, with unlabelled ticks at 2 to 9
-// times each power when there are few decades.
+// plot, notes right-aligned between them, tick labels and axis labels around
+// the plot, the legend below it, an entry's label on as many lines as it needs. A log axis runs
+// from one power of ten to another; its decades are labelled 10 with a superscript exponent, with
+// unlabelled ticks at 2 to 9 times each power when there are few decades.
 
 #include <string>
 #include <vector>
@@ -65,14 +67,20 @@ class Chart {
   void Bar(double x0, double x1, double y, const std::string& color, const std::string& hover);
   /// A small circle at (x, y).
   void Marker(double x, double y, const std::string& color, const std::string& hover);
-  /// A text line inside the plot area, top left, under any earlier one.
+  /// A text line above the plot, right-aligned, over any later one.
   void Note(const std::string& text);
 
   void LegendLine(const Stroke& stroke, const std::string& label);
   void LegendBox(const std::string& color, double opacity, const std::string& label);
+  /// The entry of the markers (Marker) in `color`.
+  void LegendMarker(const std::string& color, const std::string& label);
 
-  /// The SVG element, as it stands inside an HTML page.
+  /// The SVG element with its legend (for a file of its own).
   std::string Render() const;
+  /// The SVG element without the legend, for a page that shows LegendHtml under it.
+  std::string RenderPlot() const;
+  /// The legend as an HTML list, each entry's symbol a small inline SVG.
+  std::string LegendHtml() const;
 
   /// Plot coordinates of data values (for tests and callers that place text).
   double X(double x) const;
@@ -85,13 +93,17 @@ class Chart {
   Axis x_, y_;
   std::string body_;  // the plotted elements, in order
   std::vector<std::string> notes_;
+  enum class LegendKind { kLine, kBox, kMarker };
   struct LegendEntry {
-    bool line;
+    LegendKind kind;
     Stroke stroke;
     double opacity;
-    std::string label;
+    std::string label;  ///< valid UTF-8, cut to its length limit
   };
   std::vector<LegendEntry> legend_;
+
+  std::string Symbol(const LegendEntry& e, double x, double y) const;
+  std::string RenderWith(bool legend) const;
 };
 
 }  // namespace report::svg

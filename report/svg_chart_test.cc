@@ -48,15 +48,25 @@ TEST(SvgChartTest, DataPlacedOnTheAxesAndHoverTextsEscaped) {
   EXPECT_NE(std::string::npos, svg.find(">Amount</text>"));
   EXPECT_NE(std::string::npos, svg.find(">Area totals</text>"));
 
-  // A label too wide for the legend is squeezed into its room; a very long
-  // one is cut.
+  // A label too wide for the legend's room of 608 units is wrapped, never
+  // squeezed (rsvg-convert ignores textLength); one of more than 400
+  // characters is cut. At 13 units DejaVu Sans's W is 2025 * 13 / 2048 =
+  // 12.85 wide (47 fit), its L 1141 * 13 / 2048 = 7.24 (83 fit).
   Chart wide("T", "S", LogAxisCovering(1, 10, "x"), LinearAxisCovering(0, 1, "y"));
   wide.LegendLine(Stroke{}, std::string(85, 'W'));
   wide.LegendLine(Stroke{}, std::string(120, 'L'));
+  wide.LegendLine(Stroke{}, std::string(420, 'i'));
   const std::string legend = wide.Render();
-  EXPECT_NE(std::string::npos,
-            legend.find("lengthAdjust=\"spacingAndGlyphs\">" + std::string(85, 'W') + "</text>"));
-  EXPECT_NE(std::string::npos, legend.find(">" + std::string(109, 'L') + "\u2026</text>"));
+  EXPECT_EQ(std::string::npos, legend.find("textLength"));
+  EXPECT_NE(std::string::npos, legend.find(">" + std::string(47, 'W') + "</text>"));
+  EXPECT_NE(std::string::npos, legend.find(">" + std::string(38, 'W') + "</text>"));
+  EXPECT_NE(std::string::npos, legend.find(">" + std::string(83, 'L') + "</text>"));
+  EXPECT_NE(std::string::npos, legend.find(">" + std::string(37, 'L') + "</text>"));
+  // 399 i and the ellipsis (i: 569 units, 3.61 wide, 168 fit; the ellipsis one em).
+  EXPECT_NE(std::string::npos, legend.find(">" + std::string(63, 'i') + "\u2026</text>"));
+  // The plot for a page has no legend; the page shows it as HTML.
+  EXPECT_EQ(std::string::npos, wide.RenderPlot().find(std::string(47, 'W')));
+  EXPECT_NE(std::string::npos, wide.LegendHtml().find("</svg> " + std::string(85, 'W') + "</li>"));
 
   const std::string file = Standalone(svg);
   EXPECT_EQ(0u, file.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs and the example models (in build-run/, without the
-# tests), then starts kestonb in the working folder ($KESTON_WORK, default
+# tests), installs them with their manual pages, the docs and the example
+# files into a user prefix ($KESTON_PREFIX, default ~/.local), then starts
+# kestonb in the working folder ($KESTON_WORK, default
 # ~/keston-work), outside the source tree.
 # The folder is made on first use and gets the example files it lacks; nothing
 # there is ever overwritten or deleted, so areas and printouts survive.
@@ -19,6 +21,22 @@ if [ ! -x "$build/assess/kestonb" ] || [ ! -x "$build/prep/gtprep" ] ||
 fi
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTON_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target kestonb gtprep kestonr example_models >/dev/null
+prefix=${KESTON_PREFIX:-$HOME/.local}
+cmake --install "$build" --prefix "$prefix" >/dev/null
+bin=$(cd "$prefix/bin" && pwd)
+
+# Where the programs are, and the one line that puts them on the PATH when
+# they are not: the last thing said, for the commands the guides show.
+installed() {
+  echo "kestonb, gtprep, kestonr and tracts-to-plans are installed in $bin"
+  case ":$PATH:" in
+    *":$bin:"*) ;;
+    *)
+      echo "that folder is not on your PATH: add this line to ~/.bashrc and run it once now:"
+      echo "export PATH=\"$bin:\$PATH\""
+      ;;
+  esac
+}
 
 # The example files: definitions, data, tables, the session, and the model
 # parameter files that the build prepared.
@@ -38,6 +56,7 @@ done
 echo "kestonb: working folder $work" >&2
 cd "$work"
 if [ -t 0 ]; then
+  installed >&2
   exec "$build/assess/kestonb" "$@"
 fi
 
@@ -58,3 +77,4 @@ The example session ran in $work/example
   EXAMPLE-SUMMARY.TXT      kestonr's summary table with Monte Carlo intervals
   report/                  kestonr's JSON, CSV, HTML page and SVG charts
 TXT
+installed

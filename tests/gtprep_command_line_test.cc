@@ -60,4 +60,30 @@ TEST(GtprepCommandLine, OtherOptionsAreUsageErrors) {
             support::FilesIn(dir.path()));
 }
 
+// The classic reading of the tail stays (standard output as before); a reading
+// that may surprise gets one hint line on standard error.
+TEST(GtprepCommandLine, SurprisingTailsGetOneHintLine) {
+  support::TempDir dir;
+  dir.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
+  const std::string gtprep = support::ShellQuote(support::ProgramPath("gtprep"));
+  struct Case {
+    const char* args;
+    const char* refusal;  // the classic line of what that reading meets
+    const char* hint;
+  } cases[] = {
+      {"a b c", "0.DEF: FILE NOT FOUND",
+       "gtprep: read as model 0, report \"B\" (A is not a number, the tokens from C on are "
+       "ignored; see gtprep --help)\n"},
+      {"93", "\"\": CANNOT BE WRITTEN",
+       "gtprep: read as model 93, report \"\" (no report file name; see gtprep --help)\n"},
+      {"93 rep", "93.DEF: FILE NOT FOUND", ""},
+  };
+  for (const Case& c : cases) {
+    const auto r = support::RunInDir(dir.path(), gtprep + " " + c.args);
+    EXPECT_EQ(1, r.status) << c.args;
+    EXPECT_NE(std::string::npos, r.out.find(c.refusal)) << r.out;
+    EXPECT_EQ(c.hint, r.err) << c.args;
+  }
+}
+
 }  // namespace

@@ -14,14 +14,34 @@ TEST(KestonrCommandLine, HelpVersionAndRefusals) {
   const std::string kestonr = support::ShellQuote(support::ProgramPath("kestonr"));
   const auto help = support::RunInDir(dir.path(), kestonr + " --help");
   EXPECT_EQ(0, help.status);
-  EXPECT_EQ(0u, help.out.find("Usage: kestonr [-C DIR] [--output DIR] [--format LIST] SHORT...\n"));
+  EXPECT_EQ(
+      0u, help.out.find("Usage: kestonr [-C DIR] [-o|--output DIR] [-f|--format LIST] SHORT...\n"));
   const auto version = support::RunInDir(dir.path(), kestonr + " --version");
   EXPECT_EQ(0, version.status);
   EXPECT_EQ("kestonr 1.0.0\n", version.out);
 
-  const auto none = support::RunInDir(dir.path(), kestonr);
-  EXPECT_EQ(2, none.status);
-  EXPECT_EQ("NO AREA GIVEN - SEE kestonr --help\n", none.err);
+  // Usage errors: one line in kestonb's style on standard error, status 2.
+  const struct {
+    const char* args;
+    const char* err;
+  } usage[] = {
+      {"", "kestonr: no area given (see kestonr --help)\n"},
+      {"--bogus TRACT4", "kestonr: unknown option --bogus (see kestonr --help)\n"},
+      {"TRACT4 -x", "kestonr: unknown option -x (see kestonr --help)\n"},
+      {"TRACT4 --format", "kestonr: option --format needs a value (see kestonr --help)\n"},
+      {"--format=pdf TRACT4",
+       "kestonr: unknown format \"pdf\" in --format (text, csv, json, html) (see kestonr "
+       "--help)\n"},
+  };
+  for (const auto& c : usage) {
+    const auto r = support::RunInDir(dir.path(), kestonr + " " + c.args);
+    EXPECT_EQ(2, r.status) << c.args;
+    EXPECT_EQ(c.err, r.err) << c.args;
+    EXPECT_EQ("", r.out) << c.args;
+  }
+  const auto short_help = support::RunInDir(dir.path(), kestonr + " -h");
+  EXPECT_EQ(0, short_help.status);
+  EXPECT_EQ(help.out, short_help.out);
   const auto missing = support::RunInDir(dir.path(), kestonr + " TRACT4 --output out");
   EXPECT_EQ(2, missing.status);
   EXPECT_EQ("TRACT4.db: FILE NOT FOUND\n", missing.err);

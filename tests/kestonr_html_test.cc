@@ -70,7 +70,8 @@ TEST(KestonrHtmlTest, ChromiumFindsEveryChartAndNothingOutsideThePage) {
                    out, err))
       << err.str();
   int charts = 0;
-  for (const auto& [name, bytes] : support::FilesIn(dir.path())) charts += name.ends_with(".svg");
+  for (const auto& [name, bytes] : support::FilesIn(dir.File("HTML1-report")))
+    charts += name.ends_with(".svg");
   // Per run a count chart and two commodity charts; the totals likewise.
   EXPECT_EQ(12, charts);
 
@@ -82,12 +83,12 @@ TEST(KestonrHtmlTest, ChromiumFindsEveryChartAndNothingOutsideThePage) {
   if (geteuid() == 0) flags += " --no-sandbox";  // Chromium's sandbox refuses root
   const support::RunResult r = support::RunInDir(
       dir.path(), "timeout 120 " + support::ShellQuote(chromium) + flags + " --dump-dom " +
-                      support::ShellQuote("file://" + dir.File("HTML1-report.html")));
+                      support::ShellQuote("file://" + dir.File("HTML1-report/HTML1-report.html")));
   ASSERT_EQ(0, r.status) << r.err;
   const std::string& dom = r.out;
   ASSERT_NE(std::string::npos, dom.find("<h1>Assessment area HTML1</h1>")) << dom.substr(0, 2000);
 
-  EXPECT_EQ(charts, support::Count(dom, "<svg "));
+  EXPECT_EQ(charts, support::Count(dom, "<ul class=\"legend\">"));  // under each chart
   EXPECT_EQ(charts, support::Count(dom, "<svg class=\"chart\""));
   EXPECT_EQ(0, support::Count(dom, "<script"));
   EXPECT_EQ(0, support::Count(dom, "<link"));

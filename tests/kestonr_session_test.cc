@@ -150,7 +150,7 @@ std::vector<std::pair<int, double>> PrintoutRows(const std::string& printout,
 TEST_F(KestonrSessionTest, SummariesAreThoseOfTheResultsFiles) {
   std::string err;
   ASSERT_EQ(0, Kestonr({"--format", "json", "A"}, &err)) << err;
-  const support::Json doc = ReadJson("A-summary.json");
+  const support::Json doc = ReadJson("A-report/A-summary.json");
   const support::Json& area = doc["areas"][0];
   EXPECT_EQ("REQUESTER A", area["requester"].text);
   EXPECT_EQ("AREA A", area["area_name"].text);
@@ -199,7 +199,7 @@ TEST_F(KestonrSessionTest, CombineIsTheSumOfTheAreasIterationByIteration) {
   EXPECT_EQ("", err);  // different seeds: no warning
   const auto a = support::ResultsRecords(dir_->Read("A.TOT"), kIterations);
   const auto b = support::ResultsRecords(dir_->Read("B.TOT"), kIterations);
-  const support::Json doc = ReadJson("AB-summary.json");
+  const support::Json doc = ReadJson("AB-report/AB-summary.json");
   const support::Json& s = doc["areas"][0]["summaries"];
   const int codes[] = {2, 4, 7, 19};  // B adds zinc and copper to A's
   ASSERT_EQ(4u, s.items.size());
@@ -212,8 +212,8 @@ TEST_F(KestonrSessionTest, CombineIsTheSumOfTheAreasIterationByIteration) {
     ExpectSummary(s[i], sum, false);
   }
   // Iteration 1 of the tonnage in the iterations file, as a double sum.
-  const std::string csv = dir_->Read("AB-iterations.csv");
-  const std::size_t row = csv.find("\r\ntotals,,,1,");
+  const std::string csv = dir_->Read("AB-report/AB-iterations.csv");
+  const std::size_t row = csv.find("\r\nAB,totals,,,1,");
   ASSERT_NE(std::string::npos, row);
   const std::string line = csv.substr(row + 2, csv.find("\r\n", row + 2) - row - 2);
   const double tonnes = std::stod(line.substr(line.rfind(',') + 1));

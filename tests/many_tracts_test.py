@@ -40,19 +40,24 @@ def main():
         print("skipped: GNU parallel (Debian's parallel) is not installed")
         sys.exit(77)
     script = recipe()
-    if "~/keston-work" not in script:
-        fail("the recipe no longer names ~/keston-work for the model files")
-    script = script.replace("~/keston-work", MODELS)
-    with tempfile.TemporaryDirectory() as work:
-        os.symlink(os.path.join(SOURCE, "scripts"), os.path.join(work, "scripts"))
-        os.symlink(os.path.join(SOURCE, "examples"), os.path.join(work, "examples"))
-        env = dict(os.environ)
+    with tempfile.TemporaryDirectory() as home:
+        # The working folder as the README's first command leaves it: the
+        # example files and the prepared models; the programs on the PATH.
+        work = os.path.join(home, "keston-work")
+        os.makedirs(work)
+        for name in os.listdir(MODELS):
+            if name.endswith((".DEF", ".PAR", ".DAT")):
+                shutil.copy(os.path.join(MODELS, name), work)
+        shutil.copy(os.path.join(SOURCE, "examples", "tracts.csv"), work)
+        env = dict(os.environ, HOME=home, KESTON_WORK=work)
         env["PATH"] = os.pathsep.join(
-            [os.path.join(BINARY, "assess"), os.path.join(BINARY, "report"), env["PATH"]])
-        run = subprocess.run(["sh", "-ec", script], cwd=work, env=env, capture_output=True,
+            [os.path.join(BINARY, "assess"), os.path.join(BINARY, "report"),
+             os.path.join(SOURCE, "scripts"), env["PATH"]])
+        run = subprocess.run(["sh", "-ec", script], cwd=home, env=env, capture_output=True,
                              text=True)
         if run.returncode != 0:
             fail(f"the recipe ended with status {run.returncode}:\n{run.stderr}")
+        work = os.path.join(work, "tracts")  # where the recipe ran
 
         tracts = []
         with open(os.path.join(SOURCE, "examples", "tracts.csv"), newline="") as f:
@@ -79,7 +84,7 @@ def main():
             db.close()
         codes = sorted({code for code, _ in sums})
 
-        with open(os.path.join(work, "region", "REGION-summary.json")) as f:
+        with open(os.path.join(work, "region", "REGION-report", "REGION-summary.json")) as f:
             region = json.load(f)["areas"][0]
         if region["combined"] != sorted(tracts) and region["combined"] != tracts:
             fail(f"combined areas {region['combined']}, expected {tracts}")
@@ -95,7 +100,7 @@ def main():
                      f"areas' totals {mean}")
 
         # Every iteration of the combined totals.
-        with open(os.path.join(work, "region", "REGION-iterations.csv"), newline="") as f:
+        with open(os.path.join(work, "region", "REGION-report", "REGION-iterations.csv"), newline="") as f:
             rows = [r for r in csv.DictReader(f) if r["scope"] == "totals"]
         if len(rows) != 1000:
             fail(f"{len(rows)} combined iterations, 1000 expected")
