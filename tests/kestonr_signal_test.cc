@@ -51,23 +51,24 @@ TEST(KestonrSignalTest, ASignalWhileStagingRemovesTheStagedFiles) {
 TEST(KestonrSignalTest, TheNextReportRemovesTheLeftoversOfEveryFormat) {
   support::TempDir dir;
   MakeArea(dir);
-  // Temporaries as a killed kestonr leaves them (no writer holds their lock),
-  // of formats this report does not write as well as of the one it does; a
-  // file of another name stays.
+  // Temporaries as a killed kestonr leaves them (no writer holds their lock)
+  // in the area's report folder, of formats this report does not write as
+  // well as of the one it does; a file of another name stays.
+  std::filesystem::create_directory(dir.path() + "/A-report");
   for (const char* name :
        {".A-summary.json.a1B2c3", ".A-summary.csv.Zz9yY8", ".A-report.html.q0w9e8",
         ".A-run1-c2.svg.AbCdEf", ".A-summary.json.toolong1", "A-notes.txt"}) {
-    dir.Write(name, "left over");
+    dir.Write(std::string("A-report/") + name, "left over");
   }
   const support::RunResult r = support::RunInDir(dir.path(), Kestonr() + " --format json A");
   ASSERT_EQ(0, r.status) << r.err;
   for (const char* name : {".A-summary.json.a1B2c3", ".A-summary.csv.Zz9yY8",
                            ".A-report.html.q0w9e8", ".A-run1-c2.svg.AbCdEf"}) {
-    EXPECT_FALSE(dir.Exists(name)) << name;
+    EXPECT_FALSE(dir.Exists(std::string("A-report/") + name)) << name;
   }
-  EXPECT_TRUE(dir.Exists(".A-summary.json.toolong1"));
-  EXPECT_TRUE(dir.Exists("A-notes.txt"));
-  EXPECT_TRUE(dir.Exists("A-summary.json"));
+  EXPECT_TRUE(dir.Exists("A-report/.A-summary.json.toolong1"));
+  EXPECT_TRUE(dir.Exists("A-report/A-notes.txt"));
+  EXPECT_TRUE(dir.Exists("A-report/A-summary.json"));
 }
 
 }  // namespace
