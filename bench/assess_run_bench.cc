@@ -21,17 +21,17 @@
 #include <sstream>
 #include <string>
 
-#include "assess/deposit_count.h"
-#include "assess/generator.h"
 #include "assess/model_params.h"
 #include "assess/run_model.h"
-#include "assess/sampling.h"
-#include "assess/simulation.h"
+#include "assess/scratch_simulation.h"
 #include "assess/state.h"
 #include "common/clock.h"
 #include "common/console_plain.h"
 #include "common/model_param_file.h"
 #include "common/normal_table.h"
+#include "engine/deposit_count.h"
+#include "engine/generator.h"
+#include "engine/sampling.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ assess::LoadedModel FullSizeModel() {
         m.quantile[s][v][l] = static_cast<float>(base * std::pow(10.0, l / 8.0));
       double squares = 0;
       for (int c = 0; c < v; ++c) {
-        const float entry = static_cast<float>((assess::NextUniform(state) - 0.5f) * 0.5);
+        const float entry = static_cast<float>((engine::NextUniform(state) - 0.5f) * 0.5);
         m.factor[s][v][c] = entry;
         squares += double(entry) * entry;
       }
@@ -167,18 +167,18 @@ void BM_RecordedRun(benchmark::State& st) {
 // one loop, no console and no files.
 void BM_Bound(benchmark::State& st) {
   Workspace& w = Shared();
-  assess::CountProbabilities prob{};
-  assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
-  const assess::CountDraw draw(prob, 499);
-  const assess::Sampler sampler(w.normal, w.model);
+  engine::CountProbabilities prob{};
+  engine::BuildCountTable(3, kQuantiles, -1.0f, prob);
+  const engine::CountDraw draw(prob, 499);
+  const engine::Sampler sampler(w.normal, w.model);
   double deposits = 0;
   for (auto _ : st) {
     std::int32_t state = 12345;
     assess::Amounts sums{};
     for (int it = 0; it < kIterations; ++it) {
       assess::Amounts amounts{};
-      const int n = draw.Draw(assess::NextUniform(state));
-      assess::SuiteTrouble trouble;
+      const int n = draw.Draw(engine::NextUniform(state));
+      engine::SuiteTrouble trouble;
       for (int d = 0; d < n; ++d) sampler.DrawAndAdd(state, amounts, trouble);
       for (std::size_t c = 0; c < sums.size(); ++c) sums[c] = sums[c] + amounts[c];
       deposits += n;
@@ -192,10 +192,10 @@ void BM_Bound(benchmark::State& st) {
 void BM_SimulationLoop(benchmark::State& st) {
   SetThreads(static_cast<int>(st.range(0)));
   Workspace& w = Shared();
-  assess::CountProbabilities prob{};
-  assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
-  const assess::CountDraw draw(prob, 499);
-  const assess::Sampler sampler(w.normal, w.model);
+  engine::CountProbabilities prob{};
+  engine::BuildCountTable(3, kQuantiles, -1.0f, prob);
+  const engine::CountDraw draw(prob, 499);
+  const engine::Sampler sampler(w.normal, w.model);
   std::istringstream in;
   std::ostringstream out;
   common::PlainConsole console(in, out);
@@ -216,10 +216,10 @@ void BM_SimulationLoop(benchmark::State& st) {
 void BM_BoundAllThreads(benchmark::State& st) {
   [[maybe_unused]] const int threads = static_cast<int>(st.range(0));
   Workspace& w = Shared();
-  assess::CountProbabilities prob{};
-  assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
-  const assess::CountDraw draw(prob, 499);
-  const assess::Sampler sampler(w.normal, w.model);
+  engine::CountProbabilities prob{};
+  engine::BuildCountTable(3, kQuantiles, -1.0f, prob);
+  const engine::CountDraw draw(prob, 499);
+  const engine::Sampler sampler(w.normal, w.model);
   double deposits = 0;
   for (auto _ : st) {
     double drawn = 0;
@@ -227,10 +227,10 @@ void BM_BoundAllThreads(benchmark::State& st) {
 #pragma omp parallel for schedule(dynamic, 16) num_threads(threads) reduction(+ : drawn)
 #endif
     for (int it = 0; it < kIterations; ++it) {
-      std::int32_t state = assess::Jump(12345, 1000003ull * it);
+      std::int32_t state = engine::Jump(12345, 1000003ull * it);
       assess::Amounts amounts{};
-      const int n = draw.Draw(assess::NextUniform(state));
-      assess::SuiteTrouble trouble;
+      const int n = draw.Draw(engine::NextUniform(state));
+      engine::SuiteTrouble trouble;
       for (int d = 0; d < n; ++d) sampler.DrawAndAdd(state, amounts, trouble);
       benchmark::DoNotOptimize(amounts);
       drawn += n;
