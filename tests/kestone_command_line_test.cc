@@ -42,8 +42,7 @@ TEST(KestoneCommandLine, HelpVersionAndRefusals) {
     EXPECT_EQ(std::string(c.line) + "\n", r.err) << c.args;
     EXPECT_EQ("", r.out) << c.args;
   }
-  for (const auto& [name, bytes] : support::FilesIn(dir.path()))
-    EXPECT_TRUE(support::IsRecordOrLockFile(name)) << name;
+  EXPECT_TRUE(support::FilesIn(dir.path()).empty());
 }
 
 TEST(KestoneCommandLine, AnAreaOpenInKestonbIsRefusedNamingIt) {
