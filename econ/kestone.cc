@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "common/file_open.h"
+#include "common/interrupt.h"
 #include "common/model_def.h"
 #include "common/version.h"
 #include "econ/command_line.h"
@@ -131,6 +132,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       }
     }
   }
+  common::SafePoint();  // a signal during the last run ends the program before the rename
   if (csv && !csv->Commit(&error)) {
     err << error << "\n";
     return 1;

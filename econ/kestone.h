@@ -4,10 +4,13 @@
 // --deposits it writes the replayed deposits (econ/deposits_csv.h).
 //
 // Each area's lock is taken as kestonb takes it and held to the end, the
-// record is read with the loader's checks, and every area is replayed before
-// any file is written. Exit status: 0; 2 for a usage error or a refused area
-// (nothing written); 1 for an output that cannot be written. Every failure
-// is one line on the error stream.
+// record is read with the loader's checks, and the deposits file, staged
+// under a temporary name, is renamed into place only when every area is
+// replayed. Exit status: 0; 2 for a usage error or a refused area (nothing
+// written); 1 for an output that cannot be written. Every failure is one
+// line on the error stream. With the interrupt handlers installed, a signal
+// ends the replay between blocks of iterations: common::Interrupted is
+// thrown, and the staged file goes as the stack unwinds.
 
 #include <iosfwd>
 #include <string>
