@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "assess/generator.h"
+#include "engine/generator.h"
 
 namespace assess {
 namespace {
@@ -41,8 +41,8 @@ void PairCounts(CountFrequencies& area_freq, CountFrequencies& run_freq, int ite
   CountFrequencies paired{};
   for (int k = 1; k <= iterations; ++k) {
     const int remaining = iterations - k + 1;
-    const int a = CountAt(area_freq, area_top, Position(remaining, NextUniform(state)));
-    const int b = CountAt(run_freq, run_top, Position(remaining, NextUniform(state)));
+    const int a = CountAt(area_freq, area_top, Position(remaining, engine::NextUniform(state)));
+    const int b = CountAt(run_freq, run_top, Position(remaining, engine::NextUniform(state)));
     ++paired[static_cast<std::size_t>(std::min(a + b, kLastCount))];
     --run_freq[static_cast<std::size_t>(b)];
     --area_freq[static_cast<std::size_t>(a)];

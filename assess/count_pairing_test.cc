@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assess/generator.h"
+#include "engine/generator.h"
 
 namespace assess {
 namespace {
@@ -48,7 +48,7 @@ TEST(CountPairingTest, FirstAdditionToFreshArea) {
   PairCounts(area, run, iterations, state);
   EXPECT_EQ(run_before, area);
   EXPECT_EQ(CountFrequencies{}, run);
-  EXPECT_EQ(Jump(12345, 2 * iterations), state);
+  EXPECT_EQ(engine::Jump(12345, 2 * iterations), state);
 
   CountTable run_prob{}, area_prob{};
   for (int n = 0; n <= 7; ++n) run_prob[n] = 0.125f;  // the run's table reaches 7
@@ -66,7 +66,7 @@ TEST(CountPairingTest, OneIterationAddsTheCounts) {
   std::int32_t state = 99;
   PairCounts(area, run, 1, state);
   EXPECT_EQ(1, area[5]);
-  EXPECT_EQ(Jump(99, 2), state);
+  EXPECT_EQ(engine::Jump(99, 2), state);
 }
 
 TEST(CountPairingTest, SumsOf499OrMoreGoToTheLastEntry) {

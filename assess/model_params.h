@@ -10,6 +10,7 @@
 
 #include "common/model_param_file.h"
 #include "common/tables.h"
+#include "engine/sampling.h"
 
 namespace assess {
 
@@ -19,15 +20,13 @@ using common::ParseModelParameters;
 
 /// The parameter tables (nsuite, nvar, proportion, quantile, factor) and what
 /// the definition file adds to them.
-struct LoadedModel : common::ModelParameters {
+struct LoadedModel : engine::SampledModel {
   std::string title;
   std::string parameter_file;
   /// SHA-256 of the definition file's and the parameter file's bytes as
   /// read (LoadModel; empty for a model built otherwise).
   std::string definition_sha256;
   std::string parameter_sha256;
-  /// Commodity code of variable m at index m - 1 (variable 1's is not used).
-  std::array<int, kMaxVariables> codes{};
 };
 
 /// Loads model `model_number` from the folder `dir`: the definition file (found

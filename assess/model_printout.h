@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "assess/deposit_count.h"
 #include "assess/positions.h"
 #include "assess/results_file.h"
 #include "assess/state.h"
+#include "engine/deposit_count.h"
 
 namespace assess {
 
@@ -25,7 +25,7 @@ struct ModelReport {
   std::string_view title;
   const Amounts& sums;                            ///< model sums per commodity
   const std::array<std::int16_t, kCounts>& freq;  ///< model deposit-count frequencies
-  const CountProbabilities& prob;                 ///< model deposit-count probabilities
+  const engine::CountProbabilities& prob;         ///< model deposit-count probabilities
   float total_deposits;
   /// Each iteration's amounts as read back from the scratch file.
   const std::vector<Amounts>& iterations;

@@ -27,7 +27,7 @@ class ModelPageTest : public ::testing::Test {
   RunSettings run_ = Settings({0, 1, 2});
   Amounts sums_{};
   std::array<std::int16_t, kCounts> freq_{};
-  CountProbabilities prob_{};
+  engine::CountProbabilities prob_{};
   std::vector<Amounts> iterations_ = std::vector<Amounts>(4);
 
   std::string Build(std::vector<std::string>* names = nullptr) {

@@ -8,12 +8,12 @@
 
 #include "assess/area.h"
 #include "assess/area_files.h"
-#include "assess/deposit_count.h"
 #include "assess/model_params.h"
 #include "assess/stream_seed.h"
 #include "common/console.h"
 #include "common/file_open.h"
 #include "common/number_text.h"
+#include "engine/deposit_count.h"
 
 namespace assess {
 namespace {
@@ -312,8 +312,8 @@ class PlanReader {
     if (quantiles_ok && run.p0) {
       // The run refuses a fixed p0 for counts whose whole mass is on 0 deposits.
       std::vector<std::int16_t> q(run.quantiles.begin(), run.quantiles.end());
-      CountProbabilities counts{};
-      if (!BuildCountTable(static_cast<int>(q.size()), q.data(), *run.p0, counts)) {
+      engine::CountProbabilities counts{};
+      if (!engine::BuildCountTable(static_cast<int>(q.size()), q.data(), *run.p0, counts)) {
         Add(run.p0_place, scope +
                               "p0: cannot be fixed when the quantiles put every deposit count "
                               "on 0 (DIST. OF DEPOSIT NUMBER INCONSISTENTLY SPECIFIED.)");

@@ -15,12 +15,13 @@
 
 #include "assess/mbf.h"
 #include "common/tables.h"
+#include "engine/amounts.h"
 
 namespace assess {
 
 using RecordBytes = std::array<std::uint8_t, common::kRecordLength>;
 /// One record as 46 reals; index c - 1 holds commodity c.
-using Amounts = std::array<float, common::kCommodities>;
+using engine::Amounts;
 
 /// Packs 46 amounts into a record; false on overflow (then `out` is unspecified).
 bool PackRecord(const Amounts& amounts, RecordBytes& out);

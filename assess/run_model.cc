@@ -6,15 +6,13 @@
 
 #include "assess/area.h"
 #include "assess/area_files.h"
-#include "assess/deposit_count.h"
 #include "assess/model_params.h"
 #include "assess/model_printout.h"
 #include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/results_file.h"
 #include "assess/run_dialogue.h"
-#include "assess/sampling.h"
-#include "assess/simulation.h"
+#include "assess/scratch_simulation.h"
 #include "common/atomic_file.h"
 #include "common/fault_point.h"
 #include "common/file_cause.h"
@@ -57,8 +55,8 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   if (!LoadModel(env.dir, answers.model_number, model, refusal)) {
     return Refusal(refusal);
   }
-  CountProbabilities prob = program.counts.model_prob;
-  if (!BuildCountTable(answers.num_quantiles, answers.quantiles.data(), answers.p0, prob)) {
+  engine::CountProbabilities prob = program.counts.model_prob;
+  if (!engine::BuildCountTable(answers.num_quantiles, answers.quantiles.data(), answers.p0, prob)) {
     return Refusal({kInconsistent});
   }
   const AreaFiles files(program.area.short_name);
@@ -83,8 +81,8 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
 
   const int iterations = program.area.iterations;
   const int last = program.run.last_quantile();
-  const Sampler sampler(program.normal, model);
-  const CountDraw count_draw(prob, last);
+  const engine::Sampler sampler(program.normal, model);
+  const engine::CountDraw count_draw(prob, last);
   SimulationOutput out;
   const SimulationStatus status =
       Simulate(sampler, count_draw, iterations, last, program.generator, scratch, con, out);

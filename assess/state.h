@@ -7,18 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "assess/area_lock.h"
 #include "common/clock.h"
 #include "common/console.h"
 #include "common/file_system.h"
 #include "common/normal_table.h"
+#include "engine/deposit_count.h"
+#include "record/area_lock.h"
 #include "record/area_record.h"
 #include "record/record_writer.h"
 
 namespace assess {
 
 inline constexpr int kMaxIterations = 4999;
-inline constexpr int kCounts = 500;  // deposit counts 0 to 499
+using engine::kCounts;  // deposit counts 0 to 499
+using record::AreaLock;
 
 struct AreaState {
   std::string short_name;

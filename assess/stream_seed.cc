@@ -1,6 +1,6 @@
 #include "assess/stream_seed.h"
 
-#include "assess/generator.h"
+#include "engine/generator.h"
 
 namespace assess {
 
@@ -16,7 +16,7 @@ std::int32_t StreamStart(const record::StreamSeed& seed) {
   // shorter than the period.
   const std::uint64_t steps = static_cast<std::uint64_t>(seed.stream) *
                               static_cast<std::uint64_t>(StreamLength(seed.streams));
-  return Jump(static_cast<std::int32_t>(seed.base), steps);
+  return engine::Jump(static_cast<std::int32_t>(seed.base), steps);
 }
 
 std::int64_t AreaDraws(const record::AreaRecord& area) {

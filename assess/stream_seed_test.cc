@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "assess/generator.h"
+#include "engine/generator.h"
 
 namespace assess {
 namespace {
@@ -55,7 +55,7 @@ TEST(StreamSeedTest, EachStretchEndsWhereTheNextBegins) {
   std::int32_t state = 4242;
   for (std::int64_t k = 0; k < 20; ++k) {
     EXPECT_EQ(state, StreamStart({4242, k, kStreams})) << k;
-    for (int i = 0; i < 3; ++i) NextUniform(state);
+    for (int i = 0; i < 3; ++i) engine::NextUniform(state);
   }
   // Many streams of a base: the start of k + 1 is the start of k advanced by a
   // stretch.

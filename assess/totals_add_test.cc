@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "assess/count_pairing.h"
-#include "assess/generator.h"
 #include "assess/test_fixture.h"
 #include "common/clock.h"
+#include "engine/generator.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/memory_file_system.h"
@@ -141,7 +141,7 @@ TEST_F(TotalsAddTest, AddsTheRunAndCommits) {
   EXPECT_EQ(CountFrequencies{}, program_.counts.model_freq);
   EXPECT_EQ(0.25f, program_.counts.area_prob[0]);
   EXPECT_EQ(0.5f, program_.counts.area_prob[1]);
-  EXPECT_EQ(Jump(777, 2 * kIterations), program_.generator);
+  EXPECT_EQ(engine::Jump(777, 2 * kIterations), program_.generator);
   EXPECT_FALSE(program_.run_to_add);
   EXPECT_TRUE(
       con_.Contains("UPDATING TOTALS FILE FOR ASSESSMENT AREA\nPROCESSING COPPER\n"
@@ -240,7 +240,7 @@ TEST_F(TotalsAddTest, AFullDiskChangesNothingAndTheRunCanBeAddedAgain) {
 
   // Added with room, the result is that of a first addition.
   AddRunToTotals(program_, env_);
-  EXPECT_EQ(Jump(777, 2 * kIterations), program_.generator);
+  EXPECT_EQ(engine::Jump(777, 2 * kIterations), program_.generator);
   EXPECT_EQ(11, GetTally(Header(dir_.Read("A.TOT"))));
   EXPECT_EQ(RunAmounts(4), RecordAt(dir_.Read("A.TOT"), 5));
   EXPECT_FALSE(program_.run_to_add);
@@ -371,7 +371,7 @@ TEST_F(TotalsAddOnFakeTest, EachFileFaultIsRefusedAndChangesNothing) {
   EXPECT_EQ("A.TOT: CANNOT BE WRITTEN - TOTALS NOT CHANGED", Add(env_));
   fs_.ClearFailures();
   EXPECT_EQ("", Add(env_));
-  EXPECT_EQ(Jump(777, 2 * kIterations), program_.generator);
+  EXPECT_EQ(engine::Jump(777, 2 * kIterations), program_.generator);
   EXPECT_EQ(11, GetTally(Header(fs_.Contents("area/A.TOT"))));
   EXPECT_FALSE(program_.run_to_add);
 }
@@ -386,7 +386,7 @@ TEST_F(TotalsAddOnFakeTest, APrintoutRenameFailureKeepsTheAddition) {
   EXPECT_EQ(11, GetTally(Header(fs_.Contents("area/A.TOT"))));
   EXPECT_EQ(RunAmounts(4), RecordAt(fs_.Contents("area/A.TOT"), 5));
   EXPECT_FALSE(program_.run_to_add);
-  EXPECT_EQ(Jump(777, 2 * kIterations), program_.generator);
+  EXPECT_EQ(engine::Jump(777, 2 * kIterations), program_.generator);
   EXPECT_EQ((std::vector<std::string>{"A.SCR", "A.TOT"}), [&] {
     std::vector<std::string> names = fs_.List("area");
     std::sort(names.begin(), names.end());

@@ -4,6 +4,10 @@
 // on the plain stream. Beside it, the bound: the same draws, lookups and
 // roundings in one tight loop with no console and no files.
 //
+// Beside them, kestone's replay of that run from its record: the same draws
+// again, each iteration checked against the record and every deposit handed
+// to a visitor that sums it.
+//
 // Threads: the argument sets the OpenMP thread count (OMP_NUM_THREADS does the
 // same for the program). Counters: deposits per second.
 
@@ -17,21 +21,27 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 
-#include "assess/deposit_count.h"
-#include "assess/generator.h"
 #include "assess/model_params.h"
 #include "assess/run_model.h"
-#include "assess/sampling.h"
-#include "assess/simulation.h"
+#include "assess/scratch_simulation.h"
 #include "assess/state.h"
 #include "common/clock.h"
 #include "common/console_plain.h"
 #include "common/model_param_file.h"
 #include "common/normal_table.h"
+#include "econ/replay.h"
+#include "econ/run_inputs.h"
+#include "engine/deposit_count.h"
+#include "engine/generator.h"
+#include "engine/sampling.h"
+#include "record/record_loader.h"
+#include "record/sha256.h"
 
 namespace {
 
@@ -67,7 +77,7 @@ assess::LoadedModel FullSizeModel() {
         m.quantile[s][v][l] = static_cast<float>(base * std::pow(10.0, l / 8.0));
       double squares = 0;
       for (int c = 0; c < v; ++c) {
-        const float entry = static_cast<float>((assess::NextUniform(state) - 0.5f) * 0.5);
+        const float entry = static_cast<float>((engine::NextUniform(state) - 0.5f) * 0.5);
         m.factor[s][v][c] = entry;
         squares += double(entry) * entry;
       }
@@ -167,18 +177,18 @@ void BM_RecordedRun(benchmark::State& st) {
 // one loop, no console and no files.
 void BM_Bound(benchmark::State& st) {
   Workspace& w = Shared();
-  assess::CountProbabilities prob{};
-  assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
-  const assess::CountDraw draw(prob, 499);
-  const assess::Sampler sampler(w.normal, w.model);
+  engine::CountProbabilities prob{};
+  engine::BuildCountTable(3, kQuantiles, -1.0f, prob);
+  const engine::CountDraw draw(prob, 499);
+  const engine::Sampler sampler(w.normal, w.model);
   double deposits = 0;
   for (auto _ : st) {
     std::int32_t state = 12345;
     assess::Amounts sums{};
     for (int it = 0; it < kIterations; ++it) {
       assess::Amounts amounts{};
-      const int n = draw.Draw(assess::NextUniform(state));
-      assess::SuiteTrouble trouble;
+      const int n = draw.Draw(engine::NextUniform(state));
+      engine::SuiteTrouble trouble;
       for (int d = 0; d < n; ++d) sampler.DrawAndAdd(state, amounts, trouble);
       for (std::size_t c = 0; c < sums.size(); ++c) sums[c] = sums[c] + amounts[c];
       deposits += n;
@@ -192,10 +202,10 @@ void BM_Bound(benchmark::State& st) {
 void BM_SimulationLoop(benchmark::State& st) {
   SetThreads(static_cast<int>(st.range(0)));
   Workspace& w = Shared();
-  assess::CountProbabilities prob{};
-  assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
-  const assess::CountDraw draw(prob, 499);
-  const assess::Sampler sampler(w.normal, w.model);
+  engine::CountProbabilities prob{};
+  engine::BuildCountTable(3, kQuantiles, -1.0f, prob);
+  const engine::CountDraw draw(prob, 499);
+  const engine::Sampler sampler(w.normal, w.model);
   std::istringstream in;
   std::ostringstream out;
   common::PlainConsole console(in, out);
@@ -216,10 +226,10 @@ void BM_SimulationLoop(benchmark::State& st) {
 void BM_BoundAllThreads(benchmark::State& st) {
   [[maybe_unused]] const int threads = static_cast<int>(st.range(0));
   Workspace& w = Shared();
-  assess::CountProbabilities prob{};
-  assess::BuildCountTable(3, kQuantiles, -1.0f, prob);
-  const assess::CountDraw draw(prob, 499);
-  const assess::Sampler sampler(w.normal, w.model);
+  engine::CountProbabilities prob{};
+  engine::BuildCountTable(3, kQuantiles, -1.0f, prob);
+  const engine::CountDraw draw(prob, 499);
+  const engine::Sampler sampler(w.normal, w.model);
   double deposits = 0;
   for (auto _ : st) {
     double drawn = 0;
@@ -227,10 +237,10 @@ void BM_BoundAllThreads(benchmark::State& st) {
 #pragma omp parallel for schedule(dynamic, 16) num_threads(threads) reduction(+ : drawn)
 #endif
     for (int it = 0; it < kIterations; ++it) {
-      std::int32_t state = assess::Jump(12345, 1000003ull * it);
+      std::int32_t state = engine::Jump(12345, 1000003ull * it);
       assess::Amounts amounts{};
-      const int n = draw.Draw(assess::NextUniform(state));
-      assess::SuiteTrouble trouble;
+      const int n = draw.Draw(engine::NextUniform(state));
+      engine::SuiteTrouble trouble;
       for (int d = 0; d < n; ++d) sampler.DrawAndAdd(state, amounts, trouble);
       benchmark::DoNotOptimize(amounts);
       drawn += n;
@@ -240,8 +250,72 @@ void BM_BoundAllThreads(benchmark::State& st) {
   st.counters["deposits_per_s"] = benchmark::Counter(deposits, benchmark::Counter::kIsRate);
 }
 
+// Sums every visited deposit, as a pricing of the deposits would visit them.
+struct SummingVisitor : engine::DepositVisitor {
+  double tonnage = 0, contained = 0;
+  void Visit(int, int, float ore_tonnage, std::span<const float> amounts) override {
+    tonnage += ore_tonnage;
+    for (float a : amounts) contained += a;
+  }
+};
+
+// The replay of the recorded full-size run, inputs read and record loaded
+// outside the timing.
+void BM_ReplayWithVisitor(benchmark::State& st) {
+  SetThreads(static_cast<int>(st.range(0)));
+  Workspace& w = Shared();
+  const std::string path = (w.dir / "REPLAY.db").string();
+  std::remove(path.c_str());
+  {
+    std::filesystem::copy_file(SourceDir() + "/examples/TNTABLE.DAT", w.dir / "TNTABLE.DAT",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::istringstream in("1\n3\n100,250,499\n\n12345\n");
+    std::ostringstream out;
+    common::PlainConsole console(in, out);
+    const common::SystemClock clock;
+    auto program = std::make_unique<assess::Program>();
+    program->normal = w.normal;
+    std::ifstream table(w.dir / "TNTABLE.DAT", std::ios::binary);
+    program->tntable_sha256 = record::Sha256Hex(
+        std::string(std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()));
+    program->area.short_name = "REPLAY";
+    program->area.iterations = kIterations;
+    program->area.started = true;
+    program->record.area = {"REPLAY", "R", "F", "12-24-2026", kIterations, "", "bench"};
+    std::string err;
+    if (!program->writer.Open(path, "REPLAY.db", &err) ||
+        !program->writer.ReplaceAll(program->record, &err)) {
+      st.SkipWithError(err.c_str());
+      return;
+    }
+    assess::Env env{console, clock, w.dir.string(), ""};
+    assess::RunModel(*program, env);
+  }
+  record::AreaRecord area;
+  econ::RunInputs inputs;
+  std::string err;
+  if (!record::LoadRecord(path, &area, &err) || area.runs.size() != 1 ||
+      !econ::ReadRunInputs(w.dir.string(), area.runs[0], &inputs, &err)) {
+    st.SkipWithError(err.c_str());
+    return;
+  }
+  double deposits = 0;
+  for (auto _ : st) {
+    SummingVisitor visitor;
+    if (!econ::ReplayRun("REPLAY", area, area.runs[0], inputs, &visitor, &err)) {
+      st.SkipWithError(err.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(visitor.contained);
+    deposits += area.runs[0].total_deposits;
+  }
+  st.counters["deposits_per_s"] = benchmark::Counter(deposits, benchmark::Counter::kIsRate);
+  st.counters["threads"] = static_cast<double>(st.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReplayWithVisitor)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoundAllThreads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SimulationLoop)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Bound)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,9 +8,11 @@ cd "$(dirname "$0")/.."
 declare -A allowed=(
   [common]="common"
   [record]="common record"
-  [assess]="common record assess"
+  [engine]="common engine"
+  [assess]="common record engine assess"
   [prep]="common prep"
   [report]="common record report"
+  [econ]="common record engine econ"
 )
 
 status=0
@@ -37,6 +39,6 @@ while IFS= read -r hit; do
     common/console_curses.cc:*) ;;
     *) echo "$hit: only common/console_curses.cc includes curses"; status=1 ;;
   esac
-done < <(grep -nE '^#include <(n?curses|term|ncursesw/)' -r common record assess prep report tests bench 2>/dev/null)
+done < <(grep -nE '^#include <(n?curses|term|ncursesw/)' -r common record engine assess econ prep report tests bench 2>/dev/null)
 
 exit "$status"

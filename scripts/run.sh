@@ -16,11 +16,11 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 build=$src/build-run
 bash "$src/scripts/setup.sh" run
 if [ ! -x "$build/assess/kestonb" ] || [ ! -x "$build/prep/gtprep" ] ||
-   [ ! -x "$build/report/kestonr" ]; then
-  echo "building kestonb, gtprep and kestonr (first time: about a minute)" >&2
+   [ ! -x "$build/report/kestonr" ] || [ ! -x "$build/econ/kestone" ]; then
+  echo "building kestonb, gtprep, kestonr and kestone (first time: about a minute)" >&2
 fi
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTON_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kestonb gtprep kestonr example_models >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kestonb gtprep kestonr kestone example_models >/dev/null
 prefix=${KESTON_PREFIX:-$HOME/.local}
 cmake --install "$build" --prefix "$prefix" >/dev/null
 bin=$(cd "$prefix/bin" && pwd)
@@ -28,7 +28,7 @@ bin=$(cd "$prefix/bin" && pwd)
 # Where the programs are, and the one line that puts them on the PATH when
 # they are not: the last thing said, for the commands the guides show.
 installed() {
-  echo "kestonb, gtprep, kestonr and tracts-to-plans are installed in $bin"
+  echo "kestonb, gtprep, kestonr, kestone and tracts-to-plans are installed in $bin"
   case ":$PATH:" in
     *":$bin:"*) ;;
     *)

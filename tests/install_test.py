@@ -13,10 +13,12 @@ BINARY = os.environ["KESTON_BINARY_DIR"]
 EXPECTED = """
 bin/gtprep
 bin/kestonb
+bin/kestone
 bin/kestonr
 bin/tracts-to-plans
 share/bash-completion/completions/gtprep
 share/bash-completion/completions/kestonb
+share/bash-completion/completions/kestone
 share/bash-completion/completions/kestonr
 share/doc/keston/README.md
 share/doc/keston/guide.md
@@ -41,6 +43,7 @@ share/keston/examples/tracts.csv
 share/keston/examples/vms_felsic.csv
 share/man/man1/gtprep.1
 share/man/man1/kestonb.1
+share/man/man1/kestone.1
 share/man/man1/kestonr.1
 """.split()
 
@@ -54,6 +57,8 @@ COMPLETIONS = [
     ("kestonr", ["TRACT1", "T"], ["TRACT1", "TRACT2"]),
     ("kestonr", ["--format", "c"], ["csv"]),
     ("kestonr", ["--com"], ["--combine"]),
+    ("kestone", ["TRACT1", "T"], ["TRACT1", "TRACT2"]),
+    ("kestone", ["--dep"], ["--deposits"]),
     ("gtprep", [""], ["17"]),
 ]
 
@@ -72,7 +77,7 @@ def main():
         if found != sorted(EXPECTED):
             fail("installed files differ:\n  missing: %s\n  extra: %s" %
                  (sorted(set(EXPECTED) - set(found)), sorted(set(found) - set(EXPECTED))))
-        for program in ("kestonb", "gtprep", "kestonr"):
+        for program in ("kestonb", "gtprep", "kestonr", "kestone"):
             run = subprocess.run([os.path.join(prefix, "bin", program), "--version"],
                                  capture_output=True, text=True)
             if run.returncode != 0 or not run.stdout.startswith(program + " "):

@@ -1,4 +1,4 @@
-# Bash completions for kestonb, gtprep and kestonr: their options, the areas
+# Bash completions for kestonb, gtprep, kestonr and kestone: their options, the areas
 # (short names from the *.db records in the folder), plan files and model
 # numbers (from the *.DEF files). Installed once per program name, so that
 # bash-completion loads it when any of the three is first completed.
@@ -68,6 +68,28 @@ _keston_kestonr() {
   fi
 }
 
+_keston_kestone() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} dir=. i
+  case $prev in
+    -C)
+      mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+      return ;;
+    --deposits)
+      mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+      return ;;
+  esac
+  for ((i = 1; i < COMP_CWORD; i++)); do
+    [ "${COMP_WORDS[i]}" = -C ] && dir=${COMP_WORDS[i+1]}
+  done
+  if [[ $cur == -* ]]; then
+    mapfile -t COMPREPLY < <(compgen -W '-C --deposits --help --version' -- "$cur")
+  else
+    mapfile -t COMPREPLY < <(compgen -W "$(_keston_areas "$dir")" -- "$cur")
+    mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -f -X '!*.toml' -- "$cur")
+  fi
+}
+
 complete -F _keston_kestonb kestonb
 complete -F _keston_gtprep gtprep
 complete -F _keston_kestonr kestonr
+complete -F _keston_kestone kestone

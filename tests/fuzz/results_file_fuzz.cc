@@ -15,11 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "assess/deposit_count.h"
 #include "assess/model_printout.h"
 #include "assess/printing.h"
 #include "assess/results_file.h"
-#include "assess/simulation.h"
+#include "assess/scratch_simulation.h"
 #include "assess/state.h"
 #include "assess/totals_add.h"
 #include "common/clock.h"
@@ -41,7 +40,7 @@ void CompletedRun(assess::Program& program, int n, std::uint8_t counts) {
   program.run.num_quantiles = 3;
   program.run.quantiles = {1, 2, 3};
   program.run.p0 = -1.0f;
-  if (!assess::BuildCountTable(3, program.run.quantiles.data(), -1.0f, program.counts.model_prob)) {
+  if (!engine::BuildCountTable(3, program.run.quantiles.data(), -1.0f, program.counts.model_prob)) {
     __builtin_trap();
   }
   for (int k = 0; k < n; ++k) ++program.counts.model_freq[(counts >> (k % 4 * 2)) & 3];

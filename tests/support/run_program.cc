@@ -14,7 +14,10 @@ namespace support {
 std::string ProgramPath(const std::string& name) {
   const char* bin = std::getenv("KESTON_BIN");
   const std::string root = bin != nullptr && *bin ? bin : KESTON_BINARY_DIR;
-  const std::string wing = name == "gtprep" ? "prep" : name == "kestonr" ? "report" : "assess";
+  const std::string wing = name == "gtprep"    ? "prep"
+                           : name == "kestonr" ? "report"
+                           : name == "kestone" ? "econ"
+                                               : "assess";
   return root + "/" + wing + "/" + name;
 }
 

@@ -6,7 +6,7 @@
 
 namespace support {
 
-/// Path of a built program ("kestonb", "gtprep", "kestonr"): $KESTON_BIN (set by CTest)
+/// Path of a built program ("kestonb", "gtprep", "kestonr", "kestone"): $KESTON_BIN (set by CTest)
 /// or the build folder the tests were configured with.
 std::string ProgramPath(const std::string& name);
 

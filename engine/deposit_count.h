@@ -18,9 +18,12 @@
 #include <array>
 #include <cstdint>
 
-#include "assess/state.h"
+#include "common/tables.h"
 
-namespace assess {
+namespace engine {
+
+/// Deposit counts 0 to 499.
+inline constexpr int kCounts = 500;
 
 using CountProbabilities = std::array<float, kCounts>;
 
@@ -43,4 +46,4 @@ class CountDraw {
   bool ascending_ = true;
 };
 
-}  // namespace assess
+}  // namespace engine

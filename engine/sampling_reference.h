@@ -6,12 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "assess/model_params.h"
-#include "assess/results_file.h"
-#include "assess/sampling.h"
 #include "common/normal_table.h"
+#include "engine/sampling.h"
 
-namespace assess {
+namespace engine {
 
 /// One drawn deposit: its suite (from 0) and V(1..10).
 struct DrawnDeposit {
@@ -21,11 +19,11 @@ struct DrawnDeposit {
 
 /// Draws a deposit: eleven deviates, all ten variables. true when the suite
 /// draw fell short (`trouble` set).
-bool DrawDeposit(std::int32_t& state, const common::NormalTable& table, const LoadedModel& model,
+bool DrawDeposit(std::int32_t& state, const common::NormalTable& table, const SampledModel& model,
                  DrawnDeposit& deposit, SuiteTrouble& trouble);
 
 /// Adds V(1) to commodity 19 and V(1) x V(m) / 100 to the commodity of each
 /// variable m = 2..NVAR.
-void AddDeposit(const DrawnDeposit& deposit, const LoadedModel& model, Amounts& amounts);
+void AddDeposit(const DrawnDeposit& deposit, const SampledModel& model, Amounts& amounts);
 
-}  // namespace assess
+}  // namespace engine

@@ -1,6 +1,6 @@
-#include "assess/generator.h"
+#include "engine/generator.h"
 
-namespace assess {
+namespace engine {
 
 float NextUniform(std::int32_t& state) {
   // 32-bit signed arithmetic throughout; "/" truncates toward zero.
@@ -37,4 +37,4 @@ JumpTable::JumpTable() {
   }
 }
 
-}  // namespace assess
+}  // namespace engine

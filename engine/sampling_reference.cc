@@ -1,12 +1,12 @@
-#include "assess/sampling_reference.h"
+#include "engine/sampling_reference.h"
 
-#include "assess/generator.h"
 #include "common/normal_lookup_reference.h"
 #include "common/tables.h"
+#include "engine/generator.h"
 
-namespace assess {
+namespace engine {
 
-bool DrawDeposit(std::int32_t& state, const common::NormalTable& table, const LoadedModel& model,
+bool DrawDeposit(std::int32_t& state, const common::NormalTable& table, const SampledModel& model,
                  DrawnDeposit& deposit, SuiteTrouble& trouble) {
   bool short_sum = false;
   const float u = NextUniform(state);
@@ -39,7 +39,7 @@ bool DrawDeposit(std::int32_t& state, const common::NormalTable& table, const Lo
   return short_sum;
 }
 
-void AddDeposit(const DrawnDeposit& deposit, const LoadedModel& model, Amounts& amounts) {
+void AddDeposit(const DrawnDeposit& deposit, const SampledModel& model, Amounts& amounts) {
   const float tonnage = deposit.value[0];
   auto& tonnes = amounts[common::kTonnesCommodity - 1];
   tonnes = tonnes + tonnage;
@@ -51,4 +51,4 @@ void AddDeposit(const DrawnDeposit& deposit, const LoadedModel& model, Amounts& 
   }
 }
 
-}  // namespace assess
+}  // namespace engine

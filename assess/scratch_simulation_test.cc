@@ -1,4 +1,4 @@
-#include "assess/simulation.h"
+#include "assess/scratch_simulation.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,16 +7,31 @@
 #include <omp.h>
 #endif
 
-#include "assess/deposit_count_reference.h"
-#include "assess/generator.h"
-#include "assess/sampling_reference.h"
+#include "assess/model_params.h"
+#include "assess/state.h"
 #include "common/format.h"
 #include "common/normal_table.h"
+#include "engine/deposit_count_reference.h"
+#include "engine/generator.h"
+#include "engine/sampling_reference.h"
 #include "tests/support/memory_console.h"
 #include "tests/support/temp_dir.h"
 
 namespace assess {
 namespace {
+
+using engine::AddDeposit;
+using engine::BuildCountTable;
+using engine::CountDraw;
+using engine::CountProbabilities;
+using engine::DrawCountLinear;
+using engine::DrawDeposit;
+using engine::DrawnDeposit;
+using engine::Jump;
+using engine::NextUniform;
+using engine::Sampler;
+using engine::SuiteTrouble;
+using engine::SuiteTroubleLine;
 
 // Three suites whose proportions add up to 0.9, so that some suite deviates
 // find no suite; NVAR = 4 with a correlated factor.

@@ -1,11 +1,11 @@
-#include "assess/generator.h"
+#include "engine/generator.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 
-namespace assess {
+namespace engine {
 namespace {
 
 constexpr std::int32_t kM = 2147483647;
@@ -94,4 +94,4 @@ TEST(GeneratorTest, JumpsEqualSteps) {
 }
 
 }  // namespace
-}  // namespace assess
+}  // namespace engine

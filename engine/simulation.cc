@@ -1,4 +1,4 @@
-#include "assess/simulation.h"
+#include "engine/simulation.h"
 
 #include <algorithm>
 #include <array>
@@ -8,10 +8,10 @@
 #include <omp.h>
 #endif
 
-#include "assess/generator.h"
 #include "common/interrupt.h"
+#include "engine/generator.h"
 
-namespace assess {
+namespace engine {
 namespace {
 
 int Threads() {
@@ -28,20 +28,28 @@ struct IterationSlot {
   std::int32_t end = 0;    ///< state after the iteration's last deposit
   int deposits = 0;
   Amounts amounts{};
-  RecordBytes record{};
-  bool packed = false;  ///< false when an amount cannot be encoded
   std::vector<SuiteTrouble> trouble;
+  /// With a visitor: the values each deposit added, NVAR per deposit.
+  std::vector<float> added;
 };
 
-void DrawIteration(const Sampler& sampler, IterationSlot& slot) {
+void DrawIteration(const Sampler& sampler, bool visited, IterationSlot& slot) {
   slot.amounts.fill(0.0f);
   slot.trouble.clear();
   std::int32_t state = slot.start;
   SuiteTrouble trouble;
-  for (int d = 0; d < slot.deposits; ++d) {
-    if (sampler.DrawAndAdd(state, slot.amounts, trouble)) slot.trouble.push_back(trouble);
+  if (!visited) {
+    for (int d = 0; d < slot.deposits; ++d) {
+      if (sampler.DrawAndAdd(state, slot.amounts, trouble)) slot.trouble.push_back(trouble);
+    }
+    return;
   }
-  slot.packed = PackRecord(slot.amounts, slot.record);
+  const auto nvar = static_cast<std::size_t>(sampler.variables());
+  slot.added.resize(nvar * static_cast<std::size_t>(slot.deposits));
+  for (int d = 0; d < slot.deposits; ++d) {
+    float* added = slot.added.data() + nvar * static_cast<std::size_t>(d);
+    if (sampler.DrawAndAdd(state, slot.amounts, trouble, added)) slot.trouble.push_back(trouble);
+  }
 }
 
 }  // namespace
@@ -63,10 +71,10 @@ float TotalDeposits(const std::array<std::int16_t, kCounts>& freq, int last_quan
   return total;
 }
 
-SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, int iterations,
-                          int last_quantile, std::int32_t& state, ResultsFile& scratch,
-                          common::Console& console, SimulationOutput& out) {
-  out = SimulationOutput{};
+bool Simulate(const Sampler& sampler, const CountDraw& count_draw, int iterations,
+              std::int32_t& state, IterationTaker& taker, LoopOutput& out,
+              DepositVisitor* visitor) {
+  out = LoopOutput{};
   static const JumpTable jumps;
   const int threads = Threads();
   // A block keeps every thread busy while the per-iteration buffers stay small;
@@ -75,8 +83,7 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
   const int blocks = (iterations + block - 1) / block;
   std::array<std::vector<IterationSlot>, 2> buffers;
   for (auto& buffer : buffers) buffer.resize(static_cast<std::size_t>(block));
-
-  SimulationStatus status = SimulationStatus::kWriteFailed;  // when a take stops
+  const auto nvar = static_cast<std::size_t>(sampler.variables());
 
   // Pass 1, serial: the count deviate of each iteration of block k, then a
   // jump over its deposits' deviates to the next iteration's first draw.
@@ -95,33 +102,25 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
     return size;
   };
 
-  // Pass 3, serial and in iteration order: progress, trouble lines,
-  // frequencies, model sums, records.
+  // Pass 3, serial and in iteration order: frequencies, model sums, the
+  // visits, the taker.
   auto take = [&](int k, int size) {
     const std::vector<IterationSlot>& slots = buffers[static_cast<std::size_t>(k % 2)];
     const int base = 1 + k * block;
     for (int b = 0; b < size; ++b) {
       const int it = base + b;
       const IterationSlot& slot = slots[static_cast<std::size_t>(b)];
-      console.Progress(25, 1, ProgressText(it), it == iterations);
-      // A trouble line follows the progress number on its row.
-      if (!slot.trouble.empty()) console.Locate(25, 6);
-      for (const SuiteTrouble& t : slot.trouble) console.WriteLine(SuiteTroubleLine(t));
       ++out.freq[static_cast<std::size_t>(slot.deposits)];
       for (std::size_t c = 0; c < out.sums.size(); ++c) out.sums[c] = out.sums[c] + slot.amounts[c];
-      if (!slot.packed || !scratch.Write(it + 1, slot.record)) {
+      if (visitor != nullptr) {
+        for (int d = 0; d < slot.deposits; ++d) {
+          const float* added = slot.added.data() + nvar * static_cast<std::size_t>(d);
+          visitor->Visit(it, d, added[0], std::span<const float>(added + 1, nvar - 1));
+        }
+      }
+      if (!taker.Take(it, slot.deposits, slot.amounts, slot.trouble)) {
         // The loop stops here: the draws of later iterations are taken back.
         state = slot.end;
-        if (!slot.packed) {
-          status = SimulationStatus::kTooLarge;
-          std::uint8_t bytes[4];
-          for (float amount : slot.amounts) {
-            if (!EncodeMbf(amount, bytes)) {
-              out.too_large = amount;
-              break;
-            }
-          }
-        }
         return false;
       }
     }
@@ -132,7 +131,7 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
   for (int k = 0; k <= blocks; ++k) {
     const int size = k < blocks ? prepare(k) : 0;
     std::vector<IterationSlot>& slots = buffers[static_cast<std::size_t>(k % 2)];
-    bool written = true;
+    bool going = true;
     // Pass 2: block k's deposits, each iteration from its own starting state,
     // while the main thread takes block k - 1 in order.
 #ifdef _OPENMP
@@ -143,24 +142,20 @@ SimulationStatus Simulate(const Sampler& sampler, const CountDraw& count_draw, i
 #pragma omp master
 #endif
       {
-        if (k > 0) written = take(k - 1, taken_size);
+        if (k > 0) going = take(k - 1, taken_size);
       }
 #ifdef _OPENMP
 #pragma omp for schedule(dynamic, 1) nowait
 #endif
-      for (int b = 0; b < size; ++b) DrawIteration(sampler, slots[static_cast<std::size_t>(b)]);
+      for (int b = 0; b < size; ++b)
+        DrawIteration(sampler, visitor != nullptr, slots[static_cast<std::size_t>(b)]);
     }
-    if (!written) return status;
+    if (!going) return false;
     taken_size = size;
-    // A signal ends the run between blocks; the scratch file goes with the
-    // program's other files.
+    // A signal ends the run between blocks.
     common::SafePoint();
   }
-  // The last records may still sit in the file's buffer.
-  if (!scratch.Flush()) return SimulationStatus::kWriteFailed;
-  console.Clear();
-  out.total_deposits = TotalDeposits(out.freq, last_quantile);
-  return SimulationStatus::kOk;
+  return true;
 }
 
-}  // namespace assess
+}  // namespace engine

@@ -1,17 +1,17 @@
-#include "assess/sampling.h"
+#include "engine/sampling.h"
 
-#include "assess/generator.h"
 #include "common/format.h"
 #include "common/tables.h"
+#include "engine/generator.h"
 
-namespace assess {
+namespace engine {
 
 std::string SuiteTroubleLine(const SuiteTrouble& trouble) {
   return "SUITE TROUBLE " + common::PlainReal(trouble.u) + common::PlainReal(trouble.sum) +
          common::PlainInt(0);
 }
 
-Sampler::Sampler(const common::NormalTable& table, const LoadedModel& model)
+Sampler::Sampler(const common::NormalTable& table, const SampledModel& model)
     : model_(model), lookups_(table) {
   float sum = 0.0f;
   for (int s = 0; s < model.nsuite; ++s) {
@@ -20,7 +20,8 @@ Sampler::Sampler(const common::NormalTable& table, const LoadedModel& model)
   }
 }
 
-bool Sampler::DrawAndAdd(std::int32_t& state, Amounts& amounts, SuiteTrouble& trouble) const {
+bool Sampler::DrawAndAdd(std::int32_t& state, Amounts& amounts, SuiteTrouble& trouble,
+                         float* added) const {
   // Deviate 1: the suite.
   std::int32_t x = Step(state);
   const float u = UniformOf(x);
@@ -60,13 +61,15 @@ bool Sampler::DrawAndAdd(std::int32_t& state, Amounts& amounts, SuiteTrouble& tr
       tonnage = v;
       auto& tonnes = amounts[common::kTonnesCommodity - 1];
       tonnes = tonnes + tonnage;
+      if (added != nullptr) added[0] = tonnage;
     } else {
       const float metal = static_cast<float>(static_cast<double>(tonnage) * v / 100.0);
       auto& slot = amounts[static_cast<std::size_t>(model_.codes[static_cast<std::size_t>(m)] - 1)];
       slot = slot + metal;
+      if (added != nullptr) added[m] = metal;
     }
   }
   return short_sum;
 }
 
-}  // namespace assess
+}  // namespace engine

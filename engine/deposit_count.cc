@@ -1,10 +1,10 @@
-#include "assess/deposit_count.h"
+#include "engine/deposit_count.h"
 
 #include <algorithm>
 
 #include "common/tables.h"
 
-namespace assess {
+namespace engine {
 namespace {
 
 void AddTo(CountProbabilities& table, int n, float amount) {
@@ -98,4 +98,4 @@ int CountDraw::Draw(float u) const {
   return it == end ? last_ : static_cast<int>(it - begin);
 }
 
-}  // namespace assess
+}  // namespace engine

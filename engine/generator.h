@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-namespace assess {
+namespace engine {
 
 inline constexpr std::int32_t kModulus = 2147483647;
 inline constexpr std::int32_t kMultiplier = 16807;
@@ -65,4 +65,4 @@ class JumpTable {
   std::array<std::int32_t, 500> jump_{};
 };
 
-}  // namespace assess
+}  // namespace engine

@@ -1,15 +1,15 @@
-#include "assess/sampling.h"
+#include "engine/sampling.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "assess/generator.h"
-#include "assess/sampling_reference.h"
 #include "common/normal_lookup_reference.h"
 #include "common/tables.h"
+#include "engine/generator.h"
+#include "engine/sampling_reference.h"
 
-namespace assess {
+namespace engine {
 namespace {
 
 constexpr std::int32_t kInverse = 1407677000;  // 16807^-1 mod 2147483647
@@ -26,8 +26,8 @@ common::NormalTable EvenTable() {
 }
 
 // A model of one suite with identity factor and linear quantile tables.
-LoadedModel SimpleModel(int nvar, int nsuite = 1) {
-  LoadedModel m;
+SampledModel SimpleModel(int nvar, int nsuite = 1) {
+  SampledModel m;
   m.nsuite = nsuite;
   m.nvar = nvar;
   for (int s = 0; s < nsuite; ++s) {
@@ -45,7 +45,7 @@ LoadedModel SimpleModel(int nvar, int nsuite = 1) {
 TEST(DepositTest, ElevenDeviatesWhateverNvar) {
   const common::NormalTable t = EvenTable();
   for (int nvar : {1, 2, 10}) {
-    const LoadedModel m = SimpleModel(nvar);
+    const SampledModel m = SimpleModel(nvar);
     std::int32_t a = 4242, b = 4242;
     DrawnDeposit d;
     SuiteTrouble trouble;
@@ -60,7 +60,7 @@ TEST(DepositTest, ElevenDeviatesWhateverNvar) {
 
 TEST(DepositTest, IdentityFactorUsesOwnDeviate) {
   const common::NormalTable t = EvenTable();
-  const LoadedModel m = SimpleModel(3);
+  const SampledModel m = SimpleModel(3);
   std::int32_t state = 99;
   std::int32_t copy = 99;
   DrawnDeposit d;
@@ -76,7 +76,7 @@ TEST(DepositTest, IdentityFactorUsesOwnDeviate) {
 
 TEST(DepositTest, SuiteChoice) {
   const common::NormalTable t = EvenTable();
-  LoadedModel m = SimpleModel(1, 2);
+  SampledModel m = SimpleModel(1, 2);
   m.proportion = {0.5f, 0.5f};
   DrawnDeposit d;
   SuiteTrouble trouble;
@@ -106,7 +106,7 @@ TEST(DepositTest, SuiteChoice) {
 }
 
 TEST(DepositTest, AddDepositTonnageAndGrade) {
-  LoadedModel m = SimpleModel(3);
+  SampledModel m = SimpleModel(3);
   m.codes = {19, 2, 4};
   DrawnDeposit d;
   d.value[0] = 1000000.0f;
@@ -131,7 +131,7 @@ TEST(DepositTest, SamplerEqualsDrawAndAddAsWritten) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   for (int nvar = 1; nvar <= kMaxVariables; ++nvar) {
-    LoadedModel m = SimpleModel(nvar, 5);
+    SampledModel m = SimpleModel(nvar, 5);
     for (int s = 0; s < 5; ++s) {
       m.proportion[s] = 0.18f;
       for (int r = 0; r < nvar; ++r)
@@ -163,4 +163,4 @@ TEST(DepositTest, SamplerEqualsDrawAndAddAsWritten) {
 }
 
 }  // namespace
-}  // namespace assess
+}  // namespace engine

@@ -15,12 +15,22 @@
 #include <cstdint>
 #include <string>
 
-#include "assess/model_params.h"
-#include "assess/results_file.h"
+#include "common/model_param_file.h"
 #include "common/normal_lookup.h"
 #include "common/normal_table.h"
+#include "common/tables.h"
+#include "engine/amounts.h"
 
-namespace assess {
+namespace engine {
+
+using common::kMaxSuites;
+using common::kMaxVariables;
+
+/// The parameter tables of a model and the commodity code of variable m at
+/// index m - 1 (variable 1, the ore tonnage, goes to commodity 19).
+struct SampledModel : common::ModelParameters {
+  std::array<int, kMaxVariables> codes{};
+};
 
 /// Proportions that add up to less than the suite deviate.
 struct SuiteTrouble {
@@ -35,15 +45,19 @@ std::string SuiteTroubleLine(const SuiteTrouble& trouble);
 /// and roundings, variables beyond NVAR (which add nothing) skipped.
 class Sampler {
  public:
-  Sampler(const common::NormalTable& table, const LoadedModel& model);
+  Sampler(const common::NormalTable& table, const SampledModel& model);
   /// Draws one deposit from `state` and adds it into `amounts`; true when the
-  /// suite draw fell short (`trouble` set).
-  bool DrawAndAdd(std::int32_t& state, Amounts& amounts, SuiteTrouble& trouble) const;
+  /// suite draw fell short (`trouble` set). `added`, when given, receives
+  /// the NVAR values added: the ore tonnage, then variable m's contained
+  /// amount at index m - 1.
+  bool DrawAndAdd(std::int32_t& state, Amounts& amounts, SuiteTrouble& trouble,
+                  float* added = nullptr) const;
+  int variables() const { return model_.nvar; }
 
  private:
-  const LoadedModel& model_;
+  const SampledModel& model_;
   common::NormalLookups lookups_;
   std::array<float, kMaxSuites> running_{};  ///< float running sums of proportions
 };
 
-}  // namespace assess
+}  // namespace engine

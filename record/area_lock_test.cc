@@ -1,8 +1,9 @@
-#include "assess/area_lock.h"
+#include "record/area_lock.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace assess {
+namespace record {
 namespace {
 
 // Reads everything from `fd` up to its end.
@@ -146,5 +147,47 @@ TEST(AreaLock, AFolderThatCannotHoldTheFileIsReported) {
   EXPECT_FALSE(lock.held());
 }
 
+TEST(AreaLock, TheRefusalNamesTheProgramThatHoldsTheArea) {
+  struct Case {
+    const char* process;  // the holder's process name
+    const char* named;
+  };
+  for (const Case& c : {Case{"kestone", "KESTONE"}, Case{"kestonb", "KESTONB"},
+                        Case{"record_tests", "KESTONB"}, Case{"kestoneX", "KESTONB"}}) {
+    support::TempDir dir;
+    int ready[2], done[2];
+    ASSERT_EQ(0, ::pipe(ready));
+    ASSERT_EQ(0, ::pipe(done));
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ready[0]);
+      ::close(done[1]);
+      ::prctl(PR_SET_NAME, c.process);
+      AreaLock lock;
+      std::string line;
+      const char taken = lock.Take(dir.path(), "TRACT4", &line) == AreaLock::Result::kTaken;
+      if (::write(ready[1], &taken, 1) != 1) ::_exit(1);
+      char end;
+      ::_exit(::read(done[0], &end, 1) < 0 ? 1 : 0);  // holds until the parent is done
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char taken = 0;
+    ASSERT_EQ(1, ::read(ready[0], &taken, 1));
+    ASSERT_TRUE(taken);
+    AreaLock lock;
+    std::string line;
+    EXPECT_EQ(AreaLock::Result::kHeldElsewhere, lock.Take(dir.path(), "TRACT4", &line));
+    EXPECT_EQ(std::string("AREA TRACT4 IS OPEN IN ANOTHER ") + c.named + " (PROCESS " +
+                  std::to_string(child) + ")",
+              line)
+        << c.process;
+    ::close(done[1]);
+    ::close(ready[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+  }
+}
+
 }  // namespace
-}  // namespace assess
+}  // namespace record

@@ -1,21 +1,29 @@
-#include "assess/area_lock.h"
+#include "record/area_lock.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 
-#include "assess/area_files.h"
 #include "common/file_open.h"
 #include "common/system_cause.h"
 
-namespace assess {
+namespace record {
 namespace {
 
 // A holder that ends between the failed F_SETLK and F_GETLK leaves the file
 // unlocked; the lock is then tried again, a few times at most.
 constexpr int kTries = 5;
+
+// The program a process runs, as the system names it (empty when unknown).
+std::string ProcessName(pid_t pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
 
 flock WholeFile(short type) {
   flock fl{};
@@ -30,7 +38,7 @@ flock WholeFile(short type) {
 
 AreaLock::Result AreaLock::Take(const std::string& dir, const std::string& short_name,
                                 std::string* line) {
-  const std::string name = AreaFiles(short_name).lock();
+  const std::string name = short_name + ".lck";
   const std::string path = common::PathIn(dir, name);
   struct stat st;
   if (fd_ >= 0 && ::stat(path.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) {
@@ -58,7 +66,8 @@ AreaLock::Result AreaLock::Take(const std::string& dir, const std::string& short
     flock holder = WholeFile(F_WRLCK);
     if (::fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK) {
       ::close(fd);
-      *line = "AREA " + short_name + " IS OPEN IN ANOTHER KESTONB (PROCESS " +
+      *line = "AREA " + short_name + " IS OPEN IN ANOTHER " +
+              LockHolderName(ProcessName(holder.l_pid)) + " (PROCESS " +
               std::to_string(holder.l_pid) + ")";
       return Result::kHeldElsewhere;
     }
@@ -69,6 +78,10 @@ AreaLock::Result AreaLock::Take(const std::string& dir, const std::string& short
   return Result::kFailed;
 }
 
+std::string LockHolderName(std::string_view process_name) {
+  return process_name == "kestone" ? "KESTONE" : "KESTONB";
+}
+
 void AreaLock::Release() {
   if (fd_ >= 0) {
     ::close(fd_);  // closing drops the lock
@@ -77,4 +90,4 @@ void AreaLock::Release() {
   short_name_.clear();
 }
 
-}  // namespace assess
+}  // namespace record

@@ -1,4 +1,4 @@
-#include "assess/deposit_count.h"
+#include "engine/deposit_count.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "assess/deposit_count_reference.h"
+#include "engine/deposit_count_reference.h"
 
-namespace assess {
+namespace engine {
 namespace {
 
 CountProbabilities Build(std::vector<std::int16_t> q, float p0, bool* ok = nullptr) {
@@ -104,4 +104,4 @@ TEST(DepositCountTest, SearchDrawEqualsLinearDraw) {
 }
 
 }  // namespace
-}  // namespace assess
+}  // namespace engine

@@ -1,8 +1,8 @@
-#include "assess/deposit_count_reference.h"
+#include "engine/deposit_count_reference.h"
 
 #include <cstddef>
 
-namespace assess {
+namespace engine {
 
 int DrawCountLinear(const CountProbabilities& table, int last, float u) {
   float sum = 0.0f;
@@ -13,4 +13,4 @@ int DrawCountLinear(const CountProbabilities& table, int last, float u) {
   return last;
 }
 
-}  // namespace assess
+}  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
-// The area lock: a kestonb that holds an area holds an fcntl write lock on
+// The area lock: a kestonb or kestone that holds an area holds an fcntl write lock on
 // "<short>.lck" in the area's folder, so that a second kestonb cannot take
-// the same area and interleave its writes. The file is created when absent
-// and never renamed or deleted (another process may be waiting on it); it is
-// opened close-on-exec, so the commands of option 7 do not inherit it. The
-// kernel drops the lock when the process ends, however it ends.
+// the same area and interleave its writes, nor kestone replay it meanwhile. The file is created
+// when absent and never renamed or deleted (another process may be waiting on it); it is opened
+// close-on-exec, so the commands of option 7 do not inherit it. The kernel drops the lock when the
+// process ends, however it ends.
 //
 // fcntl locks belong to the process, and closing any descriptor of the file
 // drops them: so the lock of the area already held is kept as it is, never
@@ -13,8 +13,14 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 
-namespace assess {
+namespace record {
+
+/// The holder's name in the refusal: "KESTONE" for a process that runs
+/// kestone, else "KESTONB" (every other holder of an area is a kestonb, or a
+/// test standing in for one).
+std::string LockHolderName(std::string_view process_name);
 
 class AreaLock {
  public:
@@ -32,7 +38,8 @@ class AreaLock {
   /// Takes the lock of area `short_name` in folder `dir`. Once it is taken,
   /// the lock held before on another area is released; when it cannot be
   /// taken, the lock held before stays held and `line` is
-  /// "AREA <short> IS OPEN IN ANOTHER KESTONB (PROCESS <pid>)" or
+  /// "AREA <short> IS OPEN IN ANOTHER KESTONB (PROCESS <pid>)" (KESTONE
+  /// when kestone holds it) or
   /// "<short>.lck: CANNOT BE LOCKED (<cause>)".
   Result Take(const std::string& dir, const std::string& short_name, std::string* line);
   /// Drops the lock held, if any.
@@ -48,4 +55,4 @@ class AreaLock {
   std::string short_name_;
 };
 
-}  // namespace assess
+}  // namespace record

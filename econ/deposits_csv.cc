@@ -1,0 +1,104 @@
+#include "econ/deposits_csv.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "common/tables.h"
+
+namespace econ {
+namespace {
+
+constexpr std::size_t kFlushBytes = 1 << 20;
+
+void AppendFloat(std::string& out, float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  out.append(text, end);
+}
+
+}  // namespace
+
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string FloatText(float value) {
+  std::string text;
+  AppendFloat(text, value);
+  return text;
+}
+
+DepositsCsv::DepositsCsv(std::vector<int> codes) : codes_(std::move(codes)) {
+  row_.resize(codes_.size());
+  filled_.resize(codes_.size());
+}
+
+bool DepositsCsv::Create(const std::string& path, std::string* err) {
+  name_ = path;
+  if (!file_.Create(path)) {
+    *err = path + ": " + file_.cause();
+    return false;
+  }
+  buffer_ = "area,run,iteration,deposit,ore_tonnage";
+  for (int code : codes_) buffer_ += "," + CsvField(std::string(common::CommodityName(code)));
+  buffer_ += "\r\n";
+  return true;
+}
+
+void DepositsCsv::BeginRun(const std::string& short_name, int run_id,
+                           std::vector<int> variable_codes) {
+  prefix_ = CsvField(short_name) + "," + std::to_string(run_id) + ",";
+  column_of_.clear();
+  for (int code : variable_codes) {
+    const auto at = std::find(codes_.begin(), codes_.end(), code);
+    column_of_.push_back(static_cast<int>(at - codes_.begin()));
+  }
+}
+
+void DepositsCsv::Visit(int iteration, int deposit, float ore_tonnage,
+                        std::span<const float> contained) {
+  std::fill(row_.begin(), row_.end(), 0.0f);
+  std::fill(filled_.begin(), filled_.end(), false);
+  for (std::size_t m = 0; m < contained.size() && m < column_of_.size(); ++m) {
+    const auto col = static_cast<std::size_t>(column_of_[m]);
+    if (col >= row_.size()) continue;
+    row_[col] = row_[col] + contained[m];
+    filled_[col] = true;
+  }
+  buffer_ += prefix_;
+  buffer_ += std::to_string(iteration);
+  buffer_ += ',';
+  buffer_ += std::to_string(deposit + 1);
+  buffer_ += ',';
+  AppendFloat(buffer_, ore_tonnage);
+  for (std::size_t c = 0; c < row_.size(); ++c) {
+    buffer_ += ',';
+    if (filled_[c]) AppendFloat(buffer_, row_[c]);
+  }
+  buffer_ += "\r\n";
+  ++rows_;
+  if (buffer_.size() >= kFlushBytes) Flush();
+}
+
+void DepositsCsv::Flush() {
+  if (!failed_ && !file_.Append(buffer_)) failed_ = true;
+  buffer_.clear();
+}
+
+bool DepositsCsv::Commit(std::string* err) {
+  Flush();
+  if (failed_ || !file_.Finish() || !file_.Commit()) {
+    *err = name_ + ": " + file_.cause();
+    file_.Abandon();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace econ

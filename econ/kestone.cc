@@ -1,0 +1,148 @@
+#include "econ/kestone.h"
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+
+#include "common/file_open.h"
+#include "common/interrupt.h"
+#include "common/model_def.h"
+#include "common/version.h"
+#include "econ/command_line.h"
+#include "econ/deposits_csv.h"
+#include "econ/replay.h"
+#include "econ/run_inputs.h"
+#include "record/area_lock.h"
+#include "record/record_loader.h"
+
+namespace econ {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kestone [-C DIR] [OPTIONS] SCENARIO.toml SHORT...\n"
+    "       kestone [-C DIR] [--deposits FILE.csv] SHORT...\n"
+    "\n"
+    "Replays every model run recorded in the assessment records SHORT.db, from\n"
+    "the run's recorded generator state on the model files it read, and checks\n"
+    "each iteration's amounts and the generator's final state against the record.\n"
+    "\n"
+    "  -C DIR            the folder of the areas, their models and TNTABLE.DAT\n"
+    "  --deposits FILE   write every replayed deposit to FILE (CSV, relative to -C)\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0; 2 for a usage error or an area that cannot be replayed\n"
+    "(nothing is written); 1 when the output cannot be written.\n";
+
+struct Area {
+  std::string short_name;
+  std::unique_ptr<record::AreaLock> lock;
+  record::AreaRecord record;
+  std::vector<RunInputs> inputs;  ///< per run, in run order
+};
+
+// The commodities of a run's variables 2..NVAR, from its definition bytes.
+std::vector<int> VariableCodes(const RunInputs& inputs) {
+  common::ModelDefinition def;
+  std::string error;
+  if (!common::ParseModelDefinition(inputs.definition_name, inputs.definition, def, error))
+    return {};
+  return std::vector<int>(def.codes.begin() + (def.codes.empty() ? 0 : 1), def.codes.end());
+}
+
+bool Prepare(const std::string& dir, Area& area, std::string* err) {
+  // An area without a record is refused before its lock file is made.
+  std::string path;
+  if (common::FindFile(dir, area.short_name + ".db", path) != common::OpenStatus::kOk) {
+    // The loader's line for it ("A.db: NO ASSESSMENT RECORD - ...").
+    if (record::LoadRecord(dir, area.short_name + ".db", &area.record, err)) {
+      *err = area.short_name + ".db: CHANGED WHILE IT WAS READ";
+    }
+    return false;
+  }
+  area.lock = std::make_unique<record::AreaLock>();
+  if (area.lock->Take(dir, area.short_name, err) != record::AreaLock::Result::kTaken) return false;
+  if (!record::LoadRecord(dir, area.short_name + ".db", &area.record, err)) return false;
+  for (const record::Run& run : area.record.runs) {
+    RunInputs inputs;
+    if (!ReadRunInputs(dir, run, &inputs, err)) return false;
+    area.inputs.push_back(std::move(inputs));
+  }
+  return true;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  std::string error;
+  if (!ParseCommandLine(args, &options, &error)) {
+    err << error << "\n";
+    return 2;
+  }
+  if (options.help) {
+    out << kUsage;
+    return 0;
+  }
+  if (options.version) {
+    out << "kestone " << common::kVersion << "\n";
+    return 0;
+  }
+  if (!options.scenario.empty()) {
+    err << options.scenario << ": SCREENING IS NOT AVAILABLE YET - ONLY --deposits IS\n";
+    return 2;
+  }
+
+  std::vector<Area> areas(options.areas.size());
+  for (std::size_t a = 0; a < areas.size(); ++a) {
+    areas[a].short_name = options.areas[a];
+    if (!Prepare(options.dir, areas[a], &error)) {
+      err << error << "\n";
+      return 2;
+    }
+  }
+
+  std::unique_ptr<DepositsCsv> csv;
+  if (!options.deposits.empty()) {
+    std::vector<int> codes;
+    for (const Area& area : areas) {
+      for (const RunInputs& inputs : area.inputs) {
+        for (int code : VariableCodes(inputs)) {
+          if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+        }
+      }
+    }
+    std::sort(codes.begin(), codes.end());
+    csv = std::make_unique<DepositsCsv>(codes);
+    if (!csv->Create(common::PathIn(options.dir, options.deposits), &error)) {
+      err << error << "\n";
+      return 1;
+    }
+  }
+
+  for (const Area& area : areas) {
+    const std::size_t runs = area.record.runs.size();
+    for (std::size_t r = 0; r < runs; ++r) {
+      const record::Run& run = area.record.runs[r];
+      err << area.short_name << ": REPLAYING RUN " << run.run_id << " (" << r + 1 << " OF " << runs
+          << ")" << std::endl;
+      if (csv) csv->BeginRun(area.short_name, run.run_id, VariableCodes(area.inputs[r]));
+      if (!ReplayRun(area.short_name, area.record, run, area.inputs[r], csv.get(), &error)) {
+        err << error << "\n";
+        return 2;  // the staged CSV goes with `csv`
+      }
+    }
+  }
+  common::SafePoint();  // a signal during the last run ends the program before the rename
+  if (csv && !csv->Commit(&error)) {
+    err << error << "\n";
+    return 1;
+  }
+  for (const Area& area : areas) {
+    out << area.short_name << ": " << area.record.runs.size()
+        << " RUNS REPLAYED, EQUAL TO THE RECORD\n";
+  }
+  if (csv) out << options.deposits << ": " << csv->rows() << " DEPOSITS WRITTEN\n";
+  return 0;
+}
+
+}  // namespace econ

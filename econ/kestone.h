@@ -1,0 +1,25 @@
+#pragma once
+// The kestone program: replays every recorded run of the areas named on the
+// command line and checks each against its record (econ/replay.h); with
+// --deposits it writes the replayed deposits (econ/deposits_csv.h).
+//
+// Each area's lock is taken as kestonb takes it and held to the end, the
+// record is read with the loader's checks, and the deposits file, staged
+// under a temporary name, is renamed into place only when every area is
+// replayed. Exit status: 0; 2 for a usage error or a refused area (nothing
+// written); 1 for an output that cannot be written. Every failure is one
+// line on the error stream. With the interrupt handlers installed, a signal
+// ends the replay between blocks of iterations: common::Interrupted is
+// thrown, and the staged file goes as the stack unwinds.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace econ {
+
+/// The whole program for `args` (without the program name); progress goes
+/// to `err` as one line per run.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace econ
