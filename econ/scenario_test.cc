@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "econ/test_scenario.h"
@@ -149,6 +151,32 @@ TEST(ScenarioTest, ASyntaxErrorIsOneLine) {
   ASSERT_EQ(1u, problems.size());
   EXPECT_EQ(0u, problems[0].rfind("bad.toml:1:", 0)) << problems[0];
   EXPECT_EQ(std::string::npos, problems[0].find('\n'));
+}
+
+}  // namespace
+}  // namespace econ
+
+namespace econ {
+namespace {
+
+TEST(ScenarioTest, TheExampleScenarioReads) {
+  std::ifstream in(std::string(KESTON_SOURCE_DIR) + "/examples/economic-example.toml");
+  std::stringstream text;
+  text << in.rdbuf();
+  Scenario s;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ParseScenario("economic-example.toml", text.str(), &s, &problems))
+      << problems.front();
+  EXPECT_EQ(2024, s.money_year);
+  EXPECT_EQ((std::vector<double>{0.8, 1.0, 1.2}), s.price_factors);
+  EXPECT_EQ(13u, s.facilities.size());
+  EXPECT_EQ("flotation_two_products", s.MillOf(17).name);
+  EXPECT_EQ("flotation_three_products", s.MillOf(28).name);
+  EXPECT_EQ(0.87, s.PriceOf(2, 17)->recovery);
+  EXPECT_EQ(0.82, s.PriceOf(2, 28)->recovery);
+  EXPECT_EQ(nullptr, s.PriceOf(1, 17));
+  // 799 / 355.4 = 2.248...
+  EXPECT_NEAR(2.2482, s.Escalation(s.capital_index, 1989), 1e-4);
 }
 
 }  // namespace
