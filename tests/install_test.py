@@ -21,6 +21,7 @@ share/bash-completion/completions/kestonb
 share/bash-completion/completions/kestone
 share/bash-completion/completions/kestonr
 share/doc/keston/README.md
+share/doc/keston/economic.md
 share/doc/keston/guide.md
 share/doc/keston/kestonr.md
 share/doc/keston/plans.md
@@ -35,6 +36,7 @@ share/keston/examples/MOD18.PAR
 share/keston/examples/MOD28.PAR
 share/keston/examples/README.md
 share/keston/examples/TNTABLE.DAT
+share/keston/examples/economic-example.toml
 share/keston/examples/example-plan.toml
 share/keston/examples/example-session.txt
 share/keston/examples/porphyry_cu.csv

@@ -1,0 +1,30 @@
+#pragma once
+// The depth to the top of a simulated deposit, drawn for the screening from a
+// counter-based generator, so that a deposit's depth depends only on the
+// scenario's seed and the deposit's place: the same for every price factor,
+// build and thread count, different for two runs (their recorded seed states
+// differ), and the engine's own sequence of draws is untouched.
+//
+//   key = M(M(M(M(seed) ^ seed_state) ^ iteration) ^ deposit)
+//   u   = (M(key) >> 11) / 2^53, in [0, 1)
+// with M SplitMix64's step (x + 0x9E3779B97F4A7C15, then its mixing
+// function). The class is the first j whose cumulative probability exceeds
+// u (the last class when rounding leaves u above them all); within it the
+// depth is from_m + (to_m - from_m) (u - cum_{j-1}) / p_j, uniform.
+
+#include <cstdint>
+
+#include "econ/scenario.h"
+
+namespace econ {
+
+/// SplitMix64's step: the mixing function of x + 0x9E3779B97F4A7C15.
+std::uint64_t SplitMix64(std::uint64_t x);
+
+/// u above, for a deposit (iteration and deposit from 1).
+double DepthUniform(std::uint64_t seed, std::uint64_t seed_state, int iteration, int deposit);
+
+/// The depth in metres for u.
+double DepthAt(const Scenario& scenario, double u);
+
+}  // namespace econ

@@ -1,0 +1,69 @@
+#pragma once
+// The economic screening of one simulated deposit under a scenario: "would it
+// be worth mining if it were found today, at these prices and costs?"
+//
+// For a deposit of T metric tons of ore holding contained_k metric tons of
+// commodity k, its top at depth z, under price factor f (all money in the
+// scenario's currency of its money year, years in years, i the discount
+// rate):
+//   capacity   c = a T^b t/d, clamped to [min_tpd, max_tpd]; annual ore
+//              Q = c days_per_year; life L = T / Q
+//   mine       open pit when z <= open_pit_max_depth_m (small when c <
+//              large_pit_min_tpd, else large), the underground method below;
+//              the mill by model number, else the default mill
+//   equations  X = c (t_per_day) or c / 0.90718474 (short_t_per_day);
+//              Y = a X^b; a capital Y is currency of its base year, an
+//              operating Y currency per ton of ore in X's unit (per short ton
+//              becomes per metric ton divided by 0.90718474); each is brought
+//              to the money year by index[money_year] / index[base_year] of
+//              its index (capital or operating). X outside a stated range:
+//              still costed, and the deposit counts as extrapolated.
+//   revenue    R = sum over priced k of (contained_k / T) Q recovery_k
+//              payable_k (price_k f - charge_k) / (metric tons per price unit)
+//   operating  C = (mine + mill operating cost per metric ton) Q
+//   capital    K = mine + mill capital + sum of extras cost_per_km km
+//   yearly     A = N - C - tax max(0, N - C - K / L), N = R (1 - royalty)
+//   annuity    F = (1 - (1 + i)^-L) / i, F = L at i = 0: constant year-end
+//              flows, capital spent at the start
+//   NPV        A F - K without development; with D development years
+//              A F (1 + i)^-D - (K / D) sum_{t=0}^{D-1} (1 + i)^-t
+//   economic   NPV > hurdle
+// A deposit without ore (T = 0) is not economic and is counted as such.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "econ/scenario.h"
+
+namespace econ {
+
+struct DepositInput {
+  int model = 0;
+  double depth_m = 0;
+  double tonnage = 0;                             ///< metric tons of ore
+  std::vector<std::pair<int, double>> contained;  ///< commodity code, metric tons
+};
+
+struct DepositResult {
+  bool no_ore = false;
+  std::string method, mill;
+  double capacity_tpd = 0, life_years = 0;
+  double capital = 0;    ///< K
+  double operating = 0;  ///< C, per year
+  double revenue = 0;    ///< R, per year
+  double yearly = 0;     ///< A
+  double npv = 0;
+  bool economic = false;
+  bool extrapolated = false;
+};
+
+/// The chain above for one deposit.
+DepositResult ScreenDeposit(const Scenario& scenario, const DepositInput& deposit,
+                            double price_factor);
+
+/// F of the chain.
+double AnnuityFactor(double rate, double life_years);
+
+}  // namespace econ
