@@ -6,6 +6,7 @@
 // them: one more than the highest N that a backup of any of them has (as
 // `cp --backup=numbered` counts: N is a number without leading zeros).
 //
+// A backup keeps the permission bits of the file it copies.
 // Every copy is written complete under a temporary name and synced; only
 // when all are written are they renamed to their backup names. The record is
 // copied with VACUUM INTO, which takes its last committed state whatever
