@@ -23,7 +23,8 @@ using support::RunResult;
 using support::ShellQuote;
 using Files = std::map<std::string, std::string>;
 
-const std::string kUe = "\xC3\xBC";  // u with diaeresis, U+00FC
+const std::string kUe = "\xC3\xBC";       // u with diaeresis, U+00FC, one column
+const std::string kSun = "\xE6\x97\xA5";  // the CJK ideograph U+65E5, two columns
 
 std::string Repeat(const std::string& text, int n) {
   std::string out;
@@ -65,10 +66,11 @@ class Utf8AnswersTest : public ::testing::Test {
 TEST_F(Utf8AnswersTest, TypedLettersAreKeptAsAPlanKeepsThem) {
   // The requester typed with a slip taken back by Backspace (the whole "ü"
   // goes); the area name 130 "ü" long, of which 127 fit in 255 bytes.
-  const std::string requester = "J" + kUe + "rgen";
+  const std::string requester = "J" + kUe + "rgen " + kSun;
   const std::string area_name = Repeat(kUe, 127);
-  // Hex worked by hand: J 4A, u-umlaut C3 BC, r 72, g 67, e 65, n 6E.
-  const std::string expected_texts = "4AC3BC7267656E|" + Repeat("C3BC", 127) + "\n";
+  // Hex worked by hand: J 4A, u-umlaut C3 BC, r 72, g 67, e 65, n 6E,
+  // blank 20, U+65E5 E6 97 A5.
+  const std::string expected_texts = "4AC3BC7267656E20E697A5|" + Repeat("C3BC", 127) + "\n";
 
   support::TempDir planned;
   Fill(planned);
@@ -118,15 +120,15 @@ TEST_F(Utf8AnswersTest, TypedLettersAreKeptAsAPlanKeepsThem) {
     })) << capture();
     for (const char* answer : {"1", "A", "10"}) keys(answer, "Enter");
     keys("J" + kUe + kUe, "BSpace");
-    keys("rgen", nullptr);
-    // The prompt's 14 columns and six letters of one column each: the cursor
-    // is at column 20 (from 0).
+    keys("rgen " + kSun, nullptr);
+    // The prompt's 14 columns, seven characters of one column and one of two:
+    // the cursor is at column 23 (from 0).
     EXPECT_TRUE(wait_for([&] {
       return capture().find("REQUESTED BY: " + requester + "\n") != std::string::npos;
     })) << locale.name
         << "\n"
         << capture();
-    EXPECT_EQ("20\n", cursor_x()) << locale.name;
+    EXPECT_EQ("23\n", cursor_x()) << locale.name;
     keys("", "Enter");
     keys(Repeat(kUe, 130), "Enter");
     for (const char* answer : {"2", "7", "3", "1,2,3", "", "12345", "4", "8"}) {
