@@ -125,6 +125,26 @@ bool CopyPlainFile(const std::string& dir, const std::string& from, const std::s
   return ok;
 }
 
+// Gives the copy `temp` the permission bits of `from` (a backup is read by
+// whoever could read the original, no more) and syncs the change. false with
+// the errno of the failed call.
+bool KeepMode(const std::string& from, const std::string& temp, int* err) {
+  struct stat st;
+  if (::stat(from.c_str(), &st) != 0) {
+    *err = errno;
+    return false;
+  }
+  const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *err = errno;
+    return false;
+  }
+  const bool ok = ::fchmod(fd, st.st_mode & 0777) == 0 && ::fsync(fd) == 0;
+  *err = errno;
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace
 
 std::vector<std::string> AreaFilesToBackUp(const std::string& dir, const std::string& short_name) {
@@ -206,6 +226,14 @@ bool BackUpArea(const std::string& dir, const std::string& short_name, int* numb
       int err = 0;
       ok = CopyPlainFile(dir, from, backup, &temp, &err, &locks);
       if (!ok) cause = common::SystemCause(err);
+    }
+    if (ok) {
+      int err = 0;
+      ok = KeepMode(from, temp, &err);
+      if (!ok) {
+        cause = common::SystemCause(err);
+        ::unlink(temp.c_str());
+      }
     }
     if (!ok) {
       remove_all(0);

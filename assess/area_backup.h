@@ -6,10 +6,11 @@
 // them: one more than the highest N that a backup of any of them has (as
 // `cp --backup=numbered` counts: N is a number without leading zeros).
 //
-// Every copy is written complete under a temporary name (the atomic files'
-// ".<backup name>.XXXXXX", locked while the backup runs) and synced; only
-// when all are written are they renamed to their backup names. The copies a
-// killed backup left are removed by the next backup of the same names. The record is
+// A backup keeps the permission bits of the file it copies. Every copy is
+// written complete under a temporary name (the atomic files' ".<backup
+// name>.XXXXXX", locked while the backup runs) and synced; only when all are
+// written are they renamed to their backup names. The copies a killed backup
+// left are removed by the next backup of the same names. The record is
 // copied with VACUUM INTO, which takes its last committed state whatever
 // journal it uses; it is never renamed or deleted itself.
 

@@ -134,6 +134,41 @@ TEST(AreaBackup, AnAreaWithoutFilesNeedsNone) {
   EXPECT_THAT(Listing(dir), ElementsAre("OTHER.TOT"));
 }
 
+// Each backup has the permission bits of its original, whatever they are
+// and whatever the umask (the temporary copies start as 0600).
+TEST(AreaBackup, BackupsKeepTheModeOfTheirOriginals) {
+  struct Case {
+    const char* name;
+    std::filesystem::perms mode;
+  };
+  using P = std::filesystem::perms;
+  const Case cases[] = {
+      {"TRACT4", P::owner_read | P::owner_write | P::group_read | P::others_read},  // 0644
+      {"TRACT4.TOT", P::owner_read | P::owner_write | P::group_read},               // 0640
+      {"TRACT4.PRT", P::owner_read | P::group_read | P::group_write},               // 0460
+      {"TRACT4.7", P::owner_all | P::group_read | P::group_exec},                   // 0750
+      {"TRACT4.db", P::owner_read | P::owner_write | P::others_read},               // 0604
+  };
+  support::TempDir dir;
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "TRACT4.db") {
+      MakeRecord(dir.File(c.name), "J. SMITH");
+    } else {
+      dir.Write(c.name, std::string(c.name) + "\r\n");
+    }
+    std::filesystem::permissions(dir.File(c.name), c.mode);
+  }
+  int number = 0;
+  std::string error;
+  ASSERT_TRUE(BackUpArea(dir.path(), "TRACT4", &number, &error)) << error;
+  ASSERT_EQ(1, number);
+  for (const Case& c : cases) {
+    const std::string backup = dir.File(std::string(c.name) + ".~1~");
+    EXPECT_EQ(c.mode, std::filesystem::status(backup).permissions() & P::mask) << c.name;
+    EXPECT_EQ(c.mode, std::filesystem::status(dir.File(c.name)).permissions() & P::mask) << c.name;
+  }
+}
+
 // A record that cannot be copied stops the backup after the other files were
 // copied to temporary names: none of them stays.
 TEST(AreaBackup, AFailedCopyLeavesNothingBehind) {

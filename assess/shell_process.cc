@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -21,17 +22,53 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kGrace = std::chrono::seconds(3);
 
-// Passes a pending signal on to the child, once for SIGTERM and SIGHUP.
+// Passes a pending signal on to the child's group, once for SIGTERM and
+// SIGHUP (with SIGCONT, so that a stopped group gets it too).
 void PassOn(ChildProcess& child) {
   const int sig = common::PendingSignal();
   if (sig == 0 || child.ending != 0) return;
-  if (!(sig == SIGINT && common::PendingFromTerminal())) ::kill(child.pid, sig);
+  ::kill(-child.pid, sig);
   if (sig == SIGINT) {
     child.interrupted = true;
     common::ForgetInterrupt();
   } else {
+    ::kill(-child.pid, SIGCONT);
     child.ending = sig;
   }
+}
+
+// The descriptor of the terminal whose foreground group is the program's;
+// -1 when there is none (no terminal, or the program runs in the background).
+int ForegroundTerminal() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::isatty(fd) == 1 && ::tcgetpgrp(fd) == ::getpgrp()) return fd;
+  }
+  return -1;
+}
+
+// Makes the program's group the terminal's foreground group again. SIGTTOU
+// is blocked for the call: the program is in the background until it is
+// done.
+void TakeTerminalBack(ChildProcess& child) {
+  if (child.terminal < 0) return;
+  sigset_t block, saved;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  ::pthread_sigmask(SIG_BLOCK, &block, &saved);
+  ::tcsetpgrp(child.terminal, ::getpgrp());
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  child.terminal = -1;
+}
+
+// A child that stopped: continued, or ended when it stopped for a terminal
+// it cannot get (it would stop again at once).
+void Unstop(ChildProcess& child, int stop_signal, Clock::time_point& deadline) {
+  if ((stop_signal == SIGTTIN || stop_signal == SIGTTOU) && child.ending == 0 && !child.given_up) {
+    ::kill(-child.pid, SIGTERM);
+    child.given_up = true;
+    deadline = Clock::now() + kGrace;
+  }
+  ::kill(-child.pid, SIGCONT);
 }
 
 }  // namespace
@@ -58,6 +95,11 @@ bool StartShell(const std::string& command, ChildInput input, ChildProcess& chil
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // First, while the child's descriptors are still the program's: the child
+  // (in its own group, with every signal blocked until it runs the command)
+  // takes the terminal itself, so it never reads it from the background.
+  const int terminal = ForegroundTerminal();
+  if (terminal >= 0) posix_spawn_file_actions_addtcsetpgrp_np(&actions, terminal);
   if (input == ChildInput::kPipe) posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
   if (input == ChildInput::kNull) posix_spawn_file_actions_adddup2(&actions, null_fd, 0);
 
@@ -72,7 +114,8 @@ bool StartShell(const std::string& command, ChildInput input, ChildProcess& chil
   sigaddset(&defaults, SIGPIPE);
   sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attr, 0);  // a group of its own, led by the child
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
   pid_t pid = -1;
@@ -82,7 +125,10 @@ bool StartShell(const std::string& command, ChildInput input, ChildProcess& chil
   posix_spawnattr_destroy(&attr);
   if (null_fd >= 0) close(null_fd);
   if (pipe_fds[0] >= 0) close(pipe_fds[0]);
+  child.terminal = terminal;
   if (rc != 0) {
+    // A child that failed after it took the terminal: take it back.
+    TakeTerminalBack(child);
     if (pipe_fds[1] >= 0) close(pipe_fds[1]);
     return false;
   }
@@ -122,26 +168,37 @@ bool WaitShell(ChildProcess& child) {
   bool exited = false;
   Clock::time_point deadline{};
   for (;;) {
-    const pid_t got = waitpid(child.pid, &status, WNOHANG);
-    if (got == child.pid || (got < 0 && errno != EINTR)) {
+    const pid_t got = waitpid(child.pid, &status, WNOHANG | WUNTRACED);
+    if (got == child.pid && WIFSTOPPED(status)) {
+      Unstop(child, WSTOPSIG(status), deadline);
+    } else if (got == child.pid || (got < 0 && errno != EINTR)) {
       exited = got == child.pid;
       break;
     }
     const bool was_ending = child.ending != 0;
     PassOn(child);
-    if (child.ending != 0 && !was_ending) deadline = Clock::now() + kGrace;
-    if (child.ending != 0 && Clock::now() >= deadline) break;  // given up: the program ends
+    if (child.ending != 0 && !was_ending && !child.given_up) deadline = Clock::now() + kGrace;
+    if ((child.ending != 0 || child.given_up) && Clock::now() >= deadline) {
+      // The grace is over: the whole group is killed and the child reaped.
+      ::kill(-child.pid, SIGKILL);
+      while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      exited = false;
+      break;
+    }
     // Wakes when the child ends or a signal comes (once passed on, the
-    // pending signal no longer wakes the wait).
+    // pending signal no longer wakes the wait); a stop shows at the next
+    // look, so the wait looks again in short steps.
     pollfd fds[2] = {{child.pidfd, POLLIN, 0},
                      {child.ending != 0 ? -1 : common::InterruptFd(), POLLIN, 0}};
-    if (::poll(fds, 2, child.pidfd >= 0 && child.ending == 0 ? -1 : 20) > 0 &&
+    if (::poll(fds, 2, child.pidfd >= 0 && child.ending == 0 && !child.given_up ? 100 : 20) > 0 &&
         fds[1].revents != 0) {
       common::DropStaleWake();
     }
   }
-  // A Ctrl-C on the terminal reaches the child and this program at once; the
-  // child may be reaped before the loop saw the signal, which is still the
+  TakeTerminalBack(child);
+  // A Ctrl-C on the terminal that reached the program too (the child ran
+  // without the terminal) may come before the loop saw it; it is still the
   // child's: the program goes on as after a failed command.
   if (exited && child.ending == 0 && common::PendingSignal() == SIGINT) {
     child.interrupted = true;
@@ -151,7 +208,8 @@ bool WaitShell(ChildProcess& child) {
   child.pidfd = -1;
   child.pid = -1;
   if (child.ending != 0) common::SafePoint();
-  return exited && !child.interrupted && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return exited && !child.interrupted && !child.given_up && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 }  // namespace assess

@@ -1,15 +1,21 @@
 #pragma once
 // Starting a command line through /bin/sh -c, for option 7's commands and the
-// printer command. The child shares the program's standard output and error,
-// and its process group, so that a pager or an editor keeps the terminal.
+// printer command. The child shares the program's standard output and error
+// but runs in a process group of its own, set before it runs, so that a
+// signal reaches the command's own children too. When the program is the
+// terminal's foreground group, the child's group is made the foreground
+// group while it runs (a pager or an editor keeps the keyboard, Ctrl-C and
+// Ctrl-Z reach the command alone) and the program takes the terminal back
+// after it, as shells do.
 //
-// A signal while the child runs (common/interrupt.h) is passed on to it by
-// its process id: SIGINT only when it did not come from the terminal, which
-// gave it to the whole group already. After a SIGINT the program goes on as
+// A signal the program gets while the child runs (common/interrupt.h) is
+// passed on to the child's whole group. After a SIGINT the program goes on as
 // after a failed command; after a SIGTERM or SIGHUP it gives the child up to
-// three seconds to end and then ends itself (Interrupted). While a child
-// runs, SIGQUIT is ignored by the program (the child gets it with its
-// default action), as system() does.
+// three seconds to end, then kills its group (SIGKILL) and ends itself
+// (Interrupted). A child that stops is continued, or, when it stopped for
+// the terminal it cannot have (SIGTTIN, SIGTTOU), ended as a failed command.
+// While a child runs, SIGQUIT is ignored by the program (the child gets it
+// with its default action), as system() does.
 
 #include <signal.h>
 #include <sys/types.h>
@@ -31,6 +37,8 @@ struct ChildProcess {
   int pidfd = -1;            ///< readable when the child has ended (-1: not available)
   int ending = 0;            ///< SIGTERM or SIGHUP passed on: the program ends after the child
   bool interrupted = false;  ///< a SIGINT was passed on: the command failed
+  int terminal = -1;         ///< the terminal handed to the child's group (-1: none)
+  bool given_up = false;     ///< ended by the program (a stop for the terminal)
 };
 
 /// Starts `command`. false when it cannot be started (nothing left running).

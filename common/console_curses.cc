@@ -8,6 +8,8 @@
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
+#include <wchar.h>
+#include <wctype.h>
 
 #include <algorithm>
 #include <clocale>
@@ -15,9 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/failure.h"
 #include "common/interrupt.h"
+#include "common/utf8.h"
 
 namespace common {
 namespace {
@@ -27,6 +31,15 @@ constexpr int kCols = 80;
 constexpr auto kProgressEvery = std::chrono::milliseconds(5);
 
 bool BigEnough() { return LINES >= kRows && COLS >= kCols; }
+
+// The display width of a character of screen text: 1 or 2; 0 for one that
+// is shown as "?" instead (not printable, or of no width of its own).
+int ShownWidth(char32_t code) {
+  const wchar_t wc = static_cast<wchar_t>(code);
+  if (code < 0x80) return 1;
+  const int width = ::wcwidth(wc);
+  return ::iswprint(static_cast<wint_t>(wc)) && (width == 1 || width == 2) ? width : 0;
+}
 
 // PC palette (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown,
 // 7 grey, 8-15 their bright forms) to curses colour numbers.
@@ -141,7 +154,7 @@ void CursesConsole::Show() {
   prefresh(screen_->pad, 0, 0, 0, 0, kRows - 1, kCols - 1);
 }
 
-int CursesConsole::GetKey(int timeout_ms) {
+CursesConsole::Key CursesConsole::NextKey(int timeout_ms) {
   // The wait goes in short slices, so that a signal is acted on within one.
   constexpr int kSlice = 100;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
@@ -153,16 +166,29 @@ int CursesConsole::GetKey(int timeout_ms) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                             deadline - std::chrono::steady_clock::now())
                             .count();
-      if (left <= 0) return ERR;
+      if (left <= 0) return {ERR, 0};
       slice = static_cast<int>(std::min<long long>(left, kSlice));
     }
     wtimeout(screen_->pad, slice);
-    const int ch = wgetch(screen_->pad);
-    if (ch == ERR) continue;
-    if (ch != KEY_RESIZE) return ch;
+    Key key{ERR, 0};
+    if (screen_->utf8) {
+      wint_t wc = 0;
+      key.status = wget_wch(screen_->pad, &wc);
+      key.value = static_cast<unsigned>(wc);
+    } else {
+      const int ch = wgetch(screen_->pad);
+      if (ch != ERR) key = {ch >= KEY_MIN ? KEY_CODE_YES : OK, static_cast<unsigned>(ch)};
+    }
+    if (key.status == ERR) continue;
+    if (key.status != KEY_CODE_YES || key.value != KEY_RESIZE) return key;
     if (!BigEnough()) WaitForSize();
     clearok(curscr, TRUE);
   }
+}
+
+int CursesConsole::GetKey(int timeout_ms) {
+  const Key key = NextKey(timeout_ms);
+  return key.status == ERR ? ERR : static_cast<int>(key.value);
 }
 
 void CursesConsole::Clear() {
@@ -183,6 +209,7 @@ void CursesConsole::LineFeed() {
     scrollok(screen_->pad, TRUE);
     wscrl(screen_->pad, 1);
     scrollok(screen_->pad, FALSE);
+    ++scrolls_;
   } else {
     ++row_;
   }
@@ -195,15 +222,50 @@ void CursesConsole::Put(char c) {
   ++col_;
 }
 
+void CursesConsole::PutWide(wchar_t c, int width) {
+  // A character of two columns is never split over two lines.
+  if (col_ + width - 1 > kCols) LineFeed();
+  const wchar_t text[2] = {c, L'\0'};
+  cchar_t cell;
+  setcchar(&cell, text, screen_->attrs, screen_->pair, nullptr);
+  mvwadd_wch(screen_->pad, row_ - 1, col_ - 1, &cell);
+  col_ += width;
+}
+
 void CursesConsole::Write(std::string_view text) {
   if (suspended_) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return;
   }
-  // A screen item that does not fit in the rest of the line starts a new one.
-  const int len = static_cast<int>(text.size());
-  if (col_ > 1 && len <= kCols && col_ + len - 1 > kCols) LineFeed();
-  for (char c : text) Put(c);
+  if (!screen_->utf8) {
+    // A screen item that does not fit in the rest of the line starts a new one.
+    const int len = static_cast<int>(text.size());
+    if (col_ > 1 && len <= kCols && col_ + len - 1 > kCols) LineFeed();
+    for (char c : text) Put(c);
+    return;
+  }
+  // The same rule by display width: one cell per ASCII byte, the width of
+  // each other character, one cell ("?") per byte that is not well formed.
+  int width = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code = 0;
+    const std::size_t length = DecodeUtf8(text, at, &code);
+    width += length == 0 ? 1 : std::max(ShownWidth(code), 1);
+    at += length == 0 ? 1 : length;
+  }
+  if (col_ > 1 && width <= kCols && col_ + width - 1 > kCols) LineFeed();
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code = 0;
+    const std::size_t length = DecodeUtf8(text, at, &code);
+    if (length == 1) {
+      Put(text[at]);
+    } else if (length == 0 || ShownWidth(code) == 0) {
+      Put('?');
+    } else {
+      PutWide(static_cast<wchar_t>(code), ShownWidth(code));
+    }
+    at += length == 0 ? 1 : length;
+  }
 }
 
 void CursesConsole::NewLine() {
@@ -303,26 +365,47 @@ void CursesConsole::PutFrame(int row, int col, FrameChar c) {
 }
 
 std::optional<std::string> CursesConsole::ReadLine() {
+  // Where each typed character went, so that Backspace takes back the whole
+  // character: its first cell, width, bytes, and the scrolls before it.
+  struct Typed {
+    int row, col, width, scrolls;
+    std::size_t bytes;
+  };
+  std::vector<Typed> typed;
   std::string line;
   for (;;) {
-    const int ch = GetKey(-1);
-    if (ch == '\r' || ch == '\n' || ch == KEY_ENTER) return line;
-    if (ch == KEY_BACKSPACE || ch == 127 || ch == 8) {
-      if (line.empty()) continue;
-      line.pop_back();
-      if (col_ > 1) {
-        --col_;
-      } else if (row_ > 1) {
-        --row_;
-        col_ = kCols;
-      }
-      mvwaddch(screen_->pad, row_ - 1, col_ - 1, ' ');
+    const Key key = NextKey(-1);
+    const bool function = key.status == KEY_CODE_YES;
+    const unsigned ch = key.value;
+    if (function ? ch == KEY_ENTER : (ch == '\r' || ch == '\n')) return line;
+    if (function ? ch == KEY_BACKSPACE : (ch == 127 || ch == 8)) {
+      if (typed.empty()) continue;
+      const Typed last = typed.back();
+      typed.pop_back();
+      line.resize(line.size() - last.bytes);
+      row_ = std::max(1, last.row - (scrolls_ - last.scrolls));
+      col_ = last.col;
+      for (int i = 0; i < last.width; ++i) mvwaddch(screen_->pad, row_ - 1, col_ - 1 + i, ' ');
       continue;
     }
-    if (ch >= 32 && ch < 127 && line.size() < kLongestAnswer) {
+    if (function || ch < 32 || ch == 127) continue;
+    if (ch < 127) {
+      if (line.size() >= kLongestAnswer) continue;
       line.push_back(static_cast<char>(ch));
       Put(static_cast<char>(ch));
+      typed.push_back({row_, col_ - 1, 1, scrolls_, 1});
+      continue;
     }
+    // Beyond ASCII: a printable character of a UTF-8 terminal, kept as its
+    // UTF-8 bytes while they fit in the answer's 255 bytes.
+    const int width = screen_->utf8 ? ShownWidth(ch) : 0;
+    std::string bytes;
+    if (width == 0 || !AppendUtf8(ch, bytes) || line.size() + bytes.size() > kLongestAnswer) {
+      continue;
+    }
+    line += bytes;
+    PutWide(static_cast<wchar_t>(ch), width);
+    typed.push_back({row_, col_ - width, width, scrolls_, bytes.size()});
   }
 }
 

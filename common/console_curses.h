@@ -11,6 +11,12 @@
 // (common/interrupt.h).
 // While suspended for a shell command, text goes straight to the terminal and
 // a key wait reads one key in non-canonical mode.
+// In a UTF-8 locale keys are read as characters: a typed answer takes any
+// printable character and keeps its UTF-8 bytes (at most 255 bytes, as a plan
+// counts them), and text is placed by display width (wcwidth), so the cursor
+// and the columns after a letter such as "ü" stay where they belong; a byte
+// that is not well formed UTF-8 shows as "?". In other locales keys and text
+// are bytes, and an answer takes ASCII only.
 
 #include <chrono>
 #include <memory>
@@ -56,14 +62,24 @@ class CursesConsole : public Console {
 
  private:
   struct Screen;
+  /// A key read: ERR (none in time), OK (a character in `value`) or
+  /// KEY_CODE_YES (a function key code in `value`).
+  struct Key {
+    int status;
+    unsigned value;
+  };
   void Put(char c);
+  /// Places a character of display width `width` (1 or 2) at the cursor.
+  void PutWide(wchar_t c, int width);
   void LineFeed();
   void Show();
+  Key NextKey(int timeout_ms);
   int GetKey(int timeout_ms);
   void WaitForSize();
 
   std::unique_ptr<Screen> screen_;
   int row_ = 1, col_ = 1;  // col_ == 81: the next character wraps
+  int scrolls_ = 0;        // lines scrolled off so far
   bool ended_ = false;
   bool suspended_ = false;
   std::chrono::steady_clock::time_point last_progress_{};

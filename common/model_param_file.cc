@@ -105,7 +105,10 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
       error = file + ": VALUE " + PlainRealTrimmed(proportion) + " IS TOO LARGE";
       return false;
     }
-    if (!(proportion >= 0.0f && proportion <= 1.0f)) {
+    // Proportions add up to 1 apart from rounding, so one a few 4-byte
+    // steps above 1 is a sound file; the sampler takes it as it is.
+    constexpr float kLargestProportion = 1.0f + 0x1p-20f;
+    if (!(proportion >= 0.0f && proportion <= kLargestProportion)) {
       error = file + ": SUITE " + std::to_string(s + 1) + ": PROPORTION " +
               PlainRealTrimmed(proportion) + " IS OUTSIDE 0 TO 1";
       return false;

@@ -21,8 +21,9 @@
 // proportion of magnitude 1E15 or more (no amount can then overflow a results
 // record, and the running sum of the proportions stays finite), a negative
 // value in a tonnage table ("MOD7.PAR: SUITE 2, VARIABLE 1: NEGATIVE VALUE
-// -2555.18") and a suite proportion outside 0 to 1 ("MOD7.PAR: SUITE 1:
-// PROPORTION 1.5 IS OUTSIDE 0 TO 1"), which gtprep never writes.
+// -2555.18") and a suite proportion below 0 or above 1 + 2^-20 ("MOD7.PAR:
+// SUITE 1: PROPORTION 1.5 IS OUTSIDE 0 TO 1"), which gtprep never writes;
+// a proportion a rounding step above 1 is read.
 
 #include <array>
 #include <string>

@@ -161,6 +161,37 @@ TEST(ModelParamFileTest, Refusals) {
     ASSERT_TRUE(ParseModelParameters("MOD7.PAR", negative_grade, 1, m, error)) << error;
     EXPECT_EQ(-87.00052f, m.quantile[0][1][24]);
   }
+  // A proportion up to 1 + 2^-20 is read as rounding, above it refused.
+  // Bounds worked by hand: 1 + 2^-23 is the float after 1, 1 + 2^-20 is
+  // 1.00000095367431640625 and the float after it 1.00000107288360595703125.
+  struct ProportionCase {
+    const char* text;
+    bool accepted;
+    float read;
+  };
+  const ProportionCase proportions[] = {
+      {"1.00000005960464477539062500000000001", true, 1.0f + 0x1p-23f},
+      {"1.0000001", true, 1.0f + 0x1p-23f},
+      {"1.00000095367431640625", true, 1.0f + 0x1p-20f},
+      {"0", true, 0.0f},
+      {"1.00000107288360595703125", false, 0.0f},
+      {"1.00001", false, 0.0f},
+      {"1.5", false, 0.0f},
+      {"-1E-30", false, 0.0f},
+  };
+  for (const ProportionCase& c : proportions) {
+    std::string text = OneSuiteText();
+    text.replace(text.size() - 3, 1, c.text);
+    ModelParameters m;
+    std::string error;
+    const bool read = ParseModelParameters("MOD7.PAR", text, 1, m, error);
+    EXPECT_EQ(c.accepted, read) << c.text << ": " << error;
+    if (c.accepted) {
+      EXPECT_EQ(c.read, m.proportion[0]) << c.text;
+    } else {
+      EXPECT_NE(std::string::npos, error.find("IS OUTSIDE 0 TO 1")) << c.text << ": " << error;
+    }
+  }
   // Just below the limit is accepted.
   std::string big = OneSuiteText();
   big.replace(big.find("\r\n25 250"), 8, "\r\n999999900000000 250");

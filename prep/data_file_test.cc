@@ -5,10 +5,11 @@
 namespace prep {
 namespace {
 
-std::vector<Deposit> Parse(std::string_view text, int nvar, std::string* error = nullptr) {
+std::vector<Deposit> Parse(std::string_view text, int nvar, std::string* error = nullptr,
+                           bool* header = nullptr) {
   std::vector<Deposit> kept;
   std::string message;
-  const bool ok = ParseDataFile("GT.DAT", text, nvar, kept, &message);
+  const bool ok = ParseDataFile("GT.DAT", text, nvar, kept, &message, header);
   if (error != nullptr) *error = message;
   if (!ok) kept.clear();
   return kept;
@@ -60,34 +61,65 @@ TEST(ParseDataFile, FieldsThatAreNotNumbersAreRefused) {
        "GT.DAT: LINE 2, FIELD 2 IS NOT A NUMBER: \"17O0000\""},
       // A record over two lines: its grades count from the second line's start.
       {"A,100,0.5,0.1\nB,300\n0.1 NaN\n", "GT.DAT: LINE 3, FIELD 2 IS NOT A NUMBER: \"NaN\""},
-      // Only the first record can be a header, and only by its tonnage.
+      // Only line 1 can be a header.
       {"A,100,0.5,0.1\nNAME,TONNAGE,CU,AU\n",
        "GT.DAT: LINE 2, FIELD 2 IS NOT A NUMBER: \"TONNAGE\""},
+      // A line 1 with a number among its tonnage and grades is the first
+      // deposit, so a damaged value in it is refused, not dropped.
       {"NAME,100,CU,AU\nA,100,0.5,0.1\n", "GT.DAT: LINE 1, FIELD 3 IS NOT A NUMBER: \"CU\""},
+      {"First,1O00000,0.5,0.1\nA,100,0.5,0.1\n",
+       "GT.DAT: LINE 1, FIELD 2 IS NOT A NUMBER: \"1O00000\""},
+      {"First,1O00000,,0.1\nA,100,0.5,0.1\n",
+       "GT.DAT: LINE 1, FIELD 2 IS NOT A NUMBER: \"1O00000\""},
+      {"NAME,TONNAGE,CU,0\nA,100,0.5,0.1\n",
+       "GT.DAT: LINE 1, FIELD 2 IS NOT A NUMBER: \"TONNAGE\""},
   };
   for (const Case& c : cases) {
     std::string error;
-    EXPECT_TRUE(Parse(c.text, 3, &error).empty()) << c.text;
+    bool header = true;
+    EXPECT_TRUE(Parse(c.text, 3, &error, &header).empty()) << c.text;
     EXPECT_EQ(c.error, error);
+    EXPECT_FALSE(header) << c.text;
   }
 }
 
 TEST(ParseDataFile, AHeaderRowIsSkippedWholeLine) {
-  // The header's line is skipped whatever its number of fields; a quoted name
+  // Line 1 is a header when none of its tonnage and grade fields is a number
+  // (an empty field is none), whatever its number of fields; a quoted name
   // and blanks inside the names do not matter.
-  for (const char* header : {"NAME,TONNAGE,CU %,AU %\r\n", "\"Name, site\",Mt\r\n",
-                             "DEPOSIT,TONNES,CU,AU,AG,EXTRA\r\n"}) {
+  for (const char* header_line :
+       {"NAME,TONNAGE,CU %,AU %\r\n", "\"Name, site\",Mt\r\n", "DEPOSIT,TONNES,CU,AU,AG,EXTRA\r\n",
+        "NAME,TONNAGE,,AU\r\n", "NAME,,CU\r\n", "NAME,TONNAGE\r\n"}) {
+    bool header = false;
+    std::string error;
     const std::vector<Deposit> kept =
-        Parse(std::string(header) + "A,100,0.5,0.1\r\nB,200,0,0.3\r\n", 3);
-    ASSERT_EQ(2u, kept.size()) << header;
+        Parse(std::string(header_line) + "A,100,0.5,0.1\r\nB,200,0,0.3\r\n", 3, &error, &header);
+    ASSERT_EQ(2u, kept.size()) << header_line << error;
+    EXPECT_TRUE(header) << header_line;
     EXPECT_EQ(100.0f, kept[0].value[0]);
     EXPECT_EQ(0.1f, kept[0].value[2]);
     EXPECT_EQ(1 + 4, kept[1].mask);
   }
-  // A header whose tonnage field ends its line: the next line is a record.
-  const std::vector<Deposit> kept = Parse("NAME,TONNAGE\nA,100,0.5,0.1\n", 3);
-  ASSERT_EQ(1u, kept.size());
-  EXPECT_EQ(100.0f, kept[0].value[0]);
+}
+
+TEST(ParseDataFile, FirstLinesThatAreRecords) {
+  // No header: every record is read, and the flag says so.
+  struct Case {
+    const char* text;
+    std::size_t kept;
+  };
+  const Case cases[] = {
+      {"A,100,0.5,0.1\nB,200,0,0.3\n", 2},
+      {"A,100,,\nB,200,0,0.3\n", 1},         // read as a deposit, then skipped by the keep rule
+      {"A\n100,0.5,0.1\nB,200,0,0.3\n", 2},  // a name alone: the record goes on
+      {"A,0,0.5,0.1\nB,200,0,0.3\n", 1},
+  };
+  for (const Case& c : cases) {
+    bool header = true;
+    std::string error;
+    EXPECT_EQ(c.kept, Parse(c.text, 3, &error, &header).size()) << c.text << error;
+    EXPECT_FALSE(header) << c.text;
+  }
 }
 
 TEST(ParseDataFile, Refusals) {

@@ -133,11 +133,15 @@ int RunSteps(const RunSettings& settings, common::Console& console, const common
   std::vector<std::string> report = ReportHeader(state, today, started);
 
   std::string data;
-  if (!ReadInput(settings.dir, state.def.data_file, &data, &error) ||
-      !Prepare(
-          state, data, [&console](const std::string& line) { console.WriteLine(line); }, &error)) {
-    Refuse(error);
+  const bool prepared =
+      ReadInput(settings.dir, state.def.data_file, &data, &error) &&
+      Prepare(
+          state, data, [&console](const std::string& line) { console.WriteLine(line); }, &error);
+  // Said beside the report, which is a classic file and keeps its lines.
+  if (state.data_header) {
+    *settings.errors << state.def.data_file << ": LINE 1 READ AS A HEADER" << std::endl;
   }
+  if (!prepared) Refuse(error);
 
   const std::vector<std::string> parameters = ParameterFileLines(state);
   report.insert(report.end(), state.messages.begin(), state.messages.end());

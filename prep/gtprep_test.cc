@@ -100,6 +100,29 @@ TEST_F(GtprepRun, PreparesTheFixtureModelExactly) {
       FilesIn(dir_.path()));
 }
 
+TEST_F(GtprepRun, AHeaderLineIsSaidOnStandardErrorOnly) {
+  // The same data behind a spreadsheet's header gives the same files (the
+  // report is a classic file and gains no line); the note goes to standard
+  // error. Without the header nothing is said there.
+  struct Case {
+    const char* first_line;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"NAME,TONNAGE,CU,MO,AU\r\n", "GT77.DAT: LINE 1 READ AS A HEADER\n"},
+  };
+  for (const Case& c : cases) {
+    CopyFixture();
+    dir_.Write("GT77.DAT", c.first_line + Fixture("GT77.DAT"));
+    errors_.str("");
+    ASSERT_EQ(0, Run({"77", "rep77.prt"})) << c.first_line;
+    EXPECT_EQ(Fixture("MOD77.PAR"), dir_.Read("MOD77.PAR"));
+    EXPECT_EQ(Fixture("REP77.PRT"), dir_.Read("REP77.PRT"));
+    EXPECT_EQ(c.errors, errors_.str());
+  }
+}
+
 TEST_F(GtprepRun, AsksWhenTheCommandLineIsEmpty) {
   CopyFixture();
   console_.Script({"X7", "77", "REP77.PRT"});

@@ -52,6 +52,8 @@ struct PrepState {
   float start_time = 0.0f;  ///< seconds since midnight, with hundredths
 
   // Data and suites, in suite order.
+  /// Line 1 of the data file was skipped as a header (said on standard error).
+  bool data_header = false;
   std::vector<Deposit> deposits;
   std::vector<Suite> suites;
   /// mean_products[s][j][k]: mean over the suite of value(k) * value(j).

@@ -11,7 +11,8 @@ namespace prep {
 
 bool Prepare(PrepState& state, std::string_view data, const ShowLine& show, std::string* err) {
   const std::string& name = state.def.data_file;
-  if (!ParseDataFile(name, data, state.nvar(), state.deposits, err)) return false;
+  if (!ParseDataFile(name, data, state.nvar(), state.deposits, err, &state.data_header))
+    return false;
   OrderDeposits(state.deposits);
   if (!FormSuites(name, state.deposits, state.suites, err)) return false;
   state.mean_products.clear();

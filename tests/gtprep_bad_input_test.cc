@@ -76,9 +76,10 @@ void Fill(const support::TempDir& dir, const Inputs& in, const std::string& tabl
 
 // Runs "gtprep 5 REP.PRT" (with `prefix` before it, e.g. a limit) and checks
 // the refusal: status 1, the screen (the start line when `started`, then
-// `shown`, then the line), and the folder unchanged.
+// `shown`, then the line), standard error `err`, and the folder unchanged.
 void ExpectRefused(const support::TempDir& dir, const std::string& line, bool started,
-                   const std::string& prefix = "", const std::string& shown = "") {
+                   const std::string& prefix = "", const std::string& shown = "",
+                   const std::string& err = "") {
   const std::map<std::string, std::string> before = support::FilesIn(dir.path());
   const support::RunResult run = support::RunInDir(dir.path(), prefix + Gtprep() + " 5 REP.PRT");
   EXPECT_EQ(1, run.status) << run.out << run.err;
@@ -90,7 +91,7 @@ void ExpectRefused(const support::TempDir& dir, const std::string& line, bool st
   } else {
     EXPECT_EQ(line + "\n", run.out);
   }
-  EXPECT_EQ("", run.err);
+  EXPECT_EQ(err, run.err);
   EXPECT_EQ(before, support::FilesIn(dir.path()));
 }
 
@@ -147,6 +148,7 @@ struct FileRow {
   std::string text;  // contents of the file under test
   bool missing;
   const char* line;
+  const char* err = "";  // standard error
 };
 
 class GtprepDefinition : public ::testing::TestWithParam<FileRow> {};
@@ -199,7 +201,7 @@ TEST_P(GtprepDataFile, RefusedWithTheOldFilesKept) {
     in.def = "GT.DAT\r\nMOD.PAR\r\nT\r\n5\r\n19,2,4,8,7,9\r\n";
   }
   Fill(dir, in, Shipped("examples/TNTABLE.DAT"));
-  ExpectRefused(dir, row.line, true);
+  ExpectRefused(dir, row.line, true, "", "", row.err);
 }
 
 // Grade patterns m = 0 to 20 over five grades: the record with m = 0 has no
@@ -230,7 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
         FileRow{"TonnageNotANumber", "A,1000,0.5,0.1\r\nB,17O0000,0.4,0.2\r\n", false,
                 "GT.DAT: LINE 2, FIELD 2 IS NOT A NUMBER: \"17O0000\""},
         FileRow{"GradeNotANumber", "NAME,TONNAGE,CU,AU\r\nA,1000,0.5,N/A\r\n", false,
-                "GT.DAT: LINE 2, FIELD 4 IS NOT A NUMBER: \"N/A\""},
+                "GT.DAT: LINE 2, FIELD 4 IS NOT A NUMBER: \"N/A\"",
+                "GT.DAT: LINE 1 READ AS A HEADER\n"},
+        // A damaged first deposit is refused, not taken for a header.
+        FileRow{"FirstTonnageNotANumber", "A,1O00000,0.5,0.1\r\nB,2000,0.4,0.2\r\n", false,
+                "GT.DAT: LINE 1, FIELD 2 IS NOT A NUMBER: \"1O00000\""},
         // 2E19 is a 4-byte real, but its square, a mean product, is not.
         FileRow{"MeanProductBeyondTheRange", "A,1000,0.5,2E19\r\n", false,
                 "GT.DAT: VALUE 2E+19 IS TOO LARGE"}),

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,6 +153,90 @@ TEST_F(SignalTest, AChildThatIgnoresTheSignalDoesNotHoldTheProgram) {
   ASSERT_TRUE(end.ended);
   EXPECT_EQ(SIGTERM, end.signal);
   EXPECT_GE(took, std::chrono::milliseconds(2900));
+}
+
+// A command whose shell waits for a child of its own: the signal reaches
+// both (their process group), so the program goes on after SIGINT and ends
+// after SIGTERM at once; a child that ignores SIGTERM, and its own child, are
+// killed when the grace is over.
+TEST_F(SignalTest, TheSignalReachesTheCommandsWholeProcessGroup) {
+  const std::string family =
+      "echo $$ >child.pid; sh -c 'echo $$ >grandchild.pid; exec sleep 1000'; true";
+  struct Case {
+    const char* what;
+    std::string session;
+    const char* printer;
+    const char* goes_on;
+    const char* ignore;  // before the command: what it ignores
+    int sig;
+  };
+  const Case cases[] = {
+      {"printer, SIGINT", kStart + "6\n\n", "", "PRINTER COMMAND FAILED\n", "", SIGINT},
+      {"printer, SIGTERM", kStart + "6\n\n", "", nullptr, "", SIGTERM},
+      {"option 7, SIGINT", kStart + "7\n", nullptr, "HIT ANY KEY TO CONTINUE\n", "", SIGINT},
+      {"option 7, SIGTERM", kStart + "7\n", nullptr, nullptr, "", SIGTERM},
+      {"option 7, SIGTERM ignored", kStart + "7\n", nullptr, nullptr, "trap '' TERM; ", SIGTERM},
+  };
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    Fill(dir);
+    const std::string command = c.ignore + family;
+    LiveProcess kestonb(dir.path(), {support::ProgramPath("kestonb")},
+                        {"KESTON_PRINTER=" + (c.printer != nullptr ? command : "")});
+    kestonb.Send(c.session + (c.printer == nullptr ? command + "\n" : ""));
+    ASSERT_TRUE(WaitForFile(dir, "grandchild.pid")) << c.what << kestonb.Output();
+    const pid_t child = std::stoi(dir.Read("child.pid"));
+    const pid_t grandchild = std::stoi(dir.Read("grandchild.pid"));
+    const auto sent = std::chrono::steady_clock::now();
+    kestonb.Signal(c.sig);
+    if (c.goes_on != nullptr) {
+      EXPECT_TRUE(kestonb.WaitForOutput(c.goes_on, 1, std::chrono::seconds(10)))
+          << c.what << kestonb.Output();
+    } else {
+      const Ending end = kestonb.Wait(std::chrono::seconds(10));
+      EXPECT_TRUE(end.ended) << c.what;
+      EXPECT_EQ(SIGTERM, end.signal) << c.what;
+      const auto took = std::chrono::steady_clock::now() - sent;
+      if (*c.ignore != '\0') {
+        EXPECT_GE(took, std::chrono::milliseconds(2900)) << c.what;
+      } else {
+        EXPECT_LT(took, std::chrono::milliseconds(2900)) << c.what;
+      }
+    }
+    const bool child_alive = support::ProcessAlive(child);
+    const bool grandchild_alive = support::ProcessAlive(grandchild);
+    ::kill(grandchild, SIGKILL);  // leftovers of a failed case
+    ::kill(child, SIGKILL);
+    EXPECT_FALSE(child_alive) << c.what;
+    EXPECT_FALSE(grandchild_alive) << c.what;
+    if (c.goes_on != nullptr) {
+      kestonb.Send("\n\n\n8\n");
+      const Ending end = kestonb.Wait();
+      EXPECT_TRUE(end.ended && end.status == 0) << c.what << kestonb.Errors();
+    }
+  }
+}
+
+// A command that stops is not waited for for good: continued after a stop,
+// ended (a failed command) after a stop for the terminal it cannot have.
+TEST_F(SignalTest, AStoppedCommandIsContinuedOrEnded) {
+  struct Case {
+    const char* stop;
+    bool continued;
+  };
+  const Case cases[] = {{"STOP", true}, {"TSTP", true}, {"TTIN", false}, {"TTOU", false}};
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    Fill(dir);
+    LiveProcess kestonb(dir.path(), {support::ProgramPath("kestonb")});
+    kestonb.Send(kStart + "7\nkill -" + c.stop + " $$; echo on >continued.txt\n");
+    EXPECT_TRUE(kestonb.WaitForOutput("HIT ANY KEY TO CONTINUE\n", 1, std::chrono::seconds(10)))
+        << c.stop << kestonb.Output();
+    EXPECT_EQ(c.continued, dir.Exists("continued.txt")) << c.stop;
+    kestonb.Send("\n\n8\n");
+    const Ending end = kestonb.Wait();
+    EXPECT_TRUE(end.ended && end.status == 0) << c.stop << kestonb.Errors();
+  }
 }
 
 // Every area started in the program run loses its scratch file when the
@@ -368,6 +453,39 @@ TEST_F(TerminalSignalTest, CtrlCReachesTheCommandAndTheProgramGoesOn) {
   ASSERT_TRUE(WaitForFile("status.txt")) << Capture();
   EXPECT_EQ("0\n", dir_.Read("status.txt"));
   EXPECT_FALSE(dir_.Exists("A.SCR"));
+}
+
+// The command runs in a process group of its own that holds the terminal
+// while it runs; Ctrl-C reaches the command's own child too, and the program
+// has the terminal again after.
+TEST_F(TerminalSignalTest, TheCommandsGroupHoldsTheTerminalWhileItRuns) {
+  StartAndRun();
+  Keys("7 Enter");
+  ASSERT_TRUE(WaitFor("ENTER DOS COMMAND")) << Capture();
+  const std::string command =
+      "echo $$ $(ps -o pgid= -o tpgid= -p $$) >groups.txt; "
+      "sh -c 'echo $$ >grandchild.pid; exec sleep 1000'; true";
+  Keys(support::ShellQuote(command) + " Enter");
+  ASSERT_TRUE(WaitForFile("grandchild.pid")) << Capture();
+  const pid_t grandchild = std::stoi(dir_.Read("grandchild.pid"));
+  std::istringstream groups(dir_.Read("groups.txt"));
+  pid_t shell = 0, group = 0, foreground = 0;
+  groups >> shell >> group >> foreground;
+  EXPECT_EQ(shell, group) << dir_.Read("groups.txt");
+  EXPECT_EQ(shell, foreground) << dir_.Read("groups.txt");
+  Keys("C-c");
+  ASSERT_TRUE(WaitFor("HIT ANY KEY TO CONTINUE")) << Capture();
+  const bool alive = support::ProcessAlive(grandchild);
+  ::kill(grandchild, SIGKILL);
+  EXPECT_FALSE(alive);
+  // Keys reach the program again.
+  Keys("x");
+  ASSERT_TRUE(WaitFor("ENTER DOS COMMAND")) << Capture();
+  Keys("Enter");
+  ASSERT_TRUE(WaitFor("ENTER CHOICE BY NUMBER")) << Capture();
+  Keys("8 Enter");
+  ASSERT_TRUE(WaitForFile("status.txt")) << Capture();
+  EXPECT_EQ("0\n", dir_.Read("status.txt"));
 }
 
 TEST_F(TerminalSignalTest, SigtermAndSighupRestoreTheTerminal) {
