@@ -32,7 +32,7 @@ bool ParseFormats(const std::string& list, Formats& formats, std::string& error)
   }
 }
 
-enum LongOnly { kVersion = 256 };
+enum LongOnly { kVersion = 256, kMap, kMapId, kMapValue };
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -41,6 +41,9 @@ constexpr option kLongOptions[] = {
     {"format", required_argument, nullptr, 'f'},
     {"combine", required_argument, nullptr, 'c'},
     {"table", required_argument, nullptr, 't'},
+    {"map", required_argument, nullptr, kMap},
+    {"map-id", required_argument, nullptr, kMapId},
+    {"map-value", required_argument, nullptr, kMapValue},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = "+:hC:o:f:c:t:";
@@ -124,6 +127,20 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options* options, st
         }
         o.combine = value;
         break;
+      case kMap:
+        o.map = value;
+        break;
+      case kMapId:
+        o.map_id = value;
+        break;
+      case kMapValue:
+        if (value != "mean" && value != "at_least_50" && value != "density") {
+          *error =
+              Usage("unknown value \"" + value + "\" for --map-value (mean, at_least_50, density)");
+          return false;
+        }
+        o.map_value = value;
+        break;
       case ':':
         *error = Usage("option " + Offending(words, optind, optopt) + " needs a value");
         return false;
@@ -138,6 +155,14 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options* options, st
   }
   if (!o.combine.empty() && o.areas.size() < 2) {
     *error = Usage("--combine needs two or more areas");
+    return false;
+  }
+  if (!o.map.empty() && o.combine.empty()) {
+    *error = Usage("--map needs --combine");
+    return false;
+  }
+  if (o.map.empty() && (o.map_id != "tract_id" || o.map_value != "mean")) {
+    *error = Usage("--map-id and --map-value need --map");
     return false;
   }
   if (!o.table.empty() && !o.output.empty()) {

@@ -3,6 +3,8 @@
 //   kestonr [-C DIR] [-o|--output DIR] [-f|--format LIST] SHORT...
 //   kestonr [options] --combine NAME SHORT SHORT...
 //   kestonr [-C DIR] --table OUT.csv SHORT...
+//   kestonr [options] --combine NAME --map TRACTS.geojson [--map-id PROPERTY]
+//           [--map-value mean|at_least_50|density] SHORT SHORT...
 //   kestonr -h|--help | --version
 // Options may stand anywhere among the short names ("--format=csv" or
 // "--format csv"); "--" ends them. LIST is a comma list of text, csv, json
@@ -23,9 +25,12 @@ struct Options {
   std::string dir = ".";  ///< -C: where the records are, and what --output is relative to
   std::string output;     ///< --output; empty for each area's folder SHORT-report/ in DIR
   Formats formats;
-  std::vector<std::string> areas;  ///< the short names, in command-line order
-  std::string combine;             ///< --combine NAME; empty without it
-  std::string table;               ///< --table OUT.csv (relative to -C); empty without it
+  std::vector<std::string> areas;   ///< the short names, in command-line order
+  std::string combine;              ///< --combine NAME; empty without it
+  std::string table;                ///< --table OUT.csv (relative to -C); empty without it
+  std::string map;                  ///< --map TRACTS.geojson (relative to -C); empty without it
+  std::string map_id = "tract_id";  ///< --map-id: the features' property holding the tract id
+  std::string map_value = "mean";   ///< --map-value: mean, at_least_50 or density
   bool help = false, version = false;
 };
 

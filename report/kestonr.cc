@@ -13,9 +13,11 @@
 #include "report/csv_report.h"
 #include "report/html_report.h"
 #include "report/json_report.h"
+#include "report/map_join.h"
 #include "report/output_files.h"
 #include "report/svg_chart.h"
 #include "report/text_report.h"
+#include "report/tract_polygons.h"
 
 namespace report {
 namespace {
@@ -24,6 +26,7 @@ constexpr const char* kHelp =
     "Usage: kestonr [-C DIR] [-o|--output DIR] [-f|--format LIST] SHORT...\n"
     "       kestonr [options] --combine NAME SHORT SHORT...\n"
     "       kestonr [-C DIR] --table OUT.csv SHORT...\n"
+    "       kestonr [options] --combine NAME --map TRACTS.geojson SHORT SHORT...\n"
     "\n"
     "Summarises the assessment records SHORT.db written by kestonb: the amounts\n"
     "reached or exceeded with probability 0.95, 0.9, 0.5, 0.1 and 0.05, the mean,\n"
@@ -37,6 +40,13 @@ constexpr const char* kHelp =
     "                    iteration, as the area NAME (files in NAME-report)\n"
     "  --table OUT.csv   write only OUT.csv (relative to -C): one row per area,\n"
     "                    scope and commodity of all the areas, to join or map\n"
+    "  --map FILE        with --combine: join the areas to the tract polygons of\n"
+    "                    the GeoJSON FILE (relative to -C) by tract id, write\n"
+    "                    NAME-map.geojson and a map per commodity on the page\n"
+    "  --map-id PROP     the features' property that holds the tract id\n"
+    "                    (default: tract_id)\n"
+    "  --map-value V     what the maps show: mean (default), at_least_50, or\n"
+    "                    density (the mean per 1,000 km2)\n"
     "  -h, --help        this text;  --version  the version\n"
     "\n"
     "text goes to standard output; per area the files SHORT-summary.json,\n"
@@ -80,8 +90,35 @@ bool LoadArea(const Options& o, const std::string& short_name, const RecordLoade
   return true;
 }
 
+// The tract polygons of --map joined to the areas: read and checked before
+// anything is written; every unmatched feature or area is a line on
+// standard error and a warning on the combined page.
+bool JoinMap(const Options& o, const std::vector<AreaSummary>& areas, JoinedMap* map,
+             std::ostream& err, Failure* failure) {
+  const std::string path = common::PathIn(o.dir, o.map);
+  std::string contents, error;
+  if (common::ReadFileAt(path, o.map, contents, error) != common::OpenStatus::kOk) {
+    *failure = {2, error};
+    return false;
+  }
+  TractPolygons tracts;
+  if (!ParseTractPolygons(o.map, contents, o.map_id, &tracts, &error)) {
+    *failure = {2, error};
+    return false;
+  }
+  const MapValue value = o.map_value == "density"       ? MapValue::kDensity
+                         : o.map_value == "at_least_50" ? MapValue::kAtLeast50
+                                                        : MapValue::kMean;
+  if (!JoinTracts(areas, tracts, value, map, &error)) {
+    *failure = {2, o.map + ": " + error};
+    return false;
+  }
+  for (const std::string& line : map->unmatched) err << o.map << ": " << line << '\n';
+  return true;
+}
+
 bool WriteFiles(const std::string& dir, const AreaSummary& area, const Formats& formats,
-                Failure* failure) {
+                const JoinedMap* map, Failure* failure) {
   const std::string& base = area.name;
   RemoveStaleReportTemporaries(dir, base);
   OutputFiles files(dir);
@@ -92,8 +129,14 @@ bool WriteFiles(const std::string& dir, const AreaSummary& area, const Formats& 
     ok = files.Add(base + "-summary.csv", SummaryCsv(area), &error) &&
          files.Add(base + "-iterations.csv", IterationsCsv(area), &error);
   }
+  if (ok && map != nullptr) ok = files.Add(base + "-map.geojson", map->geojson, &error);
   if (ok && formats.html) {
-    const std::vector<RenderedChart> charts = AreaCharts(area);
+    std::vector<RenderedChart> charts = AreaCharts(area);
+    if (map != nullptr) {
+      for (const JoinedMap::Map& m : map->maps) {
+        charts.push_back({"map-c" + std::to_string(m.code), m.title, m.svg, "", m.svg});
+      }
+    }
     ok = files.Add(base + "-report.html", HtmlReport(area, charts), &error);
     for (std::size_t i = 0; ok && i < charts.size(); ++i) {
       ok = files.Add(base + "-" + charts[i].id + ".svg", svg::Standalone(charts[i].file), &error);
@@ -136,6 +179,9 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
     if (!LoadArea(o, o.areas[i], load, &areas[i], &failure)) return Fail(err, failure);
     common::SafePoint();
   }
+  JoinedMap map;
+  const bool with_map = !o.map.empty();
+  if (with_map && !JoinMap(o, areas, &map, err, &failure)) return Fail(err, failure);
   if (!o.combine.empty()) {
     AreaSummary combined;
     std::vector<std::string> warnings;
@@ -143,6 +189,7 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
       return Fail(err, {2, error});
     }
     for (const std::string& w : warnings) err << w << '\n';
+    for (const std::string& line : map.unmatched) combined.warnings.push_back("Map: " + line);
     areas.clear();
     areas.push_back(std::move(combined));
   }
@@ -165,7 +212,9 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
       if (!std::filesystem::is_directory(dir, ec)) {
         return Fail(err, {1, dir + ": FOLDER CANNOT BE CREATED"});
       }
-      if (!WriteFiles(dir, area, o.formats, &failure)) return Fail(err, failure);
+      if (!WriteFiles(dir, area, o.formats, with_map ? &map : nullptr, &failure)) {
+        return Fail(err, failure);
+      }
     }
   }
   if (o.formats.text) {

@@ -139,7 +139,7 @@ bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& trac
       }
       drawn.push_back(std::move(t));
     }
-    out->maps.push_back({code, ChoroplethSvg(drawn, legend)});
+    out->maps.push_back({code, "Map of the tracts: " + legend.title, ChoroplethSvg(drawn, legend)});
   }
   return true;
 }

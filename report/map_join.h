@@ -30,6 +30,7 @@ struct JoinedMap {
   std::vector<std::string> unmatched;
   struct Map {
     int code = 0;
+    std::string title;  ///< e.g. "Map of the tracts: COPPER, mean"
     std::string svg;
   };
   std::vector<Map> maps;  ///< one per commodity, in code order

@@ -42,6 +42,45 @@ double NiceLength(double limit) {
   return p;
 }
 
+using GridRing = std::vector<std::array<long long, 2>>;
+
+struct Box {
+  long long x_min, x_max, y_min, y_max;
+};
+
+Box BoxOf(const GridRing& ring) {
+  Box b{ring[0][0], ring[0][0], ring[0][1], ring[0][1]};
+  for (const auto& p : ring) {
+    b.x_min = std::min(b.x_min, p[0]);
+    b.x_max = std::max(b.x_max, p[0]);
+    b.y_min = std::min(b.y_min, p[1]);
+    b.y_max = std::max(b.y_max, p[1]);
+  }
+  return b;
+}
+
+// The widest stretch of the horizontal line at `y` inside `rings` (even-odd,
+// so holes are outside): where a label there sits on the tract itself.
+std::pair<double, double> WidestInside(const std::vector<GridRing>& rings, double y) {
+  std::vector<double> xs;
+  for (const GridRing& r : rings) {
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      const auto& a = r[i];
+      const auto& b = r[(i + 1) % r.size()];
+      const double ay = static_cast<double>(a[1]), by = static_cast<double>(b[1]);
+      if ((ay <= y) == (by <= y)) continue;
+      xs.push_back(static_cast<double>(a[0]) +
+                   (y - ay) * static_cast<double>(b[0] - a[0]) / (by - ay));
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+  std::pair<double, double> best{0, 0};
+  for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+    if (xs[i + 1] - xs[i] > best.second - best.first) best = {xs[i], xs[i + 1]};
+  }
+  return best;
+}
+
 struct Extent {
   double lon_min = std::numeric_limits<double>::infinity(), lon_max = -lon_min;
   double lat_min = lon_min, lat_max = -lon_min;
@@ -138,10 +177,15 @@ std::string ChoroplethSvg(const std::vector<MapTract>& tracts, const MapLegend& 
     std::string d;
     long long x_min = std::numeric_limits<long long>::max(), x_max = -x_min;
     long long y_min = x_min, y_max = -x_min;
+    // The label goes on the part of the largest extent.
+    std::vector<GridRing> label_part;
+    long long label_extent = -1;
     for (const Polygon& poly : t.polygons) {
+      std::vector<GridRing> part;
       for (const Ring& ring : poly) {
-        const auto g = SnapRing(ring, e.lon_min, e.lat_max, x_scale, scale);
+        auto g = SnapRing(ring, e.lon_min, e.lat_max, x_scale, scale);
         if (g.empty()) continue;
+        part.push_back(g);
         d += "M" + std::to_string(g[0][0]) + " " + std::to_string(g[0][1]);
         for (std::size_t i = 1; i < g.size(); ++i) {
           d += "l" + std::to_string(g[i][0] - g[i - 1][0]) + " " +
@@ -153,6 +197,14 @@ std::string ChoroplethSvg(const std::vector<MapTract>& tracts, const MapLegend& 
           x_max = std::max(x_max, p[0]);
           y_min = std::min(y_min, p[1]);
           y_max = std::max(y_max, p[1]);
+        }
+      }
+      if (!part.empty()) {
+        const Box b = BoxOf(part.front());
+        const long long extent = (b.x_max - b.x_min) * (b.y_max - b.y_min);
+        if (extent > label_extent) {
+          label_extent = extent;
+          label_part = std::move(part);
         }
       }
     }
@@ -171,11 +223,15 @@ std::string ChoroplethSvg(const std::vector<MapTract>& tracts, const MapLegend& 
       continue;
     }
     s += "<path fill=\"" + fill + "\" d=\"" + d + "\"><title>" + title + "</title></path>\n";
-    const double box_w = (x_max - x_min) * kGrid, box_h = (y_max - y_min) * kGrid;
-    if (LabelWidth(t.label) + 4 <= box_w && kLabelSize + 4 <= box_h) {
-      labels += "<text x=\"" + Num(kMargin + (x_min + x_max) * kGrid / 2) + "\" y=\"" +
-                Num(kMargin + (y_min + y_max) * kGrid / 2 + kLabelSize / 3) + "\">" +
-                Text(t.label) + "</text>\n";
+    if (!label_part.empty()) {
+      const Box b = BoxOf(label_part.front());
+      const double y = (b.y_min + b.y_max) / 2.0 + 0.5;  // between grid lines: no vertex on it
+      const auto [x0, x1] = WidestInside(label_part, y);
+      if (LabelWidth(t.label) + 4 <= (x1 - x0) * kGrid &&
+          kLabelSize + 4 <= (b.y_max - b.y_min) * kGrid) {
+        labels += "<text x=\"" + Num(kMargin + (x0 + x1) * kGrid / 2) + "\" y=\"" +
+                  Num(kMargin + y * kGrid + kLabelSize / 3) + "\">" + Text(t.label) + "</text>\n";
+      }
     }
   }
   s += "</g>\n";

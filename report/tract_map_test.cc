@@ -93,3 +93,27 @@ TEST(TractMapTest, FilledHatchedLabelledAndEscaped) {
 
 }  // namespace
 }  // namespace report
+
+namespace report {
+namespace {
+
+TEST(TractMapTest, ALabelSitsOnTheTractNotInItsHole) {
+  // A 10 x 10 degree square with a hole over its middle third of longitudes
+  // and latitudes: the label's line passes through the hole, so it goes on
+  // the wider stretch beside it (left and right are equal: the first).
+  Polygon square = Cell(0, 0, 9);
+  square.push_back({{3, 3}, {6, 3}, {6, 6}, {3, 6}, {3, 3}});
+  const std::string svg = ChoroplethSvg({{"HOLED", {square}, 1.0, {}}}, {"X", "t", "mean"});
+  const std::size_t at = svg.find(">HOLED</text>");
+  ASSERT_NE(std::string::npos, at);
+  const std::size_t x_at = svg.rfind("<text x=\"", at) + 9;
+  const double x = std::stod(svg.substr(x_at, svg.find('"', x_at) - x_at));
+  // 80 user units per degree of latitude (720 / 9), a degree of longitude
+  // cos(4.5 deg) of that: the hole begins at 3 x 0.996917 x 80 = 239.26
+  // units, on the 0.5 grid 239.5, so the stretch left of it is 0 to 239.5
+  // and, with the margin of 20, the label stands at 139.75 (written 139.8).
+  EXPECT_NEAR(139.75, x, 0.051);
+}
+
+}  // namespace
+}  // namespace report

@@ -42,7 +42,8 @@ installed() {
 # parameter files that the build prepared.
 examples=("$src"/examples/*.DEF "$src"/examples/*.csv "$src"/examples/TNTABLE.DAT
           "$src"/examples/KESTON.HLP "$src"/examples/example-session.txt
-          "$src"/examples/example-plan.toml
+          "$src"/examples/example-plan.toml "$src"/examples/tracts.geojson
+          "$src"/examples/economic-example.toml
           "$build"/examples/MOD*.PAR)
 
 work=${KESTON_WORK:-$HOME/keston-work}

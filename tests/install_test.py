@@ -42,6 +42,7 @@ share/keston/examples/example-session.txt
 share/keston/examples/porphyry_cu.csv
 share/keston/examples/porphyry_cu_tc.csv
 share/keston/examples/tracts.csv
+share/keston/examples/tracts.geojson
 share/keston/examples/vms_felsic.csv
 share/man/man1/gtprep.1
 share/man/man1/kestonb.1
