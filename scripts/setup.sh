@@ -17,11 +17,13 @@ run_packages=(cmake make g++ libncurses-dev libsqlite3-dev nettle-dev pkgconf
 # GoogleTest and gmock, Google Benchmark; clang 14 with its sanitizer and
 # fuzzer runtimes and its OpenMP; tmux for the terminal tests, groff for the
 # manual pages, locales for a decimal-comma locale, chromium to check HTML,
-# GNU parallel, the sqlite3 shell as a reader independent of the program, and
-# clang-format 14 for the format check.
+# GNU parallel, the sqlite3 shell as a reader independent of the program,
+# clang-format 14 for the format check, and Python for the layering check and
+# the script tests.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
                clang-14 libclang-rt-14-dev libomp-14-dev
-               clang-format-14 tmux groff-base locales chromium parallel sqlite3)
+               clang-format-14 tmux groff-base locales chromium parallel sqlite3
+               python3)
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
