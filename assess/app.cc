@@ -128,7 +128,7 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
   program->area.short_name = short_name;
 
   if (line.mode == Mode::kResume) {
-    const ResumeOutcome resumed = ResumeArea(*program, ".", short_name);
+    const StepResult resumed = ResumeArea(*program, ".", short_name);
     if (!resumed.ok) {
       std::cerr << resumed.line << '\n';
       return resumed.status;

@@ -10,6 +10,7 @@
 
 #include "assess/area.h"
 #include "assess/area_files.h"
+#include "assess/classic_quantiles.h"
 #include "assess/model_printout.h"
 #include "assess/results_file.h"
 #include "assess/totals_report.h"
@@ -22,8 +23,6 @@
 
 namespace assess {
 namespace {
-
-ResumeOutcome Refused(int status, std::string line) { return {false, status, std::move(line)}; }
 
 // The temporary files of `target` in `dir`, by name.
 std::vector<std::string> TemporariesOf(const std::string& dir, const std::string& target) {
@@ -65,10 +64,7 @@ std::vector<Amounts> Expand(const std::vector<record::CommodityAmounts>& listed,
 RunSettings SettingsOf(const record::Run& run) {
   RunSettings settings;
   settings.model_number = static_cast<std::int16_t>(run.model);
-  settings.num_quantiles = static_cast<std::int16_t>(run.quantiles.size());
-  for (std::size_t i = 0; i < run.quantiles.size() && i < settings.quantiles.size(); ++i)
-    settings.quantiles[i] = static_cast<std::int16_t>(run.quantiles[i]);
-  settings.p0 = run.p0 ? *run.p0 : -1.0f;
+  SetClassicQuantiles(run.quantiles, run.p0, settings);
   return settings;
 }
 
@@ -136,9 +132,9 @@ bool Restore(const std::string& dir, const std::string& name, const std::string&
 
 }  // namespace
 
-ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::string& short_name) {
+StepResult ResumeArea(Program& program, const std::string& dir, const std::string& short_name) {
   if (!IsShortNameText(short_name)) {
-    return Refused(2, "INVALID SHORT NAME ON THE COMMAND LINE: " + short_name);
+    return StepResult::Refused(2, "INVALID SHORT NAME ON THE COMMAND LINE: " + short_name);
   }
   const std::string named_record = AreaFiles(short_name).record();
   record::AreaRecord held;
@@ -152,27 +148,27 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
         common::FindFile(dir, named_record, path) != common::OpenStatus::kOk ||
         (::access((path + "-journal").c_str(), F_OK) != 0 &&
          ::access((path + "-wal").c_str(), F_OK) != 0)) {
-      return Refused(2, err);
+      return StepResult::Refused(2, err);
     }
     record::Database db;
     std::string mode;
     record::SqlError e;
     if (!record::OpenForWriting(path, record::OpenOptions{}, &db, &mode, &e) ||
         !db.Exec("SELECT count(*) FROM sqlite_master", &e)) {
-      return Refused(2, err);
+      return StepResult::Refused(2, err);
     }
     db.Close();
-    if (!record::LoadRecord(dir, named_record, &held, &err)) return Refused(2, err);
+    if (!record::LoadRecord(dir, named_record, &held, &err)) return StepResult::Refused(2, err);
   }
   const std::string& area_short = held.area.short_name;
   const int iterations = held.area.iterations;
   if (!IsShortNameText(area_short) || iterations < 1 || iterations > kMaxIterations) {
-    return Refused(2, named_record + ": DAMAGED (AREA ROW)");
+    return StepResult::Refused(2, named_record + ": DAMAGED (AREA ROW)");
   }
 
   std::string line;
   const AreaLock::Result taken = program.lock.Take(dir, area_short, &line);
-  if (taken != AreaLock::Result::kTaken) return Refused(2, line);
+  if (taken != AreaLock::Result::kTaken) return StepResult::Refused(2, line);
 
   // The totals file: the one last written, or the staged one of an addition
   // (or start) whose rename was cut off, in place already or not yet.
@@ -194,16 +190,17 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
       !current.empty() && (current == state.totals_sha256 || current == state.staged_totals_sha256);
   if (roll_forward.empty() && !matches) {
     program.lock.Release();
-    return Refused(2, totals_name + " DOES NOT MATCH THE ASSESSMENT RECORD");
+    return StepResult::Refused(2, totals_name + " DOES NOT MATCH THE ASSESSMENT RECORD");
   }
 
   // From here on files change; each step can be repeated after a kill.
   const std::string record_name = files.record();
-  if (!program.writer.Open(PathIn(dir, record_name), record_name, &err)) return Refused(1, err);
+  if (!program.writer.Open(PathIn(dir, record_name), record_name, &err))
+    return StepResult::Refused(1, err);
   if (!roll_forward.empty()) {
     if (std::rename(PathIn(dir, roll_forward).c_str(), totals_path.c_str()) != 0 ||
         !SyncFolder(dir)) {
-      return Refused(1, totals_name + ": " + common::WriteCause(errno));
+      return StepResult::Refused(1, totals_name + ": " + common::WriteCause(errno));
     }
   }
   // Temporaries a kill left of the area's other files go too.
@@ -213,7 +210,7 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   for (int model = 1; model <= 99; ++model)
     common::RemoveStaleTemporaries(PathIn(dir, files.model_printout(model)));
   if (!state.staged_totals_sha256.empty()) {
-    if (!program.writer.RecordTotalsRenamed(&err)) return Refused(1, err);
+    if (!program.writer.RecordTotalsRenamed(&err)) return StepResult::Refused(1, err);
     held.state.totals_sha256 = held.state.staged_totals_sha256;
     held.state.staged_totals_sha256.clear();
   }
@@ -253,19 +250,19 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
       if (run.added_at) added = &run;
     std::string totals;
     if (common::ReadFileAt(totals_path, totals_name, totals, err) != common::OpenStatus::kOk)
-      return Refused(1, err);
+      return StepResult::Refused(1, err);
     if (added != nullptr &&
         static_cast<long>(totals.size()) >= (iterations + 1L) * common::kRecordLength &&
         !Restore(dir, files.printout(), printout_digest,
                  TotalsPrintoutOf(area, counts, SettingsOf(*added).last_quantile(), totals),
                  &line)) {
-      return Refused(1, line);
+      return StepResult::Refused(1, line);
     }
   }
   if (last != nullptr && !held.state.model_printout_sha256.empty() &&
       !Restore(dir, last->printout, held.state.model_printout_sha256, ModelPrintoutOf(area, *last),
                &line)) {
-    return Refused(1, line);
+    return StepResult::Refused(1, line);
   }
 
   // The scratch file of the run not added, as the run left it.
@@ -275,12 +272,12 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
     std::string bytes(static_cast<std::size_t>(common::kRecordLength), '\0');
     for (const Amounts& r : records) {
       RecordBytes packed{};
-      if (!PackRecord(r, packed)) return Refused(1, record_name + ": DAMAGED (AMOUNT)");
+      if (!PackRecord(r, packed)) return StepResult::Refused(1, record_name + ": DAMAGED (AMOUNT)");
       bytes.append(reinterpret_cast<const char*>(packed.data()), packed.size());
     }
     std::string cause;
     if (!common::WriteWhole(PathIn(dir, scratch), bytes, cause))
-      return Refused(1, scratch + ": " + cause);
+      return StepResult::Refused(1, scratch + ": " + cause);
   }
 
   program.area = area;
@@ -296,7 +293,7 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   }
   program.record = std::move(held);
   program.record_behind = false;
-  return {true, 0, {}};
+  return {};
 }
 
 }  // namespace assess

@@ -11,14 +11,15 @@
 #include "common/clock.h"
 #include "common/console.h"
 #include "common/file_system.h"
+#include "common/limits.h"
 #include "common/normal_table.h"
 #include "record/area_record.h"
 #include "record/record_writer.h"
 
 namespace assess {
 
-inline constexpr int kMaxIterations = 4999;
-inline constexpr int kCounts = 500;  // deposit counts 0 to 499
+using common::kCounts;
+using common::kMaxIterations;
 
 struct AreaState {
   std::string short_name;
