@@ -118,9 +118,9 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
 
   auto program = std::make_unique<Program>();
   std::string error, table;
-  if (common::ReadWholeFile(".", common::kNormalTableName, table, error) !=
+  if (common::ReadWholeFile(".", common::kNormalTableName, table, &error) !=
           common::OpenStatus::kOk ||
-      !common::ParseNormalTable(common::kNormalTableName, table, program->normal, error)) {
+      !common::ParseNormalTable(common::kNormalTableName, table, program->normal, &error)) {
     std::cerr << error << '\n';
     return 1;
   }

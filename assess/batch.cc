@@ -167,9 +167,9 @@ BatchEnd RunBatch(const std::vector<std::string>& paths, const std::string& dir,
 
   common::NormalTable normal;
   std::string error, table;
-  if (common::ReadWholeFile(dir, common::kNormalTableName, table, error) !=
+  if (common::ReadWholeFile(dir, common::kNormalTableName, table, &error) !=
           common::OpenStatus::kOk ||
-      !common::ParseNormalTable(common::kNormalTableName, table, normal, error)) {
+      !common::ParseNormalTable(common::kNormalTableName, table, normal, &error)) {
     err << error << '\n';
     return {1, 0};
   }

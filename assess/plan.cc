@@ -534,7 +534,7 @@ bool LoadPlan(const std::string& path, const std::string& dir, Plan& plan,
   plan = Plan{};
   plan.file = path;
   std::string contents, error;
-  if (common::ReadWholeFile("", path, contents, error) != common::OpenStatus::kOk) {
+  if (common::ReadWholeFile("", path, contents, &error) != common::OpenStatus::kOk) {
     problems.push_back(error);
     return false;
   }

@@ -123,7 +123,7 @@ bool Restore(const std::string& dir, const std::string& name, const std::string&
   const std::string path = PathIn(dir, name);
   if (FileDigest(path) == digest) return true;
   std::string cause;
-  if (!common::WriteWhole(path, bytes, cause)) {
+  if (!common::WriteWhole(path, bytes, &cause)) {
     *line = name + ": " + cause;
     return false;
   }
@@ -249,7 +249,7 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
     for (const record::Run& run : held.runs)
       if (run.added_at) added = &run;
     std::string totals;
-    if (common::ReadFileAt(totals_path, totals_name, totals, err) != common::OpenStatus::kOk)
+    if (common::ReadFileAt(totals_path, totals_name, totals, &err) != common::OpenStatus::kOk)
       return StepResult::Refused(1, err);
     if (added != nullptr &&
         static_cast<long>(totals.size()) >= (iterations + 1L) * common::kRecordLength &&
@@ -276,7 +276,7 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
       bytes.append(reinterpret_cast<const char*>(packed.data()), packed.size());
     }
     std::string cause;
-    if (!common::WriteWhole(PathIn(dir, scratch), bytes, cause))
+    if (!common::WriteWhole(PathIn(dir, scratch), bytes, &cause))
       return StepResult::Refused(1, scratch + ": " + cause);
   }
 

@@ -65,7 +65,7 @@ TEST(ModelParamFileTest, WrittenFileReadsBack) {
 
   ModelParameters back;
   std::string error;
-  ASSERT_TRUE(ParseModelParameters("P", text, 2, back, error)) << error;
+  ASSERT_TRUE(ParseModelParameters("P", text, 2, back, &error)) << error;
   EXPECT_EQ(m.nsuite, back.nsuite);
   EXPECT_EQ(m.nvar, back.nvar);
   EXPECT_EQ(m.quantile, back.quantile);
@@ -93,7 +93,7 @@ TEST(ModelParamFileTest, ReadsFieldsWithoutRegardToLines) {
   ModelParameters m;
   m.quantile[3][0][0] = 9.0f;  // capacity is cleared before the load
   std::string error;
-  ASSERT_TRUE(ParseModelParameters("MOD7.PAR", OneSuiteText(), 1, m, error)) << error;
+  ASSERT_TRUE(ParseModelParameters("MOD7.PAR", OneSuiteText(), 1, m, &error)) << error;
   EXPECT_EQ(1, m.nsuite);
   EXPECT_EQ(2, m.nvar);
   EXPECT_EQ(25.0f, m.quantile[0][0][25]);
@@ -148,7 +148,7 @@ TEST(ModelParamFileTest, Refusals) {
   for (const Case& c : cases) {
     ModelParameters m;
     std::string error;
-    EXPECT_FALSE(ParseModelParameters("MOD7.PAR", c.text, c.nmet, m, error)) << c.error;
+    EXPECT_FALSE(ParseModelParameters("MOD7.PAR", c.text, c.nmet, m, &error)) << c.error;
     EXPECT_EQ(c.error, error);
   }
   // A negative grade point is read: gtprep writes one for a suite of grades
@@ -158,7 +158,7 @@ TEST(ModelParamFileTest, Refusals) {
   {
     ModelParameters m;
     std::string error;
-    ASSERT_TRUE(ParseModelParameters("MOD7.PAR", negative_grade, 1, m, error)) << error;
+    ASSERT_TRUE(ParseModelParameters("MOD7.PAR", negative_grade, 1, m, &error)) << error;
     EXPECT_EQ(-87.00052f, m.quantile[0][1][24]);
   }
   // Just below the limit is accepted.
@@ -166,7 +166,7 @@ TEST(ModelParamFileTest, Refusals) {
   big.replace(big.find("\r\n25 250"), 8, "\r\n999999900000000 250");
   ModelParameters m;
   std::string error;
-  EXPECT_TRUE(ParseModelParameters("MOD7.PAR", big, 1, m, error)) << error;
+  EXPECT_TRUE(ParseModelParameters("MOD7.PAR", big, 1, m, &error)) << error;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 
 constexpr const char* kSeeHelp = " - SEE kestonr --help";
 
-bool ParseFormats(const std::string& list, Formats& formats, std::string& error) {
+bool ParseFormats(const std::string& list, Formats& formats, std::string* err) {
   formats = {false, false, false, false};
   std::size_t start = 0;
   for (;;) {
@@ -22,7 +22,7 @@ bool ParseFormats(const std::string& list, Formats& formats, std::string& error)
     } else if (word == "html") {
       formats.html = true;
     } else {
-      error = "UNKNOWN FORMAT \"" + word + "\" IN --format (text, csv, json, html)" + kSeeHelp;
+      *err = "UNKNOWN FORMAT \"" + word + "\" IN --format (text, csv, json, html)" + kSeeHelp;
       return false;
     }
     if (comma == std::string::npos) return true;
@@ -76,7 +76,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options* options, st
     } else if (a == "--output") {
       o.output = value;
     } else if (a == "--format") {
-      if (!ParseFormats(value, o.formats, *error)) return false;
+      if (!ParseFormats(value, o.formats, error)) return false;
     } else {
       if (!IsShortName(value)) {
         *error = "INVALID SHORT NAME FOR --combine: " + value + kSeeHelp;

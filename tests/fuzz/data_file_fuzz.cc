@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.normal = fuzz::ShippedNormalTable();
   state.model_number = 7;
   std::string error;
-  if (!common::ParseModelDefinition("7.DEF", kDefinitions[data[0] % 3], state.def, error)) {
+  if (!common::ParseModelDefinition("7.DEF", kDefinitions[data[0] % 3], state.def, &error)) {
     __builtin_trap();
   }
   std::vector<std::string> screen;
