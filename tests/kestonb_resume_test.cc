@@ -29,21 +29,11 @@ using Files = std::map<std::string, std::string>;
 const std::string kStart = "1\nA\n50\nR\nF\n";
 // Run A, add, run B, add, run A again with other counts.
 const std::vector<std::string> kSteps = {
-    "2\n7\n3\n1,2,5\n\n4242\n", "4\n", "2\n8\n5\n0,1,2,3,6\n0.3\n", "4\n", "2\n7\n3\n2,4,9\n\n",
+    support::kRunCopperGold7, "4\n", support::kRunZincCopper8, "4\n", "2\n7\n3\n2,4,9\n\n",
 };
 constexpr const char* kNotAdded7 = "MODEL 7 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\n";
 
-std::string Model(int nsuite, float tonnage, float grade) {
-  return support::RisingModelText(nsuite, tonnage, grade);
-}
-
-void Fill(const support::TempDir& dir) {
-  dir.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
-  dir.Write("7.DEF", "MOD7.GT\r\nMOD7.PAR\r\nCOPPER GOLD\r\n2\r\n19,2,4\r\n");
-  dir.Write("MOD7.PAR", Model(2, 10000.0f, 0.5f));
-  dir.Write("8.DEF", "MOD8.GT\r\nMOD8.PAR\r\nZINC COPPER\r\n2\r\n19,7,2\r\n");
-  dir.Write("MOD8.PAR", Model(1, 30000.0f, 2.0f));
-}
+void Fill(const support::TempDir& dir) { support::WriteModels7And8(dir); }
 
 std::string Kestonb() { return support::ShellQuote(support::ProgramPath("kestonb")); }
 
