@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/limits.h"
 #include "common/tables.h"
 
 namespace report {
 namespace {
 
 // Count tables run from 0 to 499 deposits, the last entry counting 499 or more.
-constexpr int kHighestCount = 499;
+constexpr int kHighestCount = common::kMaxCount;
 
 // The series of one scope: commodities in code order, those that are zero in
 // every iteration left out.
