@@ -118,9 +118,9 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
 
   auto program = std::make_unique<Program>();
   std::string error, table;
-  if (common::ReadWholeFile(".", common::kNormalTableName, table, error) !=
+  if (common::ReadWholeFile(".", common::kNormalTableName, table, &error) !=
           common::OpenStatus::kOk ||
-      !common::ParseNormalTable(common::kNormalTableName, table, program->normal, error)) {
+      !common::ParseNormalTable(common::kNormalTableName, table, program->normal, &error)) {
     std::cerr << error << '\n';
     return 1;
   }
@@ -128,7 +128,7 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
   program->area.short_name = short_name;
 
   if (line.mode == Mode::kResume) {
-    const ResumeOutcome resumed = ResumeArea(*program, ".", short_name);
+    const StepResult resumed = ResumeArea(*program, ".", short_name);
     if (!resumed.ok) {
       std::cerr << resumed.line << '\n';
       return resumed.status;

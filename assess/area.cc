@@ -128,20 +128,20 @@ std::vector<std::string> TotalsListing(const std::string& dir) {
 namespace {
 
 bool StageNewTotalsFile(const std::string& dir, const std::string& name, int iterations,
-                        common::StagedFile& file, std::string& bytes, std::string& error) {
+                        common::StagedFile& file, std::string& bytes, std::string* err) {
   const std::string path = PathIn(dir, name);
   // The in-place write of a new totals file could not change a file the user
   // made read-only; the replacement does not either.
   if (common::IsMadeReadOnly(path)) {
-    error = name + ": " + common::kReadOnly;
+    *err = name + ": " + common::kReadOnly;
     return false;
   }
   std::string old;
-  const common::OpenStatus read = common::ReadFileAt(path, name, old, error);
+  const common::OpenStatus read = common::ReadFileAt(path, name, old, err);
   if (read != common::OpenStatus::kOk && read != common::OpenStatus::kNotFound) return false;
   bytes = NewTotalsBytes(old, iterations);
   if (!file.Create(path) || !file.Append(bytes) || !file.Finish()) {
-    error = name + ": " + file.cause();
+    *err = name + ": " + file.cause();
     return false;
   }
   return true;
@@ -187,7 +187,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   const std::string totals_name = files.totals();
   common::StagedFile totals;
   std::string totals_bytes;
-  if (!StageNewTotalsFile(env.dir, totals_name, iterations, totals, totals_bytes, error)) {
+  if (!StageNewTotalsFile(env.dir, totals_name, iterations, totals, totals_bytes, &error)) {
     return Refuse(program, env, error);
   }
   if (locked == AreaLock::Result::kFailed) return Refuse(program, env, lock_line);

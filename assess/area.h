@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assess/state.h"
+#include "assess/step_result.h"
 #include "common/file_open.h"
 #include "common/short_name.h"
 
@@ -35,23 +36,6 @@ bool IsValidShortName(const std::string& name, const std::string& dir);
 /// the free space ("<plain integer>Bytes free"). Stops after the folder line
 /// when nothing matches or the folder cannot be read.
 std::vector<std::string> TotalsListing(const std::string& dir);
-
-/// How a step of the menu's work ended: done, or refused with its line (the
-/// state as before). `record_problem` is the line of a record write that
-/// failed in a step that was done.
-struct StepResult {
-  bool ok = true;
-  std::string line;                ///< the refusal's last line
-  std::vector<std::string> lines;  ///< every line of the refusal screen
-  std::string record_problem;
-  static StepResult Refused(std::string refusal) {
-    StepResult result;
-    result.ok = false;
-    result.line = refusal;
-    result.lines = {std::move(refusal)};
-    return result;
-  }
-};
 
 /// The answers of the start-an-area dialogue: the short name as accepted,
 /// the iteration count (1 to 4999), the requester and the area's name; and,

@@ -2,13 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "record/test_record.h"
 #include "tests/support/temp_dir.h"
 
 namespace assess {
@@ -26,29 +26,11 @@ std::vector<std::string> Listing(const support::TempDir& dir) {
 }
 
 // A record with one row, made with plain SQL and left in WAL mode.
-void MakeRecord(const std::string& path, const char* requester) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
-  const std::string sql = std::string(
-                              "PRAGMA journal_mode=WAL; CREATE TABLE area (requester TEXT);"
-                              "INSERT INTO area VALUES ('") +
-                          requester + "')";
-  EXPECT_EQ(SQLITE_OK, sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr));
-  sqlite3_close(db);
-}
-
-std::string Requester(const std::string& path) {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* stmt = nullptr;
-  std::string text = "?";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT requester FROM area", -1, &stmt, nullptr) == SQLITE_OK &&
-      sqlite3_step(stmt) == SQLITE_ROW) {
-    text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return text;
+void MakeRecord(const std::string& path, const std::string& requester) {
+  record::ExecSql(path,
+                  "PRAGMA journal_mode=WAL; CREATE TABLE area (requester TEXT);"
+                  "INSERT INTO area VALUES ('" +
+                      requester + "')");
 }
 
 TEST(AreaBackup, EveryFileOfTheAreaUnderTheNextNumber) {
@@ -89,8 +71,10 @@ TEST(AreaBackup, EveryFileOfTheAreaUnderTheNextNumber) {
   for (const char* name : {"TRACT4", "TRACT4.TOT", "TRACT4.PRT", "TRACT4.21", "TRACT4.7"}) {
     EXPECT_EQ(dir.Read(name), dir.Read(std::string(name) + ".~4~")) << name;
   }
-  EXPECT_EQ("J. SMITH", Requester(dir.File("TRACT4.db.~4~")));
-  EXPECT_EQ("J. SMITH", Requester(dir.File("TRACT4.db")));
+  EXPECT_THAT(record::SqlRows(dir.File("TRACT4.db.~4~"), "SELECT requester FROM area"),
+              testing::ElementsAre("J. SMITH"));
+  EXPECT_THAT(record::SqlRows(dir.File("TRACT4.db"), "SELECT requester FROM area"),
+              testing::ElementsAre("J. SMITH"));
 
   // The next backup takes the next number.
   ASSERT_TRUE(BackUpArea(dir.path(), "TRACT4", &number, &error)) << error;

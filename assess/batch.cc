@@ -1,6 +1,5 @@
 #include "assess/batch.h"
 
-#include <charconv>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "assess/totals_add.h"
 #include "common/failure.h"
 #include "common/file_open.h"
+#include "common/format.h"
 #include "common/interrupt.h"
 #include "common/normal_table.h"
 #include "record/record_loader.h"
@@ -29,12 +29,7 @@ namespace {
 constexpr std::string_view kNoRecord = ": NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1";
 
 // "0.31": seconds with two decimals, whatever the locale.
-std::string Seconds(double seconds) {
-  char buffer[32];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, seconds, std::chars_format::fixed, 2);
-  return std::string(buffer, result.ptr);
-}
+std::string Seconds(double seconds) { return common::FixedDecimals(seconds, 2); }
 
 // One plan's area and runs. Returns the exit status; `err` has every line.
 class PlanRunner {
@@ -91,7 +86,7 @@ class PlanRunner {
       err_ << decision.refusal << '\n';
       return 2;
     }
-    const ResumeOutcome outcome = ResumeArea(program_, env_.dir, short_name);
+    const StepResult outcome = ResumeArea(program_, env_.dir, short_name);
     if (!outcome.ok) return Stop(outcome.status, "", outcome.line);
     steps = decision.steps;
     warned_ = program_.record.warnings.size();  // told when they were written
@@ -172,9 +167,9 @@ BatchEnd RunBatch(const std::vector<std::string>& paths, const std::string& dir,
 
   common::NormalTable normal;
   std::string error, table;
-  if (common::ReadWholeFile(dir, common::kNormalTableName, table, error) !=
+  if (common::ReadWholeFile(dir, common::kNormalTableName, table, &error) !=
           common::OpenStatus::kOk ||
-      !common::ParseNormalTable(common::kNormalTableName, table, normal, error)) {
+      !common::ParseNormalTable(common::kNormalTableName, table, normal, &error)) {
     err << error << '\n';
     return {1, 0};
   }

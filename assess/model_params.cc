@@ -13,13 +13,13 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
   lines.clear();
   const std::string def_name = common::ModelDefinitionName(model_number);
   std::string contents, error;
-  if (common::ReadWholeFile(dir, def_name, contents, error) != common::OpenStatus::kOk) {
+  if (common::ReadWholeFile(dir, def_name, contents, &error) != common::OpenStatus::kOk) {
     lines.push_back(error);
     return false;
   }
   const std::string definition_sha256 = record::Sha256Hex(contents);
   common::ModelDefinition def;
-  if (!common::ParseModelDefinition(def_name, contents, def, error)) {
+  if (!common::ParseModelDefinition(def_name, contents, def, &error)) {
     lines.push_back(error);
     return false;
   }
@@ -40,7 +40,8 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
   // The parameter file is opened by the name as read; a file that is not
   // there is the missing-data case, one that is there but cannot be read
   // says why ("MOD17.PAR: PERMISSION DENIED", "... NOT A REGULAR FILE").
-  const common::OpenStatus opened = common::ReadWholeFile(dir, def.parameter_file, contents, error);
+  const common::OpenStatus opened =
+      common::ReadWholeFile(dir, def.parameter_file, contents, &error);
   if (opened == common::OpenStatus::kNotRegular || opened == common::OpenStatus::kUnreadable) {
     lines.push_back(error);
     return false;
@@ -50,7 +51,7 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
     lines.push_back("DATA FILE IS MISSING FOR MODEL " + common::PlainInt(model_number));
     return false;
   }
-  if (!ParseModelParameters(def.parameter_file, contents, def.nmet, model, error)) {
+  if (!ParseModelParameters(def.parameter_file, contents, def.nmet, model, &error)) {
     lines.push_back(error);
     return false;
   }

@@ -5,17 +5,12 @@
 #include <algorithm>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_models.h"
 
 namespace assess {
 namespace {
 
-// One suite, NVAR = 2: grid values l and 10 l, identity factor, proportion 1.
-std::string OneSuiteText(const std::string& first_line = "1 2") {
-  std::string text = first_line + "\r\n";
-  for (int l = 0; l < 26; ++l) text += std::to_string(l) + " " + std::to_string(10 * l) + "\r\n";
-  text += "1 0\r\n0.5 0.75\r\n1\r\n";
-  return text;
-}
+using support::OneSuiteText;
 
 class LoadModelTest : public ::testing::Test {
  protected:

@@ -8,19 +8,19 @@
 
 #include "assess/area.h"
 #include "assess/area_files.h"
+#include "assess/classic_quantiles.h"
 #include "assess/model_params.h"
 #include "assess/stream_seed.h"
 #include "common/console.h"
 #include "common/file_open.h"
+#include "common/limits.h"
 #include "common/number_text.h"
 #include "engine/deposit_count.h"
 
 namespace assess {
 namespace {
 
-constexpr std::int64_t kLargestSeed = 2147483646;
 constexpr int kLargestModel = 99;
-constexpr int kLargestCount = 499;
 
 struct Problem {
   PlanPlace place;
@@ -213,7 +213,7 @@ class PlanReader {
     PlanArea& area = plan_.area;
     if (node.is_integer()) {
       std::int64_t value = 0;
-      if (ReadInteger(node, "area: seed: ", 1, kLargestSeed, value)) {
+      if (ReadInteger(node, "area: seed: ", 1, common::kMaxSeed, value)) {
         area.seed = static_cast<std::int32_t>(value);
       }
       return;
@@ -248,7 +248,7 @@ class PlanReader {
       }
     }
     if (base != nullptr)
-      ok = ReadInteger(*base, "area: seed.base: ", 1, kLargestSeed, seed.base) && ok;
+      ok = ReadInteger(*base, "area: seed.base: ", 1, common::kMaxSeed, seed.base) && ok;
     const bool have_streams = streams != nullptr && ReadInteger(*streams, "area: seed.streams: ", 1,
                                                                 kGeneratorPeriod, seed.streams);
     ok = have_streams && ok;
@@ -338,7 +338,7 @@ class PlanReader {
     bool counts_ok = true;
     for (const toml::node& element : *array) {
       std::int64_t value = 0;
-      if (ReadInteger(element, prefix, 0, kLargestCount, value)) {
+      if (ReadInteger(element, prefix, 0, common::kMaxCount, value)) {
         out.push_back(static_cast<int>(value));
       } else {
         counts_ok = false;
@@ -580,7 +580,7 @@ bool LoadPlan(const std::string& path, const std::string& dir, Plan& plan,
   plan = Plan{};
   plan.file = path;
   std::string contents, error;
-  if (common::ReadWholeFile("", path, contents, error) != common::OpenStatus::kOk) {
+  if (common::ReadWholeFile("", path, contents, &error) != common::OpenStatus::kOk) {
     problems.push_back(error);
     return false;
   }
@@ -595,10 +595,7 @@ bool LoadPlan(const std::string& path, const std::string& dir, Plan& plan,
 RunAnswers PlanRunAnswers(const PlanRun& run, std::optional<std::int32_t> seed) {
   RunAnswers answers;
   answers.model_number = static_cast<std::int16_t>(run.model);
-  answers.num_quantiles = static_cast<std::int16_t>(run.quantiles.size());
-  for (std::size_t i = 0; i < run.quantiles.size() && i < answers.quantiles.size(); ++i)
-    answers.quantiles[i] = static_cast<std::int16_t>(run.quantiles[i]);
-  answers.p0 = run.p0 ? *run.p0 : -1.0f;
+  SetClassicQuantiles(run.quantiles, run.p0, answers);
   answers.seed = seed;
   return answers;
 }

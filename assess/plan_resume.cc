@@ -1,11 +1,11 @@
 #include "assess/plan_resume.h"
 
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 
 #include "common/control_escape.h"
+#include "common/format.h"
 
 namespace assess {
 namespace {
@@ -24,9 +24,7 @@ std::string CountsText(const std::vector<int>& counts) {
 // The shortest digits that read back to the same float, as a plan writes it.
 std::string ProbabilityText(const std::optional<float>& p0) {
   if (!p0) return "the default";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, *p0);
-  return std::string(buffer, result.ptr);
+  return common::ShortestReal(*p0);
 }
 
 bool SameProbability(const std::optional<float>& a, const std::optional<float>& b) {

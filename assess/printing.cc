@@ -111,7 +111,7 @@ void PrintModelResults(Program& program, Env& env) {
   const std::string name =
       AreaFiles(program.area.short_name).model_printout(program.run.model_number);
   std::string contents, error;
-  if (common::ReadWholeFile(env.dir, name, contents, error) != common::OpenStatus::kOk) {
+  if (common::ReadWholeFile(env.dir, name, contents, &error) != common::OpenStatus::kOk) {
     Notice(con, "CANNOT FIND MODEL RESULTS PRINTOUT");
     return;
   }
@@ -123,7 +123,7 @@ void PrintAreaTotals(Program& program, Env& env) {
   CommonStart(con);
   std::string contents, error;
   if (common::ReadWholeFile(env.dir, AreaFiles(program.area.short_name).printout(), contents,
-                            error) != common::OpenStatus::kOk) {
+                            &error) != common::OpenStatus::kOk) {
     con.Bell();
     con.Bell();
     Notice(con, "CANNOT FIND TOTALS PRINTOUT");
@@ -136,7 +136,7 @@ void PrintModelList(Program&, Env& env) {
   Console& con = env.console;
   CommonStart(con);
   std::string contents, error;
-  if (common::ReadWholeFile(env.dir, "KESTON.HLP", contents, error) != common::OpenStatus::kOk) {
+  if (common::ReadWholeFile(env.dir, "KESTON.HLP", contents, &error) != common::OpenStatus::kOk) {
     Notice(con, "CANNOT FIND LIST OF MODELS");
     return;
   }

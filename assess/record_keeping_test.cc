@@ -19,7 +19,7 @@ class RecordKeepingTest : public KestonbTest {
   void SetUp() override {
     dir_.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
     std::string error;
-    ASSERT_TRUE(common::LoadNormalTable(dir_.path(), program_.normal, error)) << error;
+    ASSERT_TRUE(common::LoadNormalTable(dir_.path(), program_.normal, &error)) << error;
     dir_.Write("7.DEF", support::kDef7);
     dir_.Write("MOD7.PAR", support::Mod7());
   }
@@ -64,7 +64,7 @@ TEST_F(RecordKeepingTest, OptionFourBringsARecordThatFellBehindUpToDateFirst) {
   program_.lock.Release();
 
   Program resumed;
-  const ResumeOutcome outcome = ResumeArea(resumed, dir_.path(), "A");
+  const StepResult outcome = ResumeArea(resumed, dir_.path(), "A");
   ASSERT_TRUE(outcome.ok) << outcome.line;
   ASSERT_EQ(1u, resumed.record.runs.size());
   EXPECT_TRUE(resumed.record.runs[0].added_at.has_value());

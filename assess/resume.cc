@@ -10,6 +10,7 @@
 
 #include "assess/area.h"
 #include "assess/area_files.h"
+#include "assess/classic_quantiles.h"
 #include "assess/model_printout.h"
 #include "assess/results_file.h"
 #include "assess/totals_in_step.h"
@@ -24,8 +25,6 @@
 
 namespace assess {
 namespace {
-
-ResumeOutcome Refused(int status, std::string line) { return {false, status, std::move(line)}; }
 
 std::string FileDigest(const std::string& path) {
   std::string hex;
@@ -46,10 +45,7 @@ std::vector<Amounts> Expand(const std::vector<record::CommodityAmounts>& listed,
 RunSettings SettingsOf(const record::Run& run) {
   RunSettings settings;
   settings.model_number = static_cast<std::int16_t>(run.model);
-  settings.num_quantiles = static_cast<std::int16_t>(run.quantiles.size());
-  for (std::size_t i = 0; i < run.quantiles.size() && i < settings.quantiles.size(); ++i)
-    settings.quantiles[i] = static_cast<std::int16_t>(run.quantiles[i]);
-  settings.p0 = run.p0 ? *run.p0 : -1.0f;
+  SetClassicQuantiles(run.quantiles, run.p0, settings);
   return settings;
 }
 
@@ -108,7 +104,7 @@ bool Restore(const std::string& dir, const std::string& name, const std::string&
   const std::string path = PathIn(dir, name);
   if (FileDigest(path) == digest) return true;
   std::string cause;
-  if (!common::WriteWhole(path, bytes, cause)) {
+  if (!common::WriteWhole(path, bytes, &cause)) {
     *line = name + ": " + cause;
     return false;
   }
@@ -137,9 +133,9 @@ bool RecordNamesAgree(const std::string& dir, const std::string& named_record,
 
 }  // namespace
 
-ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::string& short_name) {
+StepResult ResumeArea(Program& program, const std::string& dir, const std::string& short_name) {
   if (!IsShortNameText(short_name)) {
-    return Refused(2, "INVALID SHORT NAME ON THE COMMAND LINE: " + short_name);
+    return StepResult::Refused(2, "INVALID SHORT NAME ON THE COMMAND LINE: " + short_name);
   }
   const std::string named_record = AreaFiles(short_name).record();
   record::AreaRecord held;
@@ -153,34 +149,34 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
         common::FindFile(dir, named_record, path) != common::OpenStatus::kOk ||
         (::access((path + "-journal").c_str(), F_OK) != 0 &&
          ::access((path + "-wal").c_str(), F_OK) != 0)) {
-      return Refused(2, err);
+      return StepResult::Refused(2, err);
     }
     record::Database db;
     std::string mode;
     record::SqlError e;
     if (!record::OpenForWriting(path, record::OpenOptions{}, &db, &mode, &e) ||
         !db.Exec("SELECT count(*) FROM sqlite_master", &e)) {
-      return Refused(2, err);
+      return StepResult::Refused(2, err);
     }
     db.Close();
-    if (!record::LoadRecord(dir, named_record, &held, &err)) return Refused(2, err);
+    if (!record::LoadRecord(dir, named_record, &held, &err)) return StepResult::Refused(2, err);
   }
   const std::string& area_short = held.area.short_name;
   const int iterations = held.area.iterations;
   if (!IsShortNameText(area_short) || iterations < 1 || iterations > kMaxIterations) {
-    return Refused(2, named_record + ": DAMAGED (AREA ROW)");
+    return StepResult::Refused(2, named_record + ": DAMAGED (AREA ROW)");
   }
 
   std::string line;
   const AreaLock::Result taken = program.lock.Take(dir, area_short, &line);
-  if (taken != AreaLock::Result::kTaken) return Refused(2, line);
+  if (taken != AreaLock::Result::kTaken) return StepResult::Refused(2, line);
 
   // File names the record holds are only compared with the ones the area's
   // short name gives: a record that names other files is damaged.
   const AreaFiles files(area_short);
   if (!RecordNamesAgree(dir, named_record, files, held, &line)) {
     program.lock.Release();
-    return Refused(2, line);
+    return StepResult::Refused(2, line);
   }
 
   // The totals file: the one last written, or the staged one of an addition
@@ -190,14 +186,15 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   const TotalsSource source = FindTotalsSource(dir, files, held);
   if (source.kind == TotalsSource::Kind::kMismatch) {
     program.lock.Release();
-    return Refused(2, totals_name + " DOES NOT MATCH THE ASSESSMENT RECORD");
+    return StepResult::Refused(2, totals_name + " DOES NOT MATCH THE ASSESSMENT RECORD");
   }
 
   // From here on files change; each step can be repeated after a kill.
   const std::string record_name = files.record();
-  if (!program.writer.Open(PathIn(dir, record_name), record_name, &err)) return Refused(1, err);
+  if (!program.writer.Open(PathIn(dir, record_name), record_name, &err))
+    return StepResult::Refused(1, err);
   common::FaultPoint("resume:before-totals");
-  if (!PutTotalsInPlace(dir, files, source, &line)) return Refused(1, line);
+  if (!PutTotalsInPlace(dir, files, source, &line)) return StepResult::Refused(1, line);
   // Temporaries a kill left of the area's other files go too.
   common::RemoveStaleTemporaries(totals_path);
   common::RemoveStaleTemporaries(PathIn(dir, files.main()));
@@ -206,7 +203,7 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
     common::RemoveStaleTemporaries(PathIn(dir, files.model_printout(model)));
   if (!held.state.staged_totals_sha256.empty()) {
     common::FaultPoint("resume:before-record-renamed");
-    if (!program.writer.RecordTotalsRenamed(&err)) return Refused(1, err);
+    if (!program.writer.RecordTotalsRenamed(&err)) return StepResult::Refused(1, err);
     held.state.totals_sha256 = held.state.staged_totals_sha256;
     held.state.staged_totals_sha256.clear();
   }
@@ -215,7 +212,7 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   const std::string main_text =
       held.area.requester + "\r\n" + held.area.area_name + "\r\n" + held.area.request_date + "\r\n";
   if (!Restore(dir, files.main(), record::Sha256Hex(main_text), main_text, &line))
-    return Refused(1, line);
+    return StepResult::Refused(1, line);
 
   // The area as after its last change.
   AreaState area;
@@ -251,20 +248,20 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
     for (const record::Run& run : held.runs)
       if (run.added_at) added = &run;
     std::string totals;
-    if (common::ReadFileAt(totals_path, totals_name, totals, err) != common::OpenStatus::kOk)
-      return Refused(1, err);
+    if (common::ReadFileAt(totals_path, totals_name, totals, &err) != common::OpenStatus::kOk)
+      return StepResult::Refused(1, err);
     if (added != nullptr &&
         static_cast<long>(totals.size()) >= (iterations + 1L) * common::kRecordLength &&
         !Restore(dir, files.printout(), printout_digest,
                  TotalsPrintoutOf(area, counts, SettingsOf(*added).last_quantile(), totals),
                  &line)) {
-      return Refused(1, line);
+      return StepResult::Refused(1, line);
     }
   }
   if (last != nullptr && !held.state.model_printout_sha256.empty() &&
       !Restore(dir, files.model_printout(last->model), held.state.model_printout_sha256,
                ModelPrintoutOf(area, *last), &line)) {
-    return Refused(1, line);
+    return StepResult::Refused(1, line);
   }
 
   // The scratch file of the run not added, as the run left it.
@@ -274,12 +271,12 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
     std::string bytes(static_cast<std::size_t>(common::kRecordLength), '\0');
     for (const Amounts& r : records) {
       RecordBytes packed{};
-      if (!PackRecord(r, packed)) return Refused(1, record_name + ": DAMAGED (AMOUNT)");
+      if (!PackRecord(r, packed)) return StepResult::Refused(1, record_name + ": DAMAGED (AMOUNT)");
       bytes.append(reinterpret_cast<const char*>(packed.data()), packed.size());
     }
     std::string cause;
-    if (!common::WriteWhole(PathIn(dir, scratch), bytes, cause))
-      return Refused(1, scratch + ": " + cause);
+    if (!common::WriteWhole(PathIn(dir, scratch), bytes, &cause))
+      return StepResult::Refused(1, scratch + ": " + cause);
   }
 
   program.area = area;
@@ -295,7 +292,7 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   }
   program.record = std::move(held);
   program.record_behind = false;
-  return {true, 0, {}};
+  return {};
 }
 
 }  // namespace assess

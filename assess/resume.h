@@ -21,18 +21,14 @@
 #include <string>
 
 #include "assess/state.h"
+#include "assess/step_result.h"
 
 namespace assess {
 
-struct ResumeOutcome {
-  bool ok = false;
-  int status = 0;    ///< exit status when refused: 2 before anything changed, 1 after
-  std::string line;  ///< the one line for standard error
-};
-
 /// Restores the area `short_name` (as given, not upper-cased) in folder
 /// `dir` into `program`: its area started, the lock held, the record's
-/// writer open.
-ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::string& short_name);
+/// writer open. Refused: the one line for standard error and the exit
+/// status.
+StepResult ResumeArea(Program& program, const std::string& dir, const std::string& short_name);
 
 }  // namespace assess

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "common/limits.h"
 #include "common/number_text.h"
 #include "common/prompt.h"
 
 namespace assess {
 namespace {
 
-constexpr int kMaxQuantile = 499;
 constexpr std::int32_t kDefaultSeed = 987;
 
 std::int16_t AskModelNumber(common::Console& con) {
@@ -39,7 +39,7 @@ const char* LevelsLine(int num_quantiles) {
 // checks run in this order: the maximum, the sign, the order.
 const char* QuantileProblem(const std::vector<std::int16_t>& q) {
   for (std::int16_t value : q)
-    if (value > kMaxQuantile) return " TOO MANY DEPOSITS (MAXIMUM < 500)";
+    if (value > common::kMaxCount) return " TOO MANY DEPOSITS (MAXIMUM < 500)";
   for (std::int16_t value : q)
     if (value < 0) return " NUMBER OF DEPOSITS MUST NOT BE NEGATIVE";
   for (std::size_t i = 0; i + 1 < q.size(); ++i)
@@ -105,7 +105,7 @@ RunAnswers AskRunSettings(common::Console& con, bool ask_seed) {
 
   if (ask_seed) {
     std::int32_t seed = common::PromptInt32(con, "ENTER SEED NUMBER:(POSITIVE AND < 2147483647) ");
-    if (seed < 1 || seed > 2147483646) seed = kDefaultSeed;
+    if (seed < 1 || seed > common::kMaxSeed) seed = kDefaultSeed;
     answers.seed = seed;
   }
   return answers;

@@ -19,6 +19,7 @@
 #include "common/file_open.h"
 #include "common/format.h"
 #include "common/interrupt.h"
+#include "common/limits.h"
 #include "record/listed_amounts.h"
 #include "record/local_time.h"
 #include "record/sha256.h"
@@ -143,7 +144,7 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   run.total_deposits = out.total_deposits;
   for (int n = 0; n <= last; ++n) {
     const auto i = static_cast<std::size_t>(n);
-    run.draws += 11LL * n * out.freq[i];
+    run.draws += std::int64_t{common::kDrawsPerDeposit} * n * out.freq[i];
     run.counts.push_back({n, prob[i], out.freq[i]});
   }
   run.started_at = started_at;

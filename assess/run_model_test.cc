@@ -36,7 +36,7 @@ class RunModelTest : public KestonbTest {
   void SetUp() override {
     dir_.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
     std::string error;
-    ASSERT_TRUE(common::LoadNormalTable(dir_.path(), program_.normal, error)) << error;
+    ASSERT_TRUE(common::LoadNormalTable(dir_.path(), program_.normal, &error)) << error;
     dir_.Write("7.DEF", kDef7);
     dir_.Write("MOD7.PAR", Mod7());
     program_.area = {"A", "R", "F", "03-03-1994", 5, true};

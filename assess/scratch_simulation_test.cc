@@ -55,7 +55,7 @@ class SimulationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(common::LoadNormalTable(support::SourcePath("examples"), normal_, error)) << error;
+    ASSERT_TRUE(common::LoadNormalTable(support::SourcePath("examples"), normal_, &error)) << error;
   }
 
   struct Outcome {

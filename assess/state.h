@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/console.h"
 #include "common/file_system.h"
+#include "common/limits.h"
 #include "common/normal_table.h"
 #include "engine/deposit_count.h"
 #include "record/area_lock.h"
@@ -18,8 +19,8 @@
 
 namespace assess {
 
-inline constexpr int kMaxIterations = 4999;
-using engine::kCounts;  // deposit counts 0 to 499
+using common::kCounts;
+using common::kMaxIterations;
 using record::AreaLock;
 
 struct AreaState {

@@ -13,12 +13,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/limits.h"
 #include "record/area_record.h"
 
 namespace assess {
 
-/// The period of the generator's sequence.
-inline constexpr std::int64_t kGeneratorPeriod = 2147483646;
+/// The period of the generator's sequence: it visits every state 1 to
+/// kMaxSeed once.
+inline constexpr std::int64_t kGeneratorPeriod = common::kMaxSeed;
 
 /// True for a base of 1 to 2^31 - 2, 1 to 2^31 - 2 streams and 0 <= stream < streams.
 bool IsValidStreamSeed(const record::StreamSeed& seed);

@@ -32,12 +32,12 @@ constexpr const char* kNotChanged = " - TOTALS NOT CHANGED";
 // Reads a whole results file that must hold `records` records; the refusal
 // line in `error` when it does not.
 bool ReadResults(common::FileSystem& fs, const std::string& dir, const std::string& name,
-                 long records, std::string& bytes, std::string& error) {
-  if (fs.ReadWhole(PathIn(dir, name), name, bytes, error) != common::OpenStatus::kOk) {
+                 long records, std::string& bytes, std::string* err) {
+  if (fs.ReadWhole(PathIn(dir, name), name, bytes, err) != common::OpenStatus::kOk) {
     return false;
   }
   if (static_cast<long>(bytes.size()) < records * kRecord) {
-    error = name + ": TOO SHORT FOR " + std::to_string(records - 1) + " ITERATIONS";
+    *err = name + ": TOO SHORT FOR " + std::to_string(records - 1) + " ITERATIONS";
     return false;
   }
   return true;
@@ -108,8 +108,8 @@ StepResult AddRunWith(Program& program, Env& env) {
   const std::string totals_path = PathIn(env.dir, totals_name);
   common::FileSystem& fs = env.files;
   std::string scratch, totals, error;
-  if (!ReadResults(fs, env.dir, scratch_name, iterations + 1L, scratch, error) ||
-      !ReadResults(fs, env.dir, totals_name, iterations + 1L, totals, error)) {
+  if (!ReadResults(fs, env.dir, scratch_name, iterations + 1L, scratch, &error) ||
+      !ReadResults(fs, env.dir, totals_name, iterations + 1L, totals, &error)) {
     return refuse(error);
   }
   // A totals file the user made read-only is not replaced behind its back.
@@ -139,7 +139,7 @@ StepResult AddRunWith(Program& program, Env& env) {
   if (!AddRecords(totals, scratch, iterations, program.counts.total_deposits, sums, &cause)) {
     return refuse(totals_name + ": " + cause);
   }
-  const std::unique_ptr<common::StagedWrite> totals_file = fs.Stage(totals_path, totals, cause);
+  const std::unique_ptr<common::StagedWrite> totals_file = fs.Stage(totals_path, totals, &cause);
   if (totals_file == nullptr) return refuse(totals_name + ": " + cause);
 
   std::vector<Amounts> records(static_cast<std::size_t>(iterations));
@@ -150,7 +150,7 @@ StepResult AddRunWith(Program& program, Env& env) {
   const std::string printout = BuildTotalsPrintout(
       report, [&](std::string_view name) { con.WriteLine("PROCESSING " + std::string(name)); });
   const std::unique_ptr<common::StagedWrite> printout_file =
-      fs.Stage(PathIn(env.dir, printout_name), printout, cause);
+      fs.Stage(PathIn(env.dir, printout_name), printout, &cause);
   if (printout_file == nullptr) return refuse(printout_name + ": " + cause);
 
   // A signal gives the addition up before any rename. The record takes the

@@ -107,7 +107,7 @@ TotalsSource FindTotalsSource(const std::string& dir, const AreaFiles& files,
   // it held. A file on disk that matches neither digest is not built on.
   if (!current.empty() && current != state.totals_sha256) return source;
   std::string old, error;
-  if (!current.empty() && common::ReadFileAt(path, name, old, error) != common::OpenStatus::kOk) {
+  if (!current.empty() && common::ReadFileAt(path, name, old, &error) != common::OpenStatus::kOk) {
     return source;
   }
   const int iterations = held.area.iterations;
@@ -134,7 +134,7 @@ bool PutTotalsInPlace(const std::string& dir, const AreaFiles& files, const Tota
     }
   } else if (source.kind == TotalsSource::Kind::kRebuilt) {
     std::string cause;
-    if (!common::WriteWhole(path, source.bytes, cause)) {
+    if (!common::WriteWhole(path, source.bytes, &cause)) {
       *line = name + ": " + cause;
       return false;
     }

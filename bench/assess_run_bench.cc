@@ -95,7 +95,7 @@ struct Workspace {
     dir = std::filesystem::temp_directory_path() / "keston-run-bench";
     std::filesystem::create_directories(dir);
     std::string error;
-    if (!common::LoadNormalTable(SourceDir() + "/examples", normal, error))
+    if (!common::LoadNormalTable(SourceDir() + "/examples", normal, &error))
       throw std::runtime_error(error);
     model = FullSizeModel();
     model.parameter_file = "MOD1.PAR";

@@ -81,7 +81,7 @@ const prep::PrepState& Model() {
   static const prep::PrepState model = [] {
     prep::PrepState state;
     std::string error;
-    if (!common::ParseNormalTable("TNTABLE.DAT", NormalTableText(), state.normal, error)) {
+    if (!common::ParseNormalTable("TNTABLE.DAT", NormalTableText(), state.normal, &error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
     }
     state.def.nmet = 9;

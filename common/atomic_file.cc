@@ -169,10 +169,10 @@ void StagedFile::Abandon() {
   finished_ = false;
 }
 
-bool WriteWhole(const std::string& path, std::string_view contents, std::string& cause) {
+bool WriteWhole(const std::string& path, std::string_view contents, std::string* err) {
   StagedFile file;
   if (file.Create(path) && file.Append(contents) && file.Finish() && file.Commit()) return true;
-  cause = file.cause();
+  *err = file.cause();
   return false;
 }
 

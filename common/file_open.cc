@@ -102,18 +102,18 @@ OpenStatus FindFile(const std::string& dir, const std::string& name, std::string
 }
 
 OpenStatus ReadWholeFile(const std::string& dir, const std::string& name, std::string& contents,
-                         std::string& error) {
+                         std::string* err) {
   std::string path;
   const OpenStatus found = FindFile(dir, name, path);
   if (found == OpenStatus::kNotFound) {
-    error = name + ": FILE NOT FOUND";
+    *err = name + ": FILE NOT FOUND";
     return found;
   }
   if (found == OpenStatus::kAmbiguous) {
-    error = name + ": SEVERAL FILES MATCH WITHOUT REGARD TO CASE";
+    *err = name + ": SEVERAL FILES MATCH WITHOUT REGARD TO CASE";
     return found;
   }
-  return ReadFileAt(path, name, contents, error);
+  return ReadFileAt(path, name, contents, err);
 }
 
 bool IsNotRegularFile(const std::string& path) {
@@ -126,18 +126,18 @@ bool IsNotRegularFile(const std::string& path) {
 }
 
 OpenStatus ReadFileAt(const std::string& path, const std::string& name, std::string& contents,
-                      std::string& error) {
+                      std::string* err) {
   // Without O_NONBLOCK a FIFO would wait here for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const bool missing = errno == ENOENT || errno == ENOTDIR;
-    error = name + ": " + (missing ? std::string("FILE NOT FOUND") : ReadCause(errno));
+    *err = name + ": " + (missing ? std::string("FILE NOT FOUND") : ReadCause(errno));
     return missing ? OpenStatus::kNotFound : OpenStatus::kUnreadable;
   }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    error = name + ": NOT A REGULAR FILE";
+    *err = name + ": NOT A REGULAR FILE";
     return OpenStatus::kNotRegular;
   }
   std::string text;
@@ -148,7 +148,7 @@ OpenStatus ReadFileAt(const std::string& path, const std::string& name, std::str
       if (errno == EINTR) continue;
       const int e = errno;
       ::close(fd);
-      error = name + ": " + ReadCause(e);
+      *err = name + ": " + ReadCause(e);
       return OpenStatus::kUnreadable;
     }
     if (n == 0) break;

@@ -29,11 +29,11 @@ bool CanCreate(const std::string& path, int& error);
 /// regard to ASCII case. `path` receives the path to open.
 OpenStatus FindFile(const std::string& dir, const std::string& name, std::string& path);
 
-/// Reads the whole file for `name`. On failure `error` holds the one line:
+/// Reads the whole file for `name`. On failure `*err` holds the one line:
 /// "<name>: FILE NOT FOUND", "<name>: SEVERAL FILES MATCH WITHOUT REGARD TO
 /// CASE", or one of ReadFileAt's.
 OpenStatus ReadWholeFile(const std::string& dir, const std::string& name, std::string& contents,
-                         std::string& error);
+                         std::string* err);
 
 /// Reads the whole file at `path`, named `name` in messages. A FIFO, a device
 /// or a folder is refused at once ("<name>: NOT A REGULAR FILE"): it is opened
@@ -41,7 +41,7 @@ OpenStatus ReadWholeFile(const std::string& dir, const std::string& name, std::s
 /// "<name>: FILE NOT FOUND", "<name>: PERMISSION DENIED", "<name>: CANNOT BE
 /// READ".
 OpenStatus ReadFileAt(const std::string& path, const std::string& name, std::string& contents,
-                      std::string& error);
+                      std::string* err);
 
 /// True when `path` names something that is not a regular file (a FIFO, a
 /// device, a folder): opened without blocking and checked with fstat, so a

@@ -37,11 +37,11 @@ TEST(ReadWholeFile, MessagesNameTheFileAsGiven) {
   dir.Write("a.par", "1");
   dir.Write("A.Par", "2");
   std::string contents, error;
-  ASSERT_EQ(OpenStatus::kOk, ReadWholeFile(dir.path(), "TNTABLE.DAT", contents, error));
+  ASSERT_EQ(OpenStatus::kOk, ReadWholeFile(dir.path(), "TNTABLE.DAT", contents, &error));
   EXPECT_EQ("1,2\r\n", contents);
-  EXPECT_EQ(OpenStatus::kNotFound, ReadWholeFile(dir.path(), "77.DEF", contents, error));
+  EXPECT_EQ(OpenStatus::kNotFound, ReadWholeFile(dir.path(), "77.DEF", contents, &error));
   EXPECT_EQ("77.DEF: FILE NOT FOUND", error);
-  EXPECT_EQ(OpenStatus::kAmbiguous, ReadWholeFile(dir.path(), "A.PAR", contents, error));
+  EXPECT_EQ(OpenStatus::kAmbiguous, ReadWholeFile(dir.path(), "A.PAR", contents, &error));
   EXPECT_EQ("A.PAR: SEVERAL FILES MATCH WITHOUT REGARD TO CASE", error);
 }
 
@@ -56,12 +56,12 @@ TEST(ReadFileAt, OnlyRegularFilesAreRead) {
        std::vector<std::pair<std::string, std::string>>{{dir.File("MOD17.PAR"), "MOD17.PAR"},
                                                         {dir.File("folder"), "folder"},
                                                         {"/dev/null", "NULL.PAR"}}) {
-    EXPECT_EQ(OpenStatus::kNotRegular, ReadFileAt(path, name, contents, error)) << name;
+    EXPECT_EQ(OpenStatus::kNotRegular, ReadFileAt(path, name, contents, &error)) << name;
     EXPECT_EQ(name + ": NOT A REGULAR FILE", error);
   }
-  EXPECT_EQ(OpenStatus::kNotRegular, ReadWholeFile(dir.path(), "mod17.par", contents, error));
+  EXPECT_EQ(OpenStatus::kNotRegular, ReadWholeFile(dir.path(), "mod17.par", contents, &error));
   EXPECT_EQ("mod17.par: NOT A REGULAR FILE", error);
-  EXPECT_EQ(OpenStatus::kNotFound, ReadFileAt(dir.File("none"), "none", contents, error));
+  EXPECT_EQ(OpenStatus::kNotFound, ReadFileAt(dir.File("none"), "none", contents, &error));
   EXPECT_EQ("none: FILE NOT FOUND", error);
 }
 

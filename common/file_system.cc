@@ -24,25 +24,25 @@ class PosixStagedWrite : public StagedWrite {
 
 }  // namespace
 
-bool FileSystem::WriteWhole(const std::string& path, std::string_view bytes, std::string& cause) {
-  std::unique_ptr<StagedWrite> staged = Stage(path, bytes, cause);
+bool FileSystem::WriteWhole(const std::string& path, std::string_view bytes, std::string* err) {
+  std::unique_ptr<StagedWrite> staged = Stage(path, bytes, err);
   if (staged == nullptr) return false;
   if (staged->Commit()) return true;
-  cause = staged->cause();
+  *err = staged->cause();
   return false;
 }
 
 OpenStatus PosixFileSystem::ReadWhole(const std::string& path, const std::string& name,
-                                      std::string& contents, std::string& error) {
-  return ReadFileAt(path, name, contents, error);
+                                      std::string& contents, std::string* err) {
+  return ReadFileAt(path, name, contents, err);
 }
 
 std::unique_ptr<StagedWrite> PosixFileSystem::Stage(const std::string& path, std::string_view bytes,
-                                                    std::string& cause) {
+                                                    std::string* err) {
   auto staged = std::make_unique<PosixStagedWrite>();
   StagedFile& file = staged->file();
   if (file.Create(path) && file.Append(bytes) && file.Finish()) return staged;
-  cause = file.cause();
+  *err = file.cause();
   return nullptr;  // the StagedFile's destructor removes the temporary file
 }
 

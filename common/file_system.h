@@ -35,12 +35,12 @@ class FileSystem {
   /// Reads the whole file at `path`, named `name` in the error line; the
   /// lines and statuses of ReadFileAt.
   virtual OpenStatus ReadWhole(const std::string& path, const std::string& name,
-                               std::string& contents, std::string& error) = 0;
+                               std::string& contents, std::string* err) = 0;
   /// Writes `bytes` complete and synced under a temporary name for `path`
-  /// (the steps of StagedFile up to Finish). nullptr with `cause` set when a
+  /// (the steps of StagedFile up to Finish). nullptr with `*err` set when a
   /// step fails; nothing is left behind then.
   virtual std::unique_ptr<StagedWrite> Stage(const std::string& path, std::string_view bytes,
-                                             std::string& cause) = 0;
+                                             std::string* err) = 0;
   /// Removes the file at `path`; false when there was none or it could not
   /// be removed.
   virtual bool Remove(const std::string& path) = 0;
@@ -50,17 +50,17 @@ class FileSystem {
   /// True for a regular file its owner has made read-only (IsMadeReadOnly).
   virtual bool IsMadeReadOnly(const std::string& path) = 0;
 
-  /// Stage and Commit in one: false with `cause` set, the old file kept.
-  bool WriteWhole(const std::string& path, std::string_view bytes, std::string& cause);
+  /// Stage and Commit in one: false with `*err` set, the old file kept.
+  bool WriteWhole(const std::string& path, std::string_view bytes, std::string* err);
 };
 
 /// The real file system: file_open's reader, atomic_file's StagedFile.
 class PosixFileSystem : public FileSystem {
  public:
   OpenStatus ReadWhole(const std::string& path, const std::string& name, std::string& contents,
-                       std::string& error) override;
+                       std::string* err) override;
   std::unique_ptr<StagedWrite> Stage(const std::string& path, std::string_view bytes,
-                                     std::string& cause) override;
+                                     std::string* err) override;
   bool Remove(const std::string& path) override;
   std::vector<std::string> List(const std::string& dir) override;
   bool Exists(const std::string& path) override;

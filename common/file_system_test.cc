@@ -23,7 +23,7 @@ TEST(PosixFileSystemTest, StagedFilesReplaceTheTargetOnlyWhenCommitted) {
   PosixFileSystem& fs = PosixFiles();
   dir.Write("A.TOT", "old");
   std::string cause;
-  std::unique_ptr<StagedWrite> staged = fs.Stage(dir.File("A.TOT"), "new", cause);
+  std::unique_ptr<StagedWrite> staged = fs.Stage(dir.File("A.TOT"), "new", &cause);
   ASSERT_NE(nullptr, staged) << cause;
   const std::vector<std::string> names = Sorted(fs.List(dir.path()));
   ASSERT_EQ(2u, names.size());
@@ -34,11 +34,11 @@ TEST(PosixFileSystemTest, StagedFilesReplaceTheTargetOnlyWhenCommitted) {
   EXPECT_EQ("new", dir.Read("A.TOT"));
   EXPECT_EQ(std::vector<std::string>{"A.TOT"}, fs.List(dir.path()));
 
-  fs.Stage(dir.File("A.TOT"), "dropped", cause).reset();
+  fs.Stage(dir.File("A.TOT"), "dropped", &cause).reset();
   EXPECT_EQ("new", dir.Read("A.TOT"));
   EXPECT_EQ(std::vector<std::string>{"A.TOT"}, fs.List(dir.path()));
 
-  ASSERT_TRUE(fs.WriteWhole(dir.File("A.PRT"), "printout", cause)) << cause;
+  ASSERT_TRUE(fs.WriteWhole(dir.File("A.PRT"), "printout", &cause)) << cause;
   EXPECT_EQ("printout", dir.Read("A.PRT"));
 }
 
@@ -46,14 +46,14 @@ TEST(PosixFileSystemTest, ReadsRemovesAndTellsWhatExists) {
   support::TempDir dir;
   PosixFileSystem& fs = PosixFiles();
   std::string contents, error;
-  EXPECT_EQ(OpenStatus::kNotFound, fs.ReadWhole(dir.File("A.SCR"), "A.SCR", contents, error));
+  EXPECT_EQ(OpenStatus::kNotFound, fs.ReadWhole(dir.File("A.SCR"), "A.SCR", contents, &error));
   EXPECT_EQ("A.SCR: FILE NOT FOUND", error);
   EXPECT_FALSE(fs.Exists(dir.File("A.SCR")));
   EXPECT_FALSE(fs.Remove(dir.File("A.SCR")));
 
   dir.Write("A.SCR", std::string("a\0b", 3));
   EXPECT_TRUE(fs.Exists(dir.File("A.SCR")));
-  ASSERT_EQ(OpenStatus::kOk, fs.ReadWhole(dir.File("A.SCR"), "A.SCR", contents, error));
+  ASSERT_EQ(OpenStatus::kOk, fs.ReadWhole(dir.File("A.SCR"), "A.SCR", contents, &error));
   EXPECT_EQ(std::string("a\0b", 3), contents);
   EXPECT_FALSE(fs.IsMadeReadOnly(dir.File("A.SCR")));
   ASSERT_EQ(0, ::chmod(dir.File("A.SCR").c_str(), 0444));
@@ -63,7 +63,7 @@ TEST(PosixFileSystemTest, ReadsRemovesAndTellsWhatExists) {
 
   // A folder that does not exist cannot take a new file.
   std::string cause;
-  EXPECT_EQ(nullptr, fs.Stage(dir.File("none/A.TOT"), "x", cause));
+  EXPECT_EQ(nullptr, fs.Stage(dir.File("none/A.TOT"), "x", &cause));
   EXPECT_EQ("CANNOT BE WRITTEN", cause);
 }
 

@@ -108,6 +108,20 @@ std::string PlainRealTrimmed(float value) {
   return text.substr(begin, text.size() - 1 - begin);
 }
 
+std::string ShortestReal(float value) {
+  char buf[32];
+  const auto written = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, written.ptr);
+}
+
+std::string FixedDecimals(double value, int decimals) {
+  char buf[400];  // the largest double has 309 integer digits
+  const auto written =
+      std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (written.ec != std::errc()) return "%";
+  return std::string(buf, written.ptr);
+}
+
 std::string FormatPictureField(double value, int int_digits, int decimals) {
   // The programs refuse values beyond the 4-byte range before they are
   // written; should one arrive anyway it shows as an overflowing field.

@@ -28,6 +28,12 @@ std::string PlainDouble(double value);
 /// is quoted inside a message: "1E+12", "-2.5".
 std::string PlainRealTrimmed(float value);
 
+/// The shortest decimal that reads back to the same float, as a person
+/// writes it in a plan: "0.2", "1e-05", "1234567".
+std::string ShortestReal(float value);
+/// `decimals` digits after the point, rounded to nearest: "0.31".
+std::string FixedDecimals(double value, int decimals);
+
 /// One numeric field of i integer positions and d decimals (d = -1: no point),
 /// right-aligned, "0" before the point when the integer part is 0 and there is
 /// room, "%" plus a wider rendering when the number does not fit.

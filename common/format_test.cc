@@ -50,6 +50,27 @@ TEST(PlainFormat, DoubleReals) {
   EXPECT_EQ(" .1 ", PlainDouble(0.1));
 }
 
+// The digits worked out by hand from the values' binary expansions:
+// 0.305 is 0.30499999999999999334..., 1.005 is 1.00499999999999989...,
+// 0.2f is 0.200000003 (and no shorter text reads back to it).
+TEST(PlainFormat, ShortestAndFixedDecimals) {
+  const struct {
+    float value;
+    const char* text;
+  } shortest[] = {{0.2f, "0.2"},           {1e-05f, "1e-05"},
+                  {1234567.0f, "1234567"}, {1e6f, "1e+06"},
+                  {-0.25f, "-0.25"},       {0.0f, "0"},
+                  {0.30000001f, "0.3"},    {3.4028235e38f, "3.4028235e+38"}};
+  for (const auto& c : shortest) EXPECT_EQ(c.text, ShortestReal(c.value)) << c.text;
+  const struct {
+    double value;
+    int decimals;
+    const char* text;
+  } fixed[] = {{0.305, 2, "0.30"}, {-1.005, 2, "-1.00"},    {2.5, 2, "2.50"},
+               {0.0, 2, "0.00"},   {12.345678, 2, "12.35"}, {0.994, 0, "1"}};
+  for (const auto& c : fixed) EXPECT_EQ(c.text, FixedDecimals(c.value, c.decimals)) << c.text;
+}
+
 TEST(Picture, NumericFields) {
   EXPECT_EQ("0.5000", FormatPicture("#.####", {0.5}));
   EXPECT_EQ("N= %1000", FormatPicture("N= ###", {1000.0}));

@@ -27,7 +27,7 @@ FieldReader::Status ReadWide(FieldReader& reader, std::int64_t& value) {
 std::string ModelDefinitionName(int model_number) { return std::to_string(model_number) + ".DEF"; }
 
 bool ParseModelDefinition(std::string_view name, std::string_view contents, ModelDefinition& def,
-                          std::string& error) {
+                          std::string* err) {
   const std::string file(name);
   const std::string ends_early = file + ": ENDS EARLY";
   FieldReader reader(contents);
@@ -35,18 +35,18 @@ bool ParseModelDefinition(std::string_view name, std::string_view contents, Mode
   if (reader.ReadText(parsed.data_file) != FieldReader::Status::kOk ||
       reader.ReadText(parsed.parameter_file) != FieldReader::Status::kOk ||
       reader.ReadText(parsed.title) != FieldReader::Status::kOk) {
-    error = ends_early;
+    *err = ends_early;
     return false;
   }
   // A whole-number field that is not a number is refused with its place.
   auto read_whole = [&](std::int64_t& value) {
     const FieldReader::Status status = ReadWide(reader, value);
     if (status == FieldReader::Status::kNotANumber) {
-      error = reader.NotANumberLine(file);
+      *err = reader.NotANumberLine(file);
       return false;
     }
     if (status != FieldReader::Status::kOk) {
-      error = ends_early;
+      *err = ends_early;
       return false;
     }
     return true;
@@ -54,7 +54,7 @@ bool ParseModelDefinition(std::string_view name, std::string_view contents, Mode
   std::int64_t nmet = 0;
   if (!read_whole(nmet)) return false;
   if (nmet < 0 || nmet > 9) {
-    error = file + ": NUMBER OF METALS " + std::to_string(nmet) + " IS OUTSIDE 0 TO 9";
+    *err = file + ": NUMBER OF METALS " + std::to_string(nmet) + " IS OUTSIDE 0 TO 9";
     return false;
   }
   parsed.nmet = static_cast<int>(nmet);

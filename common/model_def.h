@@ -28,9 +28,9 @@ std::string ModelDefinitionName(int model_number);
 /// ("<name>: NUMBER OF METALS n IS OUTSIDE 0 TO 9"), an early end
 /// ("<name>: ENDS EARLY") and numeric fields that are not numbers
 /// ("<name>: LINE n, FIELD k IS NOT A NUMBER: "<text>""). Commodity codes are checked by the caller
-/// (the programs check different codes). false with `error` set on failure.
+/// (the programs check different codes). false with `*err` set on failure.
 bool ParseModelDefinition(std::string_view name, std::string_view contents, ModelDefinition& def,
-                          std::string& error);
+                          std::string* err);
 
 /// false with "<name>: COMMODITY CODE c IS OUTSIDE 1 TO 46" in `err` for the
 /// first code of `def.codes[first..]` outside 1..46; true when all are inside.

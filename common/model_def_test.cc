@@ -18,7 +18,8 @@ TEST(ParseModelDefinition, FieldsInOrderWithQuotedTitle) {
   ModelDefinition def;
   std::string error;
   ASSERT_TRUE(ParseModelDefinition(
-      "77.DEF", "GT77.DAT\r\nMOD77.PAR\r\n\"PORPHYRY CU-AU, TEST\"\r\n2\r\n19,2,4\r\n", def, error))
+      "77.DEF", "GT77.DAT\r\nMOD77.PAR\r\n\"PORPHYRY CU-AU, TEST\"\r\n2\r\n19,2,4\r\n", def,
+      &error))
       << error;
   EXPECT_EQ("GT77.DAT", def.data_file);
   EXPECT_EQ("MOD77.PAR", def.parameter_file);
@@ -32,7 +33,7 @@ TEST(ParseModelDefinition, UnquotedTitleKeepsInnerBlanksAndCodesMaySpanLines) {
   ModelDefinition def;
   std::string error;
   ASSERT_TRUE(ParseModelDefinition("7.DEF", "a.dat\nb.par\n  Porphyry  copper model  \n1\n19\n2\n",
-                                   def, error));
+                                   def, &error));
   EXPECT_EQ("Porphyry  copper model", def.title);
   EXPECT_EQ((std::vector<int>{19, 2}), def.codes);
 }
@@ -57,7 +58,7 @@ TEST(ParseModelDefinition, Refusals) {
   for (const Case& c : cases) {
     ModelDefinition def;
     std::string error;
-    EXPECT_FALSE(ParseModelDefinition("9.DEF", c.contents, def, error)) << c.contents;
+    EXPECT_FALSE(ParseModelDefinition("9.DEF", c.contents, def, &error)) << c.contents;
     EXPECT_EQ(c.error, error) << c.contents;
   }
 }

@@ -21,7 +21,7 @@ Status ReadCount(FieldReader& reader, std::int64_t& value, std::string& shown) {
 }  // namespace
 
 bool ParseModelParameters(std::string_view name, std::string_view contents, int nmet,
-                          ModelParameters& params, std::string& error) {
+                          ModelParameters& params, std::string* err) {
   const std::string file(name);
   const std::string ends_early = file + ": ENDS EARLY";
   params.proportion = {};
@@ -34,11 +34,11 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
   // A field that is missing or not a number ends the reading with its line.
   auto readable = [&](Status status) {
     if (status == Status::kPastEnd) {
-      error = ends_early;
+      *err = ends_early;
       return false;
     }
     if (status == Status::kNotANumber) {
-      error = reader.NotANumberLine(file);
+      *err = reader.NotANumberLine(file);
       return false;
     }
     return true;
@@ -49,13 +49,13 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
   Status status = ReadCount(reader, nsuite, shown);
   if (!readable(status)) return false;
   if (status == Status::kOverflow || nsuite < 1 || nsuite > kMaxSuites) {
-    error = file + ": NUMBER OF SUITES " + shown + " IS OUTSIDE 1 TO 19";
+    *err = file + ": NUMBER OF SUITES " + shown + " IS OUTSIDE 1 TO 19";
     return false;
   }
   status = ReadCount(reader, nvar, shown);
   if (!readable(status)) return false;
   if (status == Status::kOverflow || nvar != nmet + 1) {
-    error = file + ": NVAR " + shown + " IS NOT NUMBER OF METALS + 1";
+    *err = file + ": NVAR " + shown + " IS NOT NUMBER OF METALS + 1";
     return false;
   }
 
@@ -64,7 +64,7 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
     const Status s = reader.ReadReal(value);
     if (!readable(s)) return false;
     if (s == Status::kOverflow) {
-      error = file + ": VALUE " + std::string(reader.last_field()) + " IS TOO LARGE";
+      *err = file + ": VALUE " + std::string(reader.last_field()) + " IS TOO LARGE";
       return false;
     }
     return true;
@@ -79,14 +79,14 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
         float value = 0.0f;
         if (!read_real(value)) return false;
         if (std::fabs(value) >= kLargestQuantileValue) {
-          error = file + ": VALUE " + PlainRealTrimmed(value) + " IS TOO LARGE";
+          *err = file + ": VALUE " + PlainRealTrimmed(value) + " IS TOO LARGE";
           return false;
         }
         // No tonnage table gtprep writes goes below 0 (its grade tables can:
         // one of grades far above 100 % may end with a negative point).
         if (v == 0 && value < 0.0f) {
-          error = file + ": SUITE " + std::to_string(s + 1) + ", VARIABLE 1: NEGATIVE VALUE " +
-                  PlainRealTrimmed(value);
+          *err = file + ": SUITE " + std::to_string(s + 1) + ", VARIABLE 1: NEGATIVE VALUE " +
+                 PlainRealTrimmed(value);
           return false;
         }
         q[static_cast<std::size_t>(v)][static_cast<std::size_t>(l)] = value;
@@ -102,15 +102,15 @@ bool ParseModelParameters(std::string_view name, std::string_view contents, int 
     if (!read_real(proportion)) return false;
     // The same bound keeps the running sum of the proportions finite.
     if (std::fabs(proportion) >= kLargestQuantileValue) {
-      error = file + ": VALUE " + PlainRealTrimmed(proportion) + " IS TOO LARGE";
+      *err = file + ": VALUE " + PlainRealTrimmed(proportion) + " IS TOO LARGE";
       return false;
     }
     // Proportions add up to 1 apart from rounding, so one a few 4-byte
     // steps above 1 is a sound file; the sampler takes it as it is.
     constexpr float kLargestProportion = 1.0f + 0x1p-20f;
     if (!(proportion >= 0.0f && proportion <= kLargestProportion)) {
-      error = file + ": SUITE " + std::to_string(s + 1) + ": PROPORTION " +
-              PlainRealTrimmed(proportion) + " IS OUTSIDE 0 TO 1";
+      *err = file + ": SUITE " + std::to_string(s + 1) + ": PROPORTION " +
+             PlainRealTrimmed(proportion) + " IS OUTSIDE 0 TO 1";
       return false;
     }
   }

@@ -55,10 +55,10 @@ struct ModelParameters {
 };
 
 /// Parses the contents of the parameter file `name` for a model of `nmet`
-/// metals into `params` (its tables are cleared first). false with `error`
+/// metals into `params` (its tables are cleared first). false with `*err`
 /// set to the refusal line.
 bool ParseModelParameters(std::string_view name, std::string_view contents, int nmet,
-                          ModelParameters& params, std::string& error);
+                          ModelParameters& params, std::string* err);
 
 /// The first line: " 3             4 " for 3 suites of 4 variables.
 std::string ParameterCountsLine(int nsuite, int nvar);

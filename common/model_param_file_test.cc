@@ -5,16 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_models.h"
+
 namespace common {
 namespace {
 
-// One suite, NVAR = 2: grid values l and 10 l, identity factor, proportion 1.
-std::string OneSuiteText(const std::string& first_line = "1 2") {
-  std::string text = first_line + "\r\n";
-  for (int l = 0; l < 26; ++l) text += std::to_string(l) + " " + std::to_string(10 * l) + "\r\n";
-  text += "1 0\r\n0.5 0.75\r\n1\r\n";
-  return text;
-}
+using support::OneSuiteText;
 
 TEST(ModelParamFileTest, FieldForms) {
   EXPECT_EQ(" 3             4 ", ParameterCountsLine(3, 4));
@@ -65,7 +61,7 @@ TEST(ModelParamFileTest, WrittenFileReadsBack) {
 
   ModelParameters back;
   std::string error;
-  ASSERT_TRUE(ParseModelParameters("P", text, 2, back, error)) << error;
+  ASSERT_TRUE(ParseModelParameters("P", text, 2, back, &error)) << error;
   EXPECT_EQ(m.nsuite, back.nsuite);
   EXPECT_EQ(m.nvar, back.nvar);
   EXPECT_EQ(m.quantile, back.quantile);
@@ -93,7 +89,7 @@ TEST(ModelParamFileTest, ReadsFieldsWithoutRegardToLines) {
   ModelParameters m;
   m.quantile[3][0][0] = 9.0f;  // capacity is cleared before the load
   std::string error;
-  ASSERT_TRUE(ParseModelParameters("MOD7.PAR", OneSuiteText(), 1, m, error)) << error;
+  ASSERT_TRUE(ParseModelParameters("MOD7.PAR", OneSuiteText(), 1, m, &error)) << error;
   EXPECT_EQ(1, m.nsuite);
   EXPECT_EQ(2, m.nvar);
   EXPECT_EQ(25.0f, m.quantile[0][0][25]);
@@ -148,7 +144,7 @@ TEST(ModelParamFileTest, Refusals) {
   for (const Case& c : cases) {
     ModelParameters m;
     std::string error;
-    EXPECT_FALSE(ParseModelParameters("MOD7.PAR", c.text, c.nmet, m, error)) << c.error;
+    EXPECT_FALSE(ParseModelParameters("MOD7.PAR", c.text, c.nmet, m, &error)) << c.error;
     EXPECT_EQ(c.error, error);
   }
   // A negative grade point is read: gtprep writes one for a suite of grades
@@ -158,7 +154,7 @@ TEST(ModelParamFileTest, Refusals) {
   {
     ModelParameters m;
     std::string error;
-    ASSERT_TRUE(ParseModelParameters("MOD7.PAR", negative_grade, 1, m, error)) << error;
+    ASSERT_TRUE(ParseModelParameters("MOD7.PAR", negative_grade, 1, m, &error)) << error;
     EXPECT_EQ(-87.00052f, m.quantile[0][1][24]);
   }
   // A proportion up to 1 + 2^-20 is read as rounding, above it refused.
@@ -184,7 +180,7 @@ TEST(ModelParamFileTest, Refusals) {
     text.replace(text.size() - 3, 1, c.text);
     ModelParameters m;
     std::string error;
-    const bool read = ParseModelParameters("MOD7.PAR", text, 1, m, error);
+    const bool read = ParseModelParameters("MOD7.PAR", text, 1, m, &error);
     EXPECT_EQ(c.accepted, read) << c.text << ": " << error;
     if (c.accepted) {
       EXPECT_EQ(c.read, m.proportion[0]) << c.text;
@@ -197,7 +193,7 @@ TEST(ModelParamFileTest, Refusals) {
   big.replace(big.find("\r\n25 250"), 8, "\r\n999999900000000 250");
   ModelParameters m;
   std::string error;
-  EXPECT_TRUE(ParseModelParameters("MOD7.PAR", big, 1, m, error)) << error;
+  EXPECT_TRUE(ParseModelParameters("MOD7.PAR", big, 1, m, &error)) << error;
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ const NormalTable& ShippedTable() {
   static const NormalTable table = [] {
     NormalTable t;
     std::string contents, error;
-    ReadWholeFile("", support::SourcePath("examples/TNTABLE.DAT"), contents, error);
-    EXPECT_TRUE(ParseNormalTable("TNTABLE.DAT", contents, t, error)) << error;
+    ReadWholeFile("", support::SourcePath("examples/TNTABLE.DAT"), contents, &error);
+    EXPECT_TRUE(ParseNormalTable("TNTABLE.DAT", contents, t, &error)) << error;
     return t;
   }();
   return table;

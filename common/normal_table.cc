@@ -6,7 +6,7 @@
 namespace common {
 
 bool ParseNormalTable(std::string_view name, std::string_view contents, NormalTable& table,
-                      std::string& error) {
+                      std::string* err) {
   const std::string file(name);
   // Blanks and line ends after the last number are not fields.
   std::size_t end = contents.size();
@@ -15,7 +15,7 @@ bool ParseNormalTable(std::string_view name, std::string_view contents, NormalTa
     --end;
   }
   if (end == 0) {
-    error = file + ": FILE IS EMPTY";
+    *err = file + ": FILE IS EMPTY";
     return false;
   }
   FieldReader reader(contents.substr(0, end));
@@ -27,11 +27,11 @@ bool ParseNormalTable(std::string_view name, std::string_view contents, NormalTa
     ++count;
     // Unlike the data files, the table has no empty fields.
     if (status == FieldReader::Status::kNotANumber || reader.last_field().empty()) {
-      error = reader.NotANumberLine(file);
+      *err = reader.NotANumberLine(file);
       return false;
     }
     if (status == FieldReader::Status::kOverflow) {
-      error = file + ": VALUE " + std::string(reader.last_field()) + " IS TOO LARGE";
+      *err = file + ": VALUE " + std::string(reader.last_field()) + " IS TOO LARGE";
       return false;
     }
     if (count <= 2 * kNormalRows) {
@@ -40,25 +40,25 @@ bool ParseNormalTable(std::string_view name, std::string_view contents, NormalTa
     }
   }
   if (count % 2 != 0) {
-    error = file + ": ODD NUMBER OF VALUES (" + std::to_string(count) + "), PAIRS NEEDED";
+    *err = file + ": ODD NUMBER OF VALUES (" + std::to_string(count) + "), PAIRS NEEDED";
     return false;
   }
   if (count != 2 * kNormalRows) {
-    error = file + ": " + std::to_string(count / 2) + " ROWS, 101 NEEDED";
+    *err = file + ": " + std::to_string(count / 2) + " ROWS, 101 NEEDED";
     return false;
   }
   for (int r = 0; r < kNormalRows; ++r) {
     const std::string row = std::to_string(r + 1);
     if (!(parsed.p[r] > 0.0f && parsed.p[r] < 1.0f)) {
-      error = file + ": PROBABILITY OF ROW " + row + " IS NOT BETWEEN 0 AND 1";
+      *err = file + ": PROBABILITY OF ROW " + row + " IS NOT BETWEEN 0 AND 1";
       return false;
     }
     if (r > 0 && !(parsed.p[r] > parsed.p[r - 1])) {
-      error = file + ": PROBABILITIES DO NOT ASCEND AT ROW " + row;
+      *err = file + ": PROBABILITIES DO NOT ASCEND AT ROW " + row;
       return false;
     }
     if (r > 0 && !(parsed.z[r] > parsed.z[r - 1])) {
-      error = file + ": NORMAL VALUES DO NOT ASCEND AT ROW " + row;
+      *err = file + ": NORMAL VALUES DO NOT ASCEND AT ROW " + row;
       return false;
     }
   }
@@ -66,10 +66,10 @@ bool ParseNormalTable(std::string_view name, std::string_view contents, NormalTa
   return true;
 }
 
-bool LoadNormalTable(const std::string& dir, NormalTable& table, std::string& error) {
+bool LoadNormalTable(const std::string& dir, NormalTable& table, std::string* err) {
   std::string contents;
-  if (ReadWholeFile(dir, kNormalTableName, contents, error) != OpenStatus::kOk) return false;
-  return ParseNormalTable(kNormalTableName, contents, table, error);
+  if (ReadWholeFile(dir, kNormalTableName, contents, err) != OpenStatus::kOk) return false;
+  return ParseNormalTable(kNormalTableName, contents, table, err);
 }
 
 }  // namespace common

@@ -27,11 +27,11 @@ struct NormalTable {
 };
 
 /// Parses `contents` of the file `name`. On failure returns false and sets
-/// `error` to the one-line message (file name first).
+/// `*err` to the one-line message (file name first).
 bool ParseNormalTable(std::string_view name, std::string_view contents, NormalTable& table,
-                      std::string& error);
+                      std::string* err);
 
 /// Reads TNTABLE.DAT from `dir` (exact name first, then without regard to case).
-bool LoadNormalTable(const std::string& dir, NormalTable& table, std::string& error);
+bool LoadNormalTable(const std::string& dir, NormalTable& table, std::string* err);
 
 }  // namespace common

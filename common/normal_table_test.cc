@@ -19,9 +19,9 @@ std::string Table(int rows, const char* pair_sep, const char* row_sep) {
 TEST(NormalTable, ThreeLayoutsReadAlike) {
   NormalTable a, b, c;
   std::string error;
-  ASSERT_TRUE(ParseNormalTable("TNTABLE.DAT", Table(101, ",", "\r\n"), a, error)) << error;
-  ASSERT_TRUE(ParseNormalTable("TNTABLE.DAT", Table(101, "\r\n", "\r\n"), b, error)) << error;
-  ASSERT_TRUE(ParseNormalTable("TNTABLE.DAT", Table(101, " ", " ") + "\n\n  ", c, error)) << error;
+  ASSERT_TRUE(ParseNormalTable("TNTABLE.DAT", Table(101, ",", "\r\n"), a, &error)) << error;
+  ASSERT_TRUE(ParseNormalTable("TNTABLE.DAT", Table(101, "\r\n", "\r\n"), b, &error)) << error;
+  ASSERT_TRUE(ParseNormalTable("TNTABLE.DAT", Table(101, " ", " ") + "\n\n  ", c, &error)) << error;
   EXPECT_EQ(a.p, b.p);
   EXPECT_EQ(a.z, b.z);
   EXPECT_EQ(a.p, c.p);
@@ -53,7 +53,7 @@ TEST(NormalTable, RefusalsNameTheFileAndProblem) {
   for (const Case& c : cases) {
     NormalTable t;
     std::string error;
-    EXPECT_FALSE(ParseNormalTable("TNTABLE.DAT", c.contents, t, error));
+    EXPECT_FALSE(ParseNormalTable("TNTABLE.DAT", c.contents, t, &error));
     EXPECT_EQ(c.error, error);
   }
 }
@@ -65,14 +65,14 @@ TEST(NormalTable, ColumnsMustAscendAndProbabilitiesStayInside) {
   // Row 7's normal value repeats row 6's.
   std::string flat = base;
   flat.replace(flat.find(",-44\r\n"), 6, ",-45\r\n");
-  EXPECT_FALSE(ParseNormalTable("TNTABLE.DAT", flat, t, error));
+  EXPECT_FALSE(ParseNormalTable("TNTABLE.DAT", flat, t, &error));
   EXPECT_EQ("TNTABLE.DAT: NORMAL VALUES DO NOT ASCEND AT ROW 7", error);
   std::string one = "1" + base.substr(base.find(','));
-  EXPECT_FALSE(ParseNormalTable("TNTABLE.DAT", one, t, error));
+  EXPECT_FALSE(ParseNormalTable("TNTABLE.DAT", one, t, &error));
   EXPECT_EQ("TNTABLE.DAT: PROBABILITY OF ROW 1 IS NOT BETWEEN 0 AND 1", error);
   std::string down = base;
   down.replace(0, base.find(','), "0.5");
-  EXPECT_FALSE(ParseNormalTable("TNTABLE.DAT", down, t, error));
+  EXPECT_FALSE(ParseNormalTable("TNTABLE.DAT", down, t, &error));
   EXPECT_EQ("TNTABLE.DAT: PROBABILITIES DO NOT ASCEND AT ROW 2", error);
 }
 

@@ -44,7 +44,7 @@ struct Area {
 std::vector<int> VariableCodes(const RunInputs& inputs) {
   common::ModelDefinition def;
   std::string error;
-  if (!common::ParseModelDefinition(inputs.definition_name, inputs.definition, def, error))
+  if (!common::ParseModelDefinition(inputs.definition_name, inputs.definition, def, &error))
     return {};
   return std::vector<int>(def.codes.begin() + (def.codes.empty() ? 0 : 1), def.codes.end());
 }

@@ -75,11 +75,11 @@ bool ReplayRun(const std::string& short_name, const record::AreaRecord& area,
   common::ModelDefinition def;
   engine::SampledModel model;
   std::string error;
-  if (!common::ParseNormalTable(common::kNormalTableName, inputs.tntable, normal, error) ||
-      !common::ParseModelDefinition(inputs.definition_name, inputs.definition, def, error) ||
+  if (!common::ParseNormalTable(common::kNormalTableName, inputs.tntable, normal, &error) ||
+      !common::ParseModelDefinition(inputs.definition_name, inputs.definition, def, &error) ||
       !common::CheckCommodityCodes(inputs.definition_name, def, 1, &error) ||
       !common::ParseModelParameters(inputs.parameter_name, inputs.parameter, def.nmet, model,
-                                    error)) {
+                                    &error)) {
     *err = Shown(error);
     return false;
   }

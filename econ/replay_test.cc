@@ -38,9 +38,9 @@ class ReplayTest : public ::testing::Test {
 
     common::NormalTable normal;
     std::string error;
-    ASSERT_TRUE(common::ParseNormalTable("TNTABLE.DAT", inputs_.tntable, normal, error));
+    ASSERT_TRUE(common::ParseNormalTable("TNTABLE.DAT", inputs_.tntable, normal, &error));
     engine::SampledModel model;
-    ASSERT_TRUE(common::ParseModelParameters("MOD7.PAR", inputs_.parameter, 1, model, error));
+    ASSERT_TRUE(common::ParseModelParameters("MOD7.PAR", inputs_.parameter, 1, model, &error));
     model.codes = {19, 2};
     const std::int16_t q[] = {1, 4, 9};
     engine::CountProbabilities prob{};

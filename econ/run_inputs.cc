@@ -16,7 +16,7 @@ std::string Changed(const std::string& name, int run_id) {
 bool Read(const std::string& dir, const std::string& name, std::string* contents,
           std::string* err) {
   std::string error;
-  if (common::ReadWholeFile(dir, name, *contents, error) != common::OpenStatus::kOk) {
+  if (common::ReadWholeFile(dir, name, *contents, &error) != common::OpenStatus::kOk) {
     *err = Shown(error);
     return false;
   }
@@ -57,7 +57,7 @@ bool ReadRunInputs(const std::string& dir, const record::Run& run, RunInputs* in
   }
   common::ModelDefinition def;
   std::string error;
-  if (!common::ParseModelDefinition(in.definition_name, in.definition, def, error)) {
+  if (!common::ParseModelDefinition(in.definition_name, in.definition, def, &error)) {
     *err = Shown(error);
     return false;
   }

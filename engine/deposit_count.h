@@ -18,12 +18,12 @@
 #include <array>
 #include <cstdint>
 
+#include "common/limits.h"
 #include "common/tables.h"
 
 namespace engine {
 
-/// Deposit counts 0 to 499.
-inline constexpr int kCounts = 500;
+using common::kCounts;  // deposit counts 0 to 499
 
 using CountProbabilities = std::array<float, kCounts>;
 

@@ -29,7 +29,7 @@ std::int32_t MultiplierPower(std::uint64_t k) {
 }
 
 JumpTable::JumpTable() {
-  const std::int32_t eleven = MultiplierPower(11);
+  const std::int32_t eleven = MultiplierPower(common::kDrawsPerDeposit);
   std::int32_t power = 1;
   for (auto& entry : jump_) {
     entry = power;

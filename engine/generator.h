@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdint>
 
+#include "common/limits.h"
+
 namespace engine {
 
 inline constexpr std::int32_t kModulus = 2147483647;
@@ -62,7 +64,7 @@ class JumpTable {
   }
 
  private:
-  std::array<std::int32_t, 500> jump_{};
+  std::array<std::int32_t, common::kCounts> jump_{};
 };
 
 }  // namespace engine

@@ -65,7 +65,7 @@ class LoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(common::LoadNormalTable(support::SourcePath("examples"), normal_, error)) << error;
+    ASSERT_TRUE(common::LoadNormalTable(support::SourcePath("examples"), normal_, &error)) << error;
   }
   struct Outcome {
     Recorder visits;

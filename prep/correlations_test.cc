@@ -17,8 +17,8 @@ namespace {
 common::NormalTable Table() {
   common::NormalTable t;
   std::string contents, error;
-  common::ReadWholeFile("", support::SourcePath("examples/TNTABLE.DAT"), contents, error);
-  EXPECT_TRUE(common::ParseNormalTable("TNTABLE.DAT", contents, t, error)) << error;
+  common::ReadWholeFile("", support::SourcePath("examples/TNTABLE.DAT"), contents, &error);
+  EXPECT_TRUE(common::ParseNormalTable("TNTABLE.DAT", contents, t, &error)) << error;
   return t;
 }
 

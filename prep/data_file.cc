@@ -1,6 +1,7 @@
 #include "prep/data_file.h"
 
 #include "common/field_reader.h"
+#include "common/limits.h"
 
 namespace prep {
 
@@ -70,7 +71,7 @@ bool ParseDataFile(std::string_view name, std::string_view contents, int nvar,
     }
     row.mask = PresenceMask(row.value);
     if (row.value[0] >= 1.0f && row.mask > 1) {
-      if (static_cast<int>(rows.size()) == kMaxDeposits) {
+      if (static_cast<int>(rows.size()) == common::kMaxKeptDeposits) {
         *err = file + ": MORE THAN 500 DEPOSITS KEPT";
         return false;
       }

@@ -33,7 +33,7 @@ bool CheckCreatable(const std::string& dir, const std::string& name, std::string
 
 bool ReadInput(const std::string& dir, const std::string& name, std::string* contents,
                std::string* err) {
-  return common::ReadWholeFile(dir, name, *contents, *err) == common::OpenStatus::kOk;
+  return common::ReadWholeFile(dir, name, *contents, err) == common::OpenStatus::kOk;
 }
 
 void GetAnswers(const RunSettings& settings, common::Console& console, PrepState& state) {
@@ -56,7 +56,7 @@ bool ReadDefinition(const std::string& dir, PrepState& state, std::string* err) 
   state.definition_name = common::ModelDefinitionName(state.model_number);
   std::string contents;
   return ReadInput(dir, state.definition_name, &contents, err) &&
-         common::ParseModelDefinition(state.definition_name, contents, state.def, *err) &&
+         common::ParseModelDefinition(state.definition_name, contents, state.def, err) &&
          common::CheckCommodityCodes(state.definition_name, state.def, 0, err);
 }
 
@@ -113,7 +113,7 @@ constexpr const char* kHelp[] = {
 int RunSteps(const RunSettings& settings, common::Console& console, const common::Clock& clock) {
   PrepState state;
   std::string error;
-  if (!common::LoadNormalTable(settings.dir, state.normal, error)) Refuse(error);
+  if (!common::LoadNormalTable(settings.dir, state.normal, &error)) Refuse(error);
   GetAnswers(settings, console, state);
   if (!CheckCreatable(settings.dir, state.report_name, &error)) Refuse(error);
 

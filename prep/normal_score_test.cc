@@ -18,8 +18,8 @@ const common::NormalTable& Table() {
   static const common::NormalTable table = [] {
     common::NormalTable t;
     std::string contents, error;
-    common::ReadWholeFile("", support::SourcePath("examples/TNTABLE.DAT"), contents, error);
-    EXPECT_TRUE(common::ParseNormalTable("TNTABLE.DAT", contents, t, error)) << error;
+    common::ReadWholeFile("", support::SourcePath("examples/TNTABLE.DAT"), contents, &error);
+    EXPECT_TRUE(common::ParseNormalTable("TNTABLE.DAT", contents, t, &error)) << error;
     return t;
   }();
   return table;

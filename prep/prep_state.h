@@ -19,7 +19,6 @@ namespace prep {
 
 using common::kMaxSuites;
 using common::kMaxVariables;
-inline constexpr int kMaxDeposits = 500;
 inline constexpr int kGrid = common::kGridPoints;  // 26
 
 /// One variable's values at the 26 points of the probability grid.

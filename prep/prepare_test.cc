@@ -15,9 +15,9 @@ class PrepareTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(common::LoadNormalTable(support::SourcePath("examples"), state_.normal, error));
+    ASSERT_TRUE(common::LoadNormalTable(support::SourcePath("examples"), state_.normal, &error));
     ASSERT_TRUE(common::ParseModelDefinition("5.DEF", "GT.DAT\r\nMOD.PAR\r\nT\r\n2\r\n19,2,4\r\n",
-                                             state_.def, error));
+                                             state_.def, &error));
   }
 
   // The refusal line of Prepare(data), or "" when it went through. A refusal

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/file_open.h"
+#include "common/limits.h"
 #include "common/tables.h"
 #include "record/count_list.h"
 #include "record/database.h"
@@ -18,9 +19,9 @@
 namespace record {
 namespace {
 
-constexpr std::int64_t kMaxIterations = 4999;
-constexpr std::int64_t kMaxDeposits = 499;
-constexpr std::int64_t kMaxState = 2147483646;  // the generator's modulus less 1
+constexpr std::int64_t kMaxIterations = common::kMaxIterations;
+constexpr std::int64_t kMaxDeposits = common::kMaxCount;
+constexpr std::int64_t kMaxState = common::kMaxSeed;
 constexpr std::int64_t kMaxInt16 = 32767;
 
 // A record whose contents are not what the format says reads as damaged.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,41 @@ inline std::vector<std::string> SqlRows(const std::string& path, const std::stri
       rows.push_back(row);
     }
     if (rc != SQLITE_DONE) ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
+}
+
+/// The rows of `sql` on the file at `path`, one text per field, NULL as
+/// "NULL", a real with all 17 digits; a failure is reported and gives no rows.
+inline std::vector<std::vector<std::string>> SqlTable(const std::string& path,
+                                                      const std::string& sql) {
+  std::vector<std::vector<std::string>> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << path << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return rows;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
+  } else {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      std::vector<std::string> row;
+      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        if (sqlite3_column_type(stmt, i) == SQLITE_FLOAT) {
+          char text[40];
+          std::snprintf(text, sizeof text, "%.17g", sqlite3_column_double(stmt, i));
+          row.push_back(text);
+          continue;
+        }
+        const unsigned char* text = sqlite3_column_text(stmt, i);
+        row.push_back(text == nullptr ? "NULL" : reinterpret_cast<const char*>(text));
+      }
+      rows.push_back(row);
+    }
   }
   sqlite3_finalize(stmt);
   sqlite3_close(db);

@@ -3,30 +3,31 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/limits.h"
 #include "common/tables.h"
 
 namespace report {
 namespace {
 
 // Count tables run from 0 to 499 deposits, the last entry counting 499 or more.
-constexpr int kHighestCount = 499;
+constexpr int kHighestCount = common::kMaxCount;
 
 // The series of one scope: commodities in code order, those that are zero in
 // every iteration left out.
 bool ScopeSeries(std::vector<record::CommodityAmounts>& amounts, int iterations,
-                 const std::string& where, Scope& scope, std::string& error) {
+                 const std::string& where, Scope& scope, std::string* err) {
   std::sort(amounts.begin(), amounts.end(),
             [](const auto& a, const auto& b) { return a.code < b.code; });
   for (std::size_t i = 0; i < amounts.size(); ++i) {
     record::CommodityAmounts& c = amounts[i];
     if (c.code < 1 || c.code > common::kCommodities || (i > 0 && amounts[i - 1].code == c.code)) {
-      error = "COMMODITY " + std::to_string(c.code) + " OF " + where + " IS NOT VALID";
+      *err = "COMMODITY " + std::to_string(c.code) + " OF " + where + " IS NOT VALID";
       return false;
     }
     if (c.amounts.size() != static_cast<std::size_t>(iterations)) {
-      error = "COMMODITY " + std::to_string(c.code) + " OF " + where + " HAS " +
-              std::to_string(c.amounts.size()) + " AMOUNTS FOR " + std::to_string(iterations) +
-              " ITERATIONS";
+      *err = "COMMODITY " + std::to_string(c.code) + " OF " + where + " HAS " +
+             std::to_string(c.amounts.size()) + " AMOUNTS FOR " + std::to_string(iterations) +
+             " ITERATIONS";
       return false;
     }
     if (std::all_of(c.amounts.begin(), c.amounts.end(), [](float x) { return x == 0.0f; })) {
@@ -40,11 +41,11 @@ bool ScopeSeries(std::vector<record::CommodityAmounts>& amounts, int iterations,
 }
 
 bool CountsValid(const std::vector<record::CountRow>& rows, const std::string& where,
-                 std::string& error) {
+                 std::string* err) {
   for (const record::CountRow& r : rows) {
     if (r.deposits < 0 || r.deposits > kHighestCount) {
-      error = "DEPOSIT COUNT " + std::to_string(r.deposits) + " OF " + where + " IS OUTSIDE 0 TO " +
-              std::to_string(kHighestCount);
+      *err = "DEPOSIT COUNT " + std::to_string(r.deposits) + " OF " + where + " IS OUTSIDE 0 TO " +
+             std::to_string(kHighestCount);
       return false;
     }
   }
@@ -91,19 +92,19 @@ bool SummarizeArea(const std::string& name, record::AreaRecord record, AreaSumma
     }
   }
 
-  if (!CountsValid(s.area_counts, "THE TOTALS", *error)) return false;
+  if (!CountsValid(s.area_counts, "THE TOTALS", error)) return false;
   for (const record::Run& r : s.runs) {
-    if (!CountsValid(r.counts, "RUN " + std::to_string(r.run_id), *error)) return false;
+    if (!CountsValid(r.counts, "RUN " + std::to_string(r.run_id), error)) return false;
   }
 
   s.scopes.emplace_back();
-  if (!ScopeSeries(record.totals, n, "THE TOTALS", s.scopes.back(), *error)) return false;
+  if (!ScopeSeries(record.totals, n, "THE TOTALS", s.scopes.back(), error)) return false;
   for (std::size_t r = 0; r < s.runs.size(); ++r) {
     Scope scope;
     scope.kind = ScopeKind::kRun;
     scope.run = static_cast<int>(r);
     const std::string where = "RUN " + std::to_string(s.runs[r].run_id);
-    if (!ScopeSeries(s.runs[r].amounts, n, where, scope, *error)) return false;
+    if (!ScopeSeries(s.runs[r].amounts, n, where, scope, error)) return false;
     s.runs[r].amounts.clear();
     s.scopes.push_back(std::move(scope));
   }

@@ -9,7 +9,7 @@ namespace {
 
 std::string Usage(const std::string& text) { return "kestonr: " + text + " (see kestonr --help)"; }
 
-bool ParseFormats(const std::string& list, Formats& formats, std::string& error) {
+bool ParseFormats(const std::string& list, Formats& formats, std::string* error) {
   formats = {false, false, false, false};
   std::size_t start = 0;
   for (;;) {
@@ -24,7 +24,7 @@ bool ParseFormats(const std::string& list, Formats& formats, std::string& error)
     } else if (word == "html") {
       formats.html = true;
     } else {
-      error = Usage("unknown format \"" + word + "\" in --format (text, csv, json, html)");
+      *error = Usage("unknown format \"" + word + "\" in --format (text, csv, json, html)");
       return false;
     }
     if (comma == std::string::npos) return true;
@@ -115,7 +115,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options* options, st
         o.output = value;
         break;
       case 'f':
-        if (!ParseFormats(value, o.formats, *error)) return false;
+        if (!ParseFormats(value, o.formats, error)) return false;
         break;
       case 't':
         o.table = value;

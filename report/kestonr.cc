@@ -97,7 +97,7 @@ bool JoinMap(const Options& o, const std::vector<AreaSummary>& areas, JoinedMap*
              std::ostream& err, Failure* failure) {
   const std::string path = common::PathIn(o.dir, o.map);
   std::string contents, error;
-  if (common::ReadFileAt(path, o.map, contents, error) != common::OpenStatus::kOk) {
+  if (common::ReadFileAt(path, o.map, contents, &error) != common::OpenStatus::kOk) {
     *failure = {2, error};
     return false;
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/version.h"
 #include "report/record_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -220,7 +221,7 @@ TEST(KestonrTest, HelpAndVersion) {
   EXPECT_EQ(0u,
             k.out.find("Usage: kestonr [-C DIR] [-o|--output DIR] [-f|--format LIST] SHORT...\n"));
   EXPECT_EQ(0, k({"--version"}));
-  EXPECT_EQ("kestonr 1.0.0\n", k.out);
+  EXPECT_EQ(std::string("kestonr ") + common::kVersion + "\n", k.out);
 }
 
 }  // namespace

@@ -19,12 +19,13 @@ run_packages=(cmake make g++ libncurses-dev libsqlite3-dev nettle-dev pkgconf
 # manual pages, locales for a decimal-comma locale, chromium to check HTML,
 # GNU parallel, the sqlite3 shell as a reader independent of the program,
 # clang-format 14 for the format check, python3-jsonschema for the summary
-# file's schema and rsvg-convert (librsvg2-bin) to render the SVG charts as
-# another renderer than Chromium does.
+# file's schema, rsvg-convert (librsvg2-bin) to render the SVG charts as
+# another renderer than Chromium does, and Python for the layering check and
+# the script tests.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
                clang-14 libclang-rt-14-dev libomp-14-dev
                clang-format-14 tmux groff-base locales chromium parallel sqlite3
-               python3-jsonschema librsvg2-bin)
+               python3 python3-jsonschema librsvg2-bin)
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;

@@ -12,8 +12,11 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/without_times.h"
 
 namespace {
+
+using support::WithoutTimes;
 
 using support::RunInDir;
 using support::RunResult;
@@ -29,23 +32,6 @@ std::string SessionText() {
   std::string text;
   for (const char* a : kAnswers) text += std::string(a) + "\n";
   return text;
-}
-
-// The lines of a text with those that carry the time of day replaced.
-std::string WithoutTimes(const std::string& text) {
-  static const char* const kTimed[] = {"GENERATED ON ", "STARTED AT ", "FINISHED AT ",
-                                       "ELAPSED TIME(SECONDS)= "};
-  std::string out;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = text.find('\n', at);
-    end = end == std::string::npos ? text.size() : end + 1;
-    const std::string line = text.substr(at, end - at);
-    bool timed = false;
-    for (const char* t : kTimed) timed = timed || line.rfind(t, 0) == 0;
-    out += timed ? "<time>\n" : line;
-    at = end;
-  }
-  return out;
 }
 
 using Files = std::map<std::string, std::string>;

@@ -70,6 +70,17 @@ std::string Unavailable(Way way) {
   return "";
 }
 
+// True when `way` can be used here; otherwise the case `what` is reported as
+// skipped, with the reason. Each way is probed once.
+bool Usable(Way way, const std::string& what) {
+  static std::map<Way, std::string> reasons;
+  auto found = reasons.find(way);
+  if (found == reasons.end()) found = reasons.emplace(way, Unavailable(way)).first;
+  if (found->second.empty()) return true;
+  std::printf("[  SKIPPED ] %s: %s\n", what.c_str(), found->second.c_str());
+  return false;
+}
+
 class FileFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -179,11 +190,7 @@ TEST_F(FileFaultsTest, OptionOneRefusedWithTheCause) {
   };
   const auto shipped = Folder();
   for (const Case& c : cases) {
-    const std::string why = Unavailable(c.way);
-    if (!why.empty()) {
-      std::printf("[  SKIPPED ] %s: %s\n", c.line.c_str(), why.c_str());
-      continue;
-    }
+    if (!Usable(c.way, c.line)) continue;
     Reset(shipped);
     if (c.setup) c.setup();
     dir_.Write("session.txt", c.session);
@@ -238,11 +245,7 @@ TEST_F(FileFaultsTest, OptionFourRefusedWithTheCause) {
   };
   const auto shipped = Folder();
   for (const Case& c : cases) {
-    const std::string why = Unavailable(c.way);
-    if (!why.empty()) {
-      std::printf("[  SKIPPED ] %s: %s\n", c.line.c_str(), why.c_str());
-      continue;
-    }
+    if (!Usable(c.way, c.line)) continue;
     Reset(shipped);
     if (c.way == Way::kUnprivileged) OpenUpFor(true);
     dir_.Write("session.txt", kStart + kRun + "7\n" + c.command + "\nk\n\n4\n\n8\n");
@@ -284,11 +287,7 @@ TEST_F(FileFaultsTest, KestonbInputsThatCannotBeRead) {
   const auto shipped = Folder();
   for (const Case& c : cases) {
     const std::string what = c.name + " " + c.how;
-    const std::string why = Unavailable(c.way);
-    if (!why.empty()) {
-      std::printf("[  SKIPPED ] %s: %s\n", what.c_str(), why.c_str());
-      continue;
-    }
+    if (!Usable(c.way, what)) continue;
     Reset(shipped);
     if (c.way == Way::kUnprivileged) OpenUpFor(true);
     const std::string path = dir_.File(c.name);
@@ -355,11 +354,7 @@ TEST_F(FileFaultsTest, GtprepRefusedWithTheCause) {
        "GT.DAT: PERMISSION DENIED"},
   };
   for (const Case& c : cases) {
-    const std::string why = Unavailable(c.way);
-    if (!why.empty()) {
-      std::printf("[  SKIPPED ] %s: %s\n", c.line.c_str(), why.c_str());
-      continue;
-    }
+    if (!Usable(c.way, c.line)) continue;
     Reset({{"TNTABLE.DAT", table}});
     dir_.Write("5.DEF", "GT.DAT\r\nMOD.PAR\r\nT\r\n1\r\n19,2\r\n");
     dir_.Write("GT.DAT", "A,1000,0.5\r\nB,3000,0.7\r\n");

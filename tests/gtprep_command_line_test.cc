@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "common/version.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,7 +21,7 @@ TEST(GtprepCommandLine, HelpAndVersionAlone) {
   EXPECT_EQ(0u, help.out.rfind("Usage: gtprep", 0)) << help.out;
   const auto version = support::RunInDir(dir.path(), gtprep + " --version");
   EXPECT_EQ(0, version.status);
-  EXPECT_EQ("gtprep 1.0.0\n", version.out);
+  EXPECT_EQ(std::string("gtprep ") + common::kVersion + "\n", version.out);
   EXPECT_TRUE(support::FilesIn(dir.path()).empty());
 }
 

@@ -8,29 +8,14 @@
 
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/without_times.h"
 
 namespace {
 
+using support::WithoutTimes;
+
 using support::RunInDir;
 using support::RunResult;
-
-// The lines of a report or screen without those that carry the time of day.
-std::string WithoutTimes(const std::string& text) {
-  static const char* const kTimed[] = {"GENERATED ON ", "STARTED AT ", "FINISHED AT ",
-                                       "ELAPSED TIME(SECONDS)= "};
-  std::string out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    end = end == std::string::npos ? text.size() : end + 1;
-    const std::string line = text.substr(at, end - at);
-    bool timed = false;
-    for (const char* t : kTimed) timed = timed || line.rfind(t, 0) == 0;
-    out += timed ? "<time>\n" : line;
-    at = end;
-  }
-  return out;
-}
 
 struct Prepared {
   RunResult run;

@@ -1,7 +1,8 @@
 // Bad input fed to the real kestonb through the plain stream: damaged start-up
-// and model files, damaged results files at option 4, answers no prompt can
-// take, end of input at every prompt and a full disk during the totals update.
-// Each refusal shows its one line and changes no file.
+// and model files, damaged results files at option 4, end of input at every
+// prompt and a full disk during the totals update. Each refusal shows its one
+// line and changes no file. (Answers no prompt can take are tested in process,
+// in assess/app_test.cc.)
 
 #include <gtest/gtest.h>
 
@@ -319,69 +320,6 @@ TEST_F(KestonbBadInputTest, ResultsFilesAtOptionFour) {
 // Answers no prompt can take: "Redo from start" (after "Overflow" for a
 // number beyond its range) and the same prompt again; the iteration count is
 // clamped instead.
-TEST_F(KestonbBadInputTest, AnswersThatCannotBeRead) {
-  const std::string long_line(10000, '1');
-  const std::string binary("\x01\x02\x7f\xff\xfe\x80", 6);
-  const std::string nul(
-      "1\0"
-      "2",
-      3);
-  const std::string redo = "\nRedo from start\n";
-  const std::string overflow = "\nOverflow\nRedo from start\n";
-  const std::string menu = std::string(kMenu) + "\n";
-  const std::string quantiles = "(NON-DECREASING SEQUENCE AND MAXIMUM MUST BE < 500)\n? \n";
-  const std::string seed = "ENTER SEED NUMBER:(POSITIVE AND < 2147483647) \n";
-  const std::string name = "PLEASE ENTER A SHORT NAME FOR THE AREA: ? ";
-  struct Case {
-    std::string session;  // ends with exit: the bad answer was not taken
-    std::string shown;    // the prompt, the answer's reaction, the prompt again
-  };
-  std::vector<Case> cases;
-  for (const std::string& bad : {long_line, binary, nul, std::string("1;2"), std::string("8,")}) {
-    cases.push_back({bad + "\n8\n", menu + redo + kMenu});
-    cases.push_back(
-        {kStart + "2\n7\n3\n" + bad + "\n1,2,3\n\n12345\n8\n", quantiles + redo + "? "});
-    cases.push_back({kStart + "2\n7\n3\n1,2,3\n\n" + bad + "\n12345\n8\n", seed + redo + seed});
-  }
-  for (const std::string& bad : {long_line, nul}) {
-    cases.push_back({"1\n" + bad + "\nA\n10\nR\nF\n8\n", name + redo + "? "});
-    cases.push_back(
-        {"1\nA\n10\n" + bad + "\nR\nF\n8\n", "REQUESTED BY: \n" + redo + "REQUESTED BY: "});
-  }
-  for (const char* big : {"40000", "-40000", "1E30", "-1E30", "99999999999999999999"}) {
-    cases.push_back({std::string(big) + "\n8\n", menu + overflow + kMenu});
-    cases.push_back({kStart + "2\n" + big + "\n7\n3\n1,2,3\n\n12345\n8\n",
-                     "ENTER MODEL NUMBER(1-99): \n" + overflow + "ENTER MODEL NUMBER(1-99): "});
-    cases.push_back(
-        {kStart + "2\n7\n3\n1," + big + ",3\n1,2,3\n\n12345\n8\n", quantiles + overflow + "? "});
-  }
-  for (const char* big : {"2147483648", "-2147483649", "1E30"}) {
-    cases.push_back({kStart + "2\n7\n3\n1,2,3\n\n" + big + "\n12345\n8\n", seed + overflow + seed});
-  }
-  // The iteration count: clamped with its message, never refused for its size.
-  for (const auto& [answer, clamped] :
-       std::vector<std::pair<std::string, std::string>>{{"40000", "4999"},
-                                                        {"1E30", "4999"},
-                                                        {"1E39", "4999"},
-                                                        {"-40000", "1"},
-                                                        {"-1E30", "1"},
-                                                        {"-1E39", "1"}}) {
-    cases.push_back({"1\nA\n" + answer + "\nR\nF\n8\n",
-                     "OR RETURN FOR DEFAULT 4999\n? \nNUMBER OF ITERATIONS WILL BE SET TO " +
-                         clamped + "\nCREATING TOTALS FILE"});
-  }
-  for (const Case& c : cases) {
-    const RunResult r = Session(c.session);
-    const std::string what = c.session.substr(0, 60);
-    EXPECT_EQ(0, r.status) << what << r.err;
-    // A session that ran model 7 and did not add it is told so on the way out.
-    const bool ran = c.session.find("12345\n8\n") != std::string::npos;
-    EXPECT_EQ(ran ? "MODEL 7 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\n" : "", r.err)
-        << what;
-    EXPECT_TRUE(Has(r.out, c.shown)) << what << "\n" << r.out;
-  }
-}
-
 TEST_F(KestonbBadInputTest, ShortNamesRefusedAndAskedAgain) {
   std::filesystem::create_directory(dir_.File("D"));
   std::filesystem::create_directory(dir_.File("E.TOT"));

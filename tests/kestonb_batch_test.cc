@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -244,14 +245,30 @@ TEST(KestonbBatch, APlanCutShortAndResumedEqualsTheUnbrokenPlan) {
   }
 }
 
-// Twelve runs of one model, every one added.
+// Three runs of one model, every one added; each run takes a good part of a
+// second, so a kill sent when the first run's line is out lands mid-plan.
 std::string LongPlan(bool resume) {
   std::string plan =
-      "[area]\nshort_name = \"LONG\"\niterations = 1000\nrequested_by = \"A\"\n"
+      "[area]\nshort_name = \"LONG\"\niterations = 4999\nrequested_by = \"A\"\n"
       "area_name = \"B\"\nseed = 99\n";
   plan += resume ? "resume = true\n" : "";
-  for (int i = 0; i < 12; ++i) plan += "[[run]]\nmodel = 17\nquantiles = [100, 250, 499]\n";
+  for (int i = 0; i < 3; ++i) plan += "[[run]]\nmodel = 17\nquantiles = [100, 250, 499]\n";
   return plan;
+}
+
+// Starts the plan in `dir` and kills it without warning once its first run
+// is done; false when the plan had ended before the kill.
+bool KilledAfterTheFirstRun(const support::TempDir& dir) {
+  support::LiveProcess batch(dir.path(), {support::ProgramPath("kestonb"), "--batch", "plan.toml"});
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (batch.Errors().find("run 1/3") == std::string::npos &&
+         std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  batch.Signal(SIGKILL);
+  const support::Ending end = batch.Wait();
+  EXPECT_TRUE(end.ended);
+  return end.signal == SIGKILL;
 }
 
 TEST(KestonbBatch, APlanKilledAndRunAgainWithResumeEqualsTheUnbrokenPlan) {
@@ -261,29 +278,23 @@ TEST(KestonbBatch, APlanKilledAndRunAgainWithResumeEqualsTheUnbrokenPlan) {
   whole.Write("plan.toml", LongPlan(false));
   ASSERT_EQ(0, Batch(whole, "plan.toml").status);
 
-  // Killed without warning once its third run has started.
-  support::TempDir cut;
-  AddModels(cut);
-  cut.Write("plan.toml", LongPlan(false));
-  {
-    support::LiveProcess batch(cut.path(),
-                               {support::ProgramPath("kestonb"), "--batch", "plan.toml"});
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (batch.Errors().find("run 2/12") == std::string::npos &&
-           std::chrono::steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    batch.Signal(SIGKILL);
-    const support::Ending end = batch.Wait();
-    ASSERT_TRUE(end.ended);
-    if (end.signal != SIGKILL) GTEST_SKIP() << "the plan ended before the kill";
+  // A kill that comes only after the plan's end (a machine that stalled the
+  // test) is tried again in a new folder rather than passed over.
+  std::unique_ptr<support::TempDir> cut;
+  bool killed = false;
+  for (int attempt = 0; attempt < 3 && !killed; ++attempt) {
+    cut = std::make_unique<support::TempDir>();
+    AddModels(*cut);
+    cut->Write("plan.toml", LongPlan(false));
+    killed = KilledAfterTheFirstRun(*cut);
   }
-  cut.Write("plan.toml", LongPlan(true));
-  const RunResult rest = Batch(cut, "plan.toml");
+  ASSERT_TRUE(killed) << "the plan ended before the kill three times";
+  cut->Write("plan.toml", LongPlan(true));
+  const RunResult rest = Batch(*cut, "plan.toml");
   ASSERT_EQ(0, rest.status) << rest.err;
   EXPECT_NE(std::string::npos, rest.err.find("in the record already")) << rest.err;
-  EXPECT_EQ(FilesButRecord(whole), FilesButRecord(cut));
-  EXPECT_EQ(RecordWithoutTimes(whole, "LONG.db"), RecordWithoutTimes(cut, "LONG.db"));
+  EXPECT_EQ(FilesButRecord(whole), FilesButRecord(*cut));
+  EXPECT_EQ(RecordWithoutTimes(whole, "LONG.db"), RecordWithoutTimes(*cut, "LONG.db"));
 }
 
 TEST(KestonbBatch, APlanThatDisagreesWithItsRecordIsRefused) {

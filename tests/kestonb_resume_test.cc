@@ -6,17 +6,16 @@
 // refusals of --resume.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "record/test_record.h"
 #include "tests/support/live_process.h"
 #include "tests/support/mbf_reference.h"
 #include "tests/support/run_program.h"
@@ -30,21 +29,11 @@ using Files = std::map<std::string, std::string>;
 const std::string kStart = "1\nA\n50\nR\nF\n";
 // Run A, add, run B, add, run A again with other counts.
 const std::vector<std::string> kSteps = {
-    "2\n7\n3\n1,2,5\n\n4242\n", "4\n", "2\n8\n5\n0,1,2,3,6\n0.3\n", "4\n", "2\n7\n3\n2,4,9\n\n",
+    support::kRunCopperGold7, "4\n", support::kRunZincCopper8, "4\n", "2\n7\n3\n2,4,9\n\n",
 };
 constexpr const char* kNotAdded7 = "MODEL 7 WAS NOT ADDED TO THE TOTALS - IT IS KEPT IN A.db\n";
 
-std::string Model(int nsuite, float tonnage, float grade) {
-  return support::RisingModelText(nsuite, tonnage, grade);
-}
-
-void Fill(const support::TempDir& dir) {
-  dir.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
-  dir.Write("7.DEF", "MOD7.GT\r\nMOD7.PAR\r\nCOPPER GOLD\r\n2\r\n19,2,4\r\n");
-  dir.Write("MOD7.PAR", Model(2, 10000.0f, 0.5f));
-  dir.Write("8.DEF", "MOD8.GT\r\nMOD8.PAR\r\nZINC COPPER\r\n2\r\n19,7,2\r\n");
-  dir.Write("MOD8.PAR", Model(1, 30000.0f, 2.0f));
-}
+void Fill(const support::TempDir& dir) { support::WriteModels7And8(dir); }
 
 std::string Kestonb() { return support::ShellQuote(support::ProgramPath("kestonb")); }
 
@@ -62,43 +51,10 @@ bool Has(const std::string& text, const std::string& what) {
   return text.find(what) != std::string::npos;
 }
 
-// Plain SQL on the record, read-only: rows of text fields.
-std::vector<std::vector<std::string>> Query(const std::string& path, const std::string& sql) {
-  std::vector<std::vector<std::string>> rows;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << path << ": " << sqlite3_errmsg(db);
-    sqlite3_close(db);
-    return rows;
-  }
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
-  } else {
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      std::vector<std::string> row;
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        if (sqlite3_column_type(stmt, i) == SQLITE_FLOAT) {  // every digit of the value
-          char text[40];
-          std::snprintf(text, sizeof text, "%.17g", sqlite3_column_double(stmt, i));
-          row.push_back(text);
-          continue;
-        }
-        const unsigned char* text = sqlite3_column_text(stmt, i);
-        row.push_back(text == nullptr ? "NULL" : reinterpret_cast<const char*>(text));
-      }
-      rows.push_back(row);
-    }
-  }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
-  return rows;
-}
-
 // amount of (iteration, commodity) from a table's rows "iteration|commodity|amount".
 std::map<std::pair<int, int>, double> Amounts(const std::string& path, const std::string& sql) {
   std::map<std::pair<int, int>, double> amounts;
-  for (const auto& row : Query(path, sql))
+  for (const auto& row : record::SqlTable(path, sql))
     amounts[{std::stoi(row[0]), std::stoi(row[1])}] = std::stod(row[2]);
   return amounts;
 }
@@ -171,9 +127,10 @@ TEST(KestonbResumeTest, TheRecordHoldsWhatTheClassicFilesHold) {
 
   // The runs as answered: counts, p0 (NULL for the default, else the 4-byte
   // 0.3 = 0.300000011920928955078125), the seed typed; only the last one not added.
-  const auto runs = Query(db,
-                          "SELECT run_id, model, quantiles, p0, seed_state, added_at IS NULL, "
-                          "printout FROM run ORDER BY run_id");
+  const auto runs =
+      record::SqlTable(db,
+                       "SELECT run_id, model, quantiles, p0, seed_state, added_at IS NULL, "
+                       "printout FROM run ORDER BY run_id");
   ASSERT_EQ(3u, runs.size());
   EXPECT_EQ((std::vector<std::string>{"1", "7", "[1,2,5]", "NULL", "4242", "0", "A.7"}), runs[0]);
   EXPECT_EQ("[0,1,2,3,6]", runs[1][2]);
@@ -191,7 +148,8 @@ TEST(KestonbResumeTest, TheRecordHoldsWhatTheClassicFilesHold) {
 
   // area_count: the totals printout's count table, row by row.
   std::map<int, std::pair<int, double>> counts;
-  for (const auto& row : Query(db, "SELECT deposits, frequency, probability FROM area_count"))
+  for (const auto& row :
+       record::SqlTable(db, "SELECT deposits, frequency, probability FROM area_count"))
     counts[std::stoi(row[0])] = {std::stoi(row[1]), std::stod(row[2])};
   const std::string printout = dir.Read("A.PRT");
   int rows = 0, frequencies = 0;
@@ -260,9 +218,10 @@ TEST(KestonbResumeTest, StartingAnAreaAgainKeepsItsFilesAsBackups) {
     EXPECT_EQ(old.at(name), dir.Read(std::string(name) + ".~1~")) << name;
   // The record's copy is a database holding the earlier area's run.
   EXPECT_EQ((std::vector<std::vector<std::string>>{{"1"}}),
-            Query(dir.File("A.db.~1~"), "SELECT count(*) FROM run"));
+            record::SqlTable(dir.File("A.db.~1~"), "SELECT count(*) FROM run"));
   EXPECT_EQ((std::vector<std::vector<std::string>>{{"0", "20"}}),
-            Query(dir.File("A.db"), "SELECT (SELECT count(*) FROM run), iterations FROM area"));
+            record::SqlTable(dir.File("A.db"),
+                             "SELECT (SELECT count(*) FROM run), iterations FROM area"));
 
   // The next start takes the next number; a record that is no database
   // cannot be copied, and the start is refused with nothing changed.
@@ -286,13 +245,7 @@ TEST(KestonbResumeTest, ResumeRefusesBeforeAnythingChanges) {
   Fill(dir);
   ASSERT_EQ(0, Session(dir, "", kStart + kSteps[0] + "4\n8\n").status);
   dir.Write("D.db", "this is not a database, only text that fills the first page of it....");
-  {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.File("V.db").c_str(), &db));
-    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "CREATE TABLE t (x); PRAGMA user_version = 7;", nullptr,
-                                      nullptr, nullptr));
-    sqlite3_close(db);
-  }
+  record::ExecSql(dir.File("V.db"), "CREATE TABLE t (x); PRAGMA user_version = 7;");
   struct Case {
     std::string args, line;
     std::string damage;  // shell command run first, undone after
@@ -311,14 +264,14 @@ TEST(KestonbResumeTest, ResumeRefusesBeforeAnythingChanges) {
     // The record's pages may move between its file and its journal files as
     // it is read: it is compared by its contents.
     const Files before = support::ClassicFilesIn(dir.path());
-    const auto state = Query(dir.File("A.db"), kState);
+    const auto state = record::SqlTable(dir.File("A.db"), kState);
     const support::RunResult r = Session(dir, " --resume " + c.args, "8\n");
     EXPECT_EQ(2, r.status) << c.line;
     EXPECT_EQ(0u, r.err.find(c.line)) << r.err;
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
     EXPECT_EQ("", r.out) << c.line;
     EXPECT_EQ(before, support::ClassicFilesIn(dir.path())) << c.line;
-    EXPECT_EQ(state, Query(dir.File("A.db"), kState)) << c.line;
+    EXPECT_EQ(state, record::SqlTable(dir.File("A.db"), kState)) << c.line;
     if (!c.damage.empty()) {
       ASSERT_EQ(0, support::RunInDir(dir.path(), "mv saved A.TOT").status);
     }

@@ -20,10 +20,6 @@ namespace {
 
 constexpr int kIterations = 50;
 
-std::string Model(int nsuite, float tonnage, float grade) {
-  return support::RisingModelText(nsuite, tonnage, grade);
-}
-
 float Mbf(const std::string& bytes, std::size_t at) { return support::MbfField(bytes, at); }
 
 // Deposits of a run from its printout's count table: the sum of N x FREQ(N)
@@ -43,22 +39,17 @@ long DepositsOf(const std::string& printout) {
 
 TEST(KestonbTotalsSessionTest, TotalsAreTheSumsOfTheRuns) {
   support::TempDir dir;
-  dir.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
-  dir.Write("7.DEF", "MOD7.GT\r\nMOD7.PAR\r\nCOPPER GOLD\r\n2\r\n19,2,4\r\n");
-  dir.Write("MOD7.PAR", Model(2, 10000.0f, 0.5f));
-  dir.Write("8.DEF", "MOD8.GT\r\nMOD8.PAR\r\nZINC COPPER\r\n2\r\n19,7,2\r\n");
-  dir.Write("MOD8.PAR", Model(1, 30000.0f, 2.0f));
+  support::WriteModels7And8(dir);
   dir.Write("session.txt",
-            "1\nA\n50\nR\nF\n"
-            "2\n7\n3\n1,2,5\n\n4242\n"
-            "7\ncp A.SCR RUN1.SCR\n\n\n"
-            "4\n"
-            "2\n8\n5\n0,1,2,3,6\n0.3\n"
-            "7\ncp A.SCR RUN2.SCR\n\n\n"
-            "4\n"
-            "4\n\n"  // a second addition of the same run is refused
-            "5\n\n"
-            "8\n");
+            "1\nA\n50\nR\nF\n" + support::kRunCopperGold7 +
+                "7\ncp A.SCR RUN1.SCR\n\n\n"
+                "4\n" +
+                support::kRunZincCopper8 +
+                "7\ncp A.SCR RUN2.SCR\n\n\n"
+                "4\n"
+                "4\n\n"  // a second addition of the same run is refused
+                "5\n\n"
+                "8\n");
   const support::RunResult r = support::RunInDir(
       dir.path(), "KESTON_PRINTER='cat >printed.txt' " +
                       support::ShellQuote(support::ProgramPath("kestonb")) + " <session.txt");

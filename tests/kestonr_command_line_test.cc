@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/version.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -18,7 +19,7 @@ TEST(KestonrCommandLine, HelpVersionAndRefusals) {
       0u, help.out.find("Usage: kestonr [-C DIR] [-o|--output DIR] [-f|--format LIST] SHORT...\n"));
   const auto version = support::RunInDir(dir.path(), kestonr + " --version");
   EXPECT_EQ(0, version.status);
-  EXPECT_EQ("kestonr 1.0.0\n", version.out);
+  EXPECT_EQ(std::string("kestonr ") + common::kVersion + "\n", version.out);
 
   // Usage errors: one line in kestonb's style on standard error, status 2.
   const struct {

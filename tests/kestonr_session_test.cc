@@ -22,33 +22,23 @@ namespace {
 
 constexpr int kIterations = 137;
 
-std::string Model(int nsuite, float tonnage, float grade) {
-  return support::RisingModelText(nsuite, tonnage, grade);
-}
-
 class KestonrSessionTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new support::TempDir;
     support::TempDir& d = *dir_;
-    d.CopyIn(support::SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
-    d.Write("7.DEF", "MOD7.GT\r\nMOD7.PAR\r\nCOPPER GOLD\r\n2\r\n19,2,4\r\n");
-    d.Write("MOD7.PAR", Model(2, 10000.0f, 0.5f));
-    d.Write("8.DEF", "MOD8.GT\r\nMOD8.PAR\r\nZINC COPPER\r\n2\r\n19,7,2\r\n");
-    d.Write("MOD8.PAR", Model(1, 30000.0f, 2.0f));
-    d.Write("session.txt",
-            "1\nA\n137\nREQUESTER A\nAREA A\n"
-            "2\n7\n3\n1,2,5\n\n4242\n"
-            "7\ncp A.SCR A-RUN1.SCR\n\n\n"
-            "4\n"
-            "2\n8\n5\n0,1,2,3,6\n0.3\n"
-            "7\ncp A.SCR A-RUN2.SCR\n\n\n"
-            "4\n"
-            "1\nB\n137\nREQUESTER B\nAREA B\n"
-            "2\n8\n3\n1,2,4\n\n777\n"
-            "7\ncp B.SCR B-RUN1.SCR\n\n\n"
-            "4\n"
-            "8\n");
+    support::WriteModels7And8(d);
+    d.Write("session.txt", "1\nA\n137\nREQUESTER A\nAREA A\n" + support::kRunCopperGold7 +
+                               "7\ncp A.SCR A-RUN1.SCR\n\n\n"
+                               "4\n" +
+                               support::kRunZincCopper8 +
+                               "7\ncp A.SCR A-RUN2.SCR\n\n\n"
+                               "4\n"
+                               "1\nB\n137\nREQUESTER B\nAREA B\n"
+                               "2\n8\n3\n1,2,4\n\n777\n"
+                               "7\ncp B.SCR B-RUN1.SCR\n\n\n"
+                               "4\n"
+                               "8\n");
     const support::RunResult r = support::RunInDir(
         d.path(), support::ShellQuote(support::ProgramPath("kestonb")) + " <session.txt");
     ASSERT_EQ(0, r.status) << r.err;

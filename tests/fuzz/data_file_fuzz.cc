@@ -17,6 +17,7 @@
 
 #include "common/clock.h"
 #include "common/format.h"
+#include "common/limits.h"
 #include "common/model_def.h"
 #include "common/normal_table.h"
 #include "prep/param_file.h"
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.normal = fuzz::ShippedNormalTable();
   state.model_number = 7;
   std::string error;
-  if (!common::ParseModelDefinition("7.DEF", kDefinitions[data[0] % 3], state.def, error)) {
+  if (!common::ParseModelDefinition("7.DEF", kDefinitions[data[0] % 3], state.def, &error)) {
     __builtin_trap();
   }
   std::vector<std::string> screen;
@@ -97,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int nvar = state.nvar();
   const int nsuite = state.nsuite();
   const int kept = static_cast<int>(state.deposits.size());
-  if (kept < 1 || kept > prep::kMaxDeposits || nsuite < 1 || nsuite > prep::kMaxSuites) {
+  if (kept < 1 || kept > common::kMaxKeptDeposits || nsuite < 1 || nsuite > prep::kMaxSuites) {
     __builtin_trap();
   }
   int next_row = 0;

@@ -65,7 +65,7 @@ inline const common::NormalTable& ShippedNormalTable() {
   static const common::NormalTable table = [] {
     common::NormalTable t;
     std::string error;
-    if (!common::LoadNormalTable(KESTON_SOURCE_DIR "/examples", t, error)) __builtin_trap();
+    if (!common::LoadNormalTable(KESTON_SOURCE_DIR "/examples", t, &error)) __builtin_trap();
     return t;
   }();
   return table;

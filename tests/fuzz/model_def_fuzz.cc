@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   common::ModelDefinition def;
   std::string error;
-  if (!common::ParseModelDefinition("7.DEF", text, def, error)) {
+  if (!common::ParseModelDefinition("7.DEF", text, def, &error)) {
     if (!StartsWith(error, "7.DEF: ") || !OneLine(error)) __builtin_trap();
     return 0;
   }

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The run completes exactly when the reader accepts the file.
   assess::LoadedModel model;
   std::string error;
-  const bool accepted = common::ParseModelParameters("MOD7.PAR", par, nmet, model, error);
+  const bool accepted = common::ParseModelParameters("MOD7.PAR", par, nmet, model, &error);
   if (accepted != program.run_to_add) __builtin_trap();
   if (accepted) {
     if (dir.Read("A.SCR").size() != 6u * 184u || dir.Read("A.7") == "-") __builtin_trap();

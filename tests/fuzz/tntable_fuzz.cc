@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   common::NormalTable table;
   std::string error;
-  if (!common::ParseNormalTable("TNTABLE.DAT", text, table, error)) {
+  if (!common::ParseNormalTable("TNTABLE.DAT", text, table, &error)) {
     if (error.rfind("TNTABLE.DAT: ", 0) != 0) __builtin_trap();
     return 0;
   }

@@ -51,17 +51,17 @@ std::string MemoryFileSystem::TemporaryOf(const std::string& path) {
 }
 
 common::OpenStatus MemoryFileSystem::ReadWhole(const std::string& path, const std::string& name,
-                                               std::string& contents, std::string& error) {
+                                               std::string& contents, std::string* err) {
   log_.push_back("read " + path);
   const auto failure = read_errors_.find(path);
   const int error_number =
       failure != read_errors_.end() ? failure->second : (Has(path) ? 0 : ENOENT);
   if (error_number == ENOENT) {
-    error = name + ": FILE NOT FOUND";
+    *err = name + ": FILE NOT FOUND";
     return common::OpenStatus::kNotFound;
   }
   if (error_number != 0) {
-    error = name + ": " + common::ReadCause(error_number);
+    *err = name + ": " + common::ReadCause(error_number);
     return common::OpenStatus::kUnreadable;
   }
   contents = files_.at(path);
@@ -70,11 +70,11 @@ common::OpenStatus MemoryFileSystem::ReadWhole(const std::string& path, const st
 
 std::unique_ptr<common::StagedWrite> MemoryFileSystem::Stage(const std::string& path,
                                                              std::string_view bytes,
-                                                             std::string& cause) {
+                                                             std::string* err) {
   log_.push_back("stage " + path);
   const auto failure = write_errors_.find(path);
   if (failure != write_errors_.end()) {
-    cause = common::WriteCause(failure->second);
+    *err = common::WriteCause(failure->second);
     return nullptr;
   }
   files_[TemporaryOf(path)] = std::string(bytes);

@@ -48,9 +48,9 @@ class MemoryFileSystem : public common::FileSystem {
 
   // --- common::FileSystem ---
   common::OpenStatus ReadWhole(const std::string& path, const std::string& name,
-                               std::string& contents, std::string& error) override;
+                               std::string& contents, std::string* err) override;
   std::unique_ptr<common::StagedWrite> Stage(const std::string& path, std::string_view bytes,
-                                             std::string& cause) override;
+                                             std::string* err) override;
   bool Remove(const std::string& path) override;
   std::vector<std::string> List(const std::string& dir) override;
   bool Exists(const std::string& path) override { return Has(path); }

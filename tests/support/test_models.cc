@@ -20,4 +20,19 @@ std::string RisingModelText(int nsuite, float tonnage, float grade) {
   return common::ModelParameterText(m);
 }
 
+std::string OneSuiteText(const std::string& first_line) {
+  std::string text = first_line + "\r\n";
+  for (int l = 0; l < 26; ++l) text += std::to_string(l) + " " + std::to_string(10 * l) + "\r\n";
+  text += "1 0\r\n0.5 0.75\r\n1\r\n";
+  return text;
+}
+
+void WriteModels7And8(const TempDir& dir) {
+  dir.CopyIn(SourcePath("examples/TNTABLE.DAT"), "TNTABLE.DAT");
+  dir.Write("7.DEF", "MOD7.GT\r\nMOD7.PAR\r\nCOPPER GOLD\r\n2\r\n19,2,4\r\n");
+  dir.Write("MOD7.PAR", RisingModelText(2, 10000.0f, 0.5f));
+  dir.Write("8.DEF", "MOD8.GT\r\nMOD8.PAR\r\nZINC COPPER\r\n2\r\n19,7,2\r\n");
+  dir.Write("MOD8.PAR", RisingModelText(1, 30000.0f, 2.0f));
+}
+
 }  // namespace support
