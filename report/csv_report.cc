@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* kSummaryHeader =
     "scope,run,model,added,code,commodity,n,mean,mean_se,mean_low,mean_high,sd,p_none,"
-    "p_mean_or_more,q95,q95_low,q95_high,q90,q90_low,q90_high,q50,q50_low,q50_high,q10,q10_low,"
+    "p_none_low,p_none_high,p_mean_or_more,q95,q95_low,q95_high,q90,q90_low,q90_high,q50,q50_low,"
+    "q50_high,q10,q10_low,"
     "q10_high,q05,q05_low,q05_high";
 
 std::string Amount(double v, bool stored) {
@@ -44,6 +45,7 @@ std::string SummaryCsv(const AreaSummary& area) {
              ShortestDouble(s.mean) + "," + Optional(s.mean_se, false) + "," +
              Optional(s.mean_low, false) + "," + Optional(s.mean_high, false) + "," +
              ShortestDouble(s.sd) + "," + ShortestDouble(s.p_none) + "," +
+             ShortestDouble(s.p_none_low) + "," + ShortestDouble(s.p_none_high) + "," +
              ShortestDouble(s.p_mean_or_more);
       for (const LevelAmount& a : s.at_least) {
         out += "," + Amount(a.amount, stored) + "," + Optional(a.low, stored) + "," +

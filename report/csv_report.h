@@ -5,7 +5,7 @@
 //
 // "<SHORT>-summary.csv": one row per scope and commodity, the header
 //   scope,run,model,added,code,commodity,n,mean,mean_se,mean_low,mean_high,sd,
-//   p_none,p_mean_or_more,q95,q95_low,q95_high,q90,...,q05,q05_low,q05_high
+//   p_none,p_none_low,p_none_high,p_mean_or_more,q95,q95_low,q95_high,q90,...,q05,q05_low,q05_high
 // "<SHORT>-iterations.csv": the header scope,run,model,iteration and one
 //   column per commodity name (the union over the scopes, in code order), then
 //   one row per scope and iteration, 0 where a scope lacks the commodity.

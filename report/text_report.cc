@@ -61,8 +61,8 @@ void ScopeTable(std::vector<std::string>& lines, const std::string& heading, con
       high += Right(Optional(a.high), kNumber);
     }
     row += Right(Amount(s.mean), kNumber) + Right(Fixed(s.p_none, 4), kProbability);
-    low += Right(Optional(s.mean_low), kNumber);
-    high += Right(Optional(s.mean_high), kNumber);
+    low += Right(Optional(s.mean_low), kNumber) + Right(Fixed(s.p_none_low, 4), kProbability);
+    high += Right(Optional(s.mean_high), kNumber) + Right(Fixed(s.p_none_high, 4), kProbability);
     lines.push_back(row);
     lines.push_back(low);
     lines.push_back(high);
@@ -116,6 +116,12 @@ std::vector<std::string> TextReport(const AreaSummary& area) {
     AddWrapped(lines, "SUM OF THE AREA TOTALS OF ", names);
   }
   for (const std::string& w : area.warnings) AddWrapped(lines, "WARNING: ", w);
+  if (area.area.iterations < kMeanIntervalWarningBelow) {
+    AddWrapped(lines, "WARNING: ",
+               "WITH FEWER THAN " + std::to_string(kMeanIntervalWarningBelow) +
+                   " ITERATIONS THE 95 % INTERVAL OF THE MEAN (A NORMAL APPROXIMATION) MAY "
+                   "COVER MUCH LESS THAN 95 %");
+  }
 
   for (const record::Run& run : area.runs) {
     lines.push_back("");

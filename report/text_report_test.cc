@@ -13,12 +13,18 @@ std::string Joined(const std::vector<std::string>& lines) {
   return out;
 }
 
+// n = 2: the exact ranks give the 0.9 level an upper end and the 0.1 level a
+// lower one; P(NONE)'s interval is Wilson's (0 of 2: 0 to 0.6576, 1 of 2:
+// 0.0945 to 0.9055, from a one-off Python script); fewer than 1000
+// iterations bring the warning on the mean's interval.
 TEST(TextReportTest, HeaderRunsAndTheSummaryTables) {
   EXPECT_EQ(
       "ASSESSMENT AREA T1, 2 ITERATIONS\n"
       "REQUESTED BY: J. SMITH\n"
       "ASSESSMENT AREA: NORTH TRACT\n"
       "REQUEST DATE: 03-14-2026\n"
+      "WARNING: WITH FEWER THAN 1000 ITERATIONS THE 95 % INTERVAL OF THE MEAN (A NORMAL\n"
+      "         APPROXIMATION) MAY COVER MUCH LESS THAN 95 %\n"
       "\n"
       "RUN 1   MODEL 8   ADDED TO THE TOTALS\n"
       "  MODEL 8 TITLE\n"
@@ -32,22 +38,22 @@ TEST(TextReportTest, HeaderRunsAndTheSummaryTables) {
       "                 AMOUNT REACHED OR EXCEEDED WITH PROBABILITY\n"
       "COMMODITY         0.95      0.90      0.50      0.10      0.05      MEAN P(NONE)\n"
       "TONNES               1         1         1         3         3         2  0.0000\n"
-      "  95 % FROM          -         -         -         -         1      0.04\n"
-      "  95 % TO            3         -         -         -         -      3.96\n"
+      "  95 % FROM          -         -         -         1         1      0.04  0.0000\n"
+      "  95 % TO            3         3         -         -         -      3.96  0.6576\n"
       "\n"
       "RUN 1, MODEL 8 (METRIC TONS)\n"
       "                 AMOUNT REACHED OR EXCEEDED WITH PROBABILITY\n"
       "COMMODITY         0.95      0.90      0.50      0.10      0.05      MEAN P(NONE)\n"
       "TONNES               1         1         1         3         3         2  0.0000\n"
-      "  95 % FROM          -         -         -         -         1      0.04\n"
-      "  95 % TO            3         -         -         -         -      3.96\n"
+      "  95 % FROM          -         -         -         1         1      0.04  0.0000\n"
+      "  95 % TO            3         3         -         -         -      3.96  0.6576\n"
       "\n"
       "RUN 2, MODEL 9 (METRIC TONS)\n"
       "                 AMOUNT REACHED OR EXCEEDED WITH PROBABILITY\n"
       "COMMODITY         0.95      0.90      0.50      0.10      0.05      MEAN P(NONE)\n"
       "COPPER               0         0         0       0.1       0.1      0.05  0.5000\n"
-      "  95 % FROM          -         -         -         -         0    -0.048\n"
-      "  95 % TO          0.1         -         -         -         -     0.148\n",
+      "  95 % FROM          -         -         -         0         0    -0.048  0.0945\n"
+      "  95 % TO          0.1       0.1         -         -         -     0.148  0.9055\n",
       Joined(TextReport(fixture::TwoRunArea())));
 }
 
@@ -70,6 +76,16 @@ TEST(TextReportTest, EightyColumnsWithLongNamesAndTexts) {
       text.find(
           "\nDISSEMINATED FLAKE GRAPHITE\n"
           "               2.5e-05   2.5e-05   2.5e-05 1.235e+08 1.235e+08 6.173e+07  0.0000\n"));
+}
+
+TEST(TextReportTest, TheMeanWarningOnlyBelowAThousandIterations) {
+  AreaSummary s = fixture::TwoRunArea();
+  for (const int n : {2, 999, 1000, 4999}) {
+    s.area.iterations = n;
+    const std::string text = Joined(TextReport(s));
+    EXPECT_EQ(n < 1000, text.find("WARNING: WITH FEWER THAN 1000 ITERATIONS") != std::string::npos)
+        << n;
+  }
 }
 
 TEST(TextReportTest, WrapBreaksAtBlanksAndNeverInsideACharacter) {
