@@ -126,10 +126,10 @@ std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>
   out.reserve(size);
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  out += "<title>Keston assessment report: " + E(area.name) + "</title>\n";
+  out += "<title>Keston assessment report: " + E(area.area.short_name) + "</title>\n";
   out += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
   out += std::string("<h1>") + (combined ? "Combined assessment areas " : "Assessment area ") +
-         E(area.name) + "</h1>\n<table class=\"facts\">\n";
+         E(area.area.short_name) + "</h1>\n<table class=\"facts\">\n";
   if (combined) {
     std::string names;
     for (const std::string& a : area.combined) names += (names.empty() ? "" : ", ") + E(a);

@@ -61,8 +61,13 @@ TEST(TextReportTest, EightyColumnsWithLongNamesAndTexts) {
   AreaSummary s = fixture::TwoRunArea();
   s.area.area_name = std::string(50, 'X') + " " + std::string(30, 'Y');
   s.runs[0].model_title = std::string(100, 'T');
-  // "DISSEMINATED FLAKE GRAPHITE" does not fit the name column, large amounts
-  // take the exponent form.
+  // "DISSEMINATED FLAKE GRAPHITE" does not fit the name column. Worked by
+  // hand for 123456789 and 2.5e-05: the levels are s_(1) = 2.5e-05 at 0.95,
+  // 0.9 and 0.5 and s_(2) at 0.1 and 0.05; mean 61728394.5, se = 61728394.5,
+  // so mean -/+ 1.96 se = -5.926e+07 and 1.827e+08. A column with one value
+  // in the exponent form writes them all so (the tonnage rows of the same
+  // table too), with two decimals where a negative value would fill the
+  // column, and always a blank before each value.
   s.scopes[0].commodities.push_back(MakeSeries(39, {123456789.0, 2.5e-5}));
   const std::vector<std::string> lines = TextReport(s);
   for (const std::string& l : lines) EXPECT_LE(l.size(), 80u) << l;
@@ -71,11 +76,18 @@ TEST(TextReportTest, EightyColumnsWithLongNamesAndTexts) {
                                          "\n                 " + std::string(30, 'Y') + "\n"));
   EXPECT_NE(std::string::npos,
             text.find("\n  " + std::string(78, 'T') + "\n  " + std::string(22, 'T') + "\n"));
+  EXPECT_NE(std::string::npos,
+            text.find("\nTONNES       1.000e+00 1.000e+00 1.000e+00 3.000e+00 3.000e+00  2.00e+00"
+                      "  0.0000\n"))
+      << text;
   EXPECT_NE(
       std::string::npos,
       text.find(
           "\nDISSEMINATED FLAKE GRAPHITE\n"
-          "               2.5e-05   2.5e-05   2.5e-05 1.235e+08 1.235e+08 6.173e+07  0.0000\n"));
+          "             2.500e-05 2.500e-05 2.500e-05 1.235e+08 1.235e+08  6.17e+07  0.0000\n"
+          "  95 % FROM          -         -         - 2.500e-05 2.500e-05 -5.93e+07  0.0000\n"
+          "  95 % TO    1.235e+08 1.235e+08         -         -         -  1.83e+08  0.6576\n"))
+      << text;
 }
 
 TEST(TextReportTest, TheMeanWarningOnlyBelowAThousandIterations) {
