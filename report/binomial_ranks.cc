@@ -1,5 +1,6 @@
 #include "report/binomial_ranks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -68,27 +69,48 @@ Natural Power(std::uint32_t base, int exponent) {
 
 bool Valid(int n, int num, int den) { return n >= 1 && num > 0 && num < den && den <= 100000; }
 
-// The probabilities P(B = i), i = 0..n, in long double: the term at the mode
-// from lgamma, the others by the ratio of neighbours, so that none is lost
-// to underflow before it is too small to matter.
-std::vector<long double> Terms(int n, int a, int d) {
-  const long double p = static_cast<long double>(a) / d;
-  const long double q = static_cast<long double>(d - a) / d;
+// The probabilities P(B = i) that matter: the term at the mode from lgamma
+// in long double, its neighbours by their ratio in double, out to where they
+// fall below kNegligible (the terms fall away from the mode, so all beyond
+// are smaller; together below n kNegligible, far under the tolerance).
+constexpr double kNegligible = 1e-40;
+
+struct Terms {
+  int first = 0;          // the index of t[0]
+  std::vector<double> t;  // P(B = first), P(B = first + 1), ...
+  double At(int i) const {
+    const int k = i - first;
+    return k >= 0 && k < static_cast<int>(t.size()) ? t[static_cast<std::size_t>(k)] : 0.0;
+  }
+  int last() const { return first + static_cast<int>(t.size()) - 1; }
+};
+
+Terms MakeTerms(int n, int a, int d) {
+  const double p = static_cast<double>(a) / d;
+  const double q = static_cast<double>(d - a) / d;
   const int mode = std::min(n, static_cast<int>((static_cast<long long>(n) + 1) * a / d));
-  std::vector<long double> t(static_cast<std::size_t>(n) + 1, 0.0L);
   const long double log_mode = std::lgamma(n + 1.0L) - std::lgamma(mode + 1.0L) -
-                               std::lgamma(n - mode + 1.0L) + mode * std::log(p) +
-                               (n - mode) * std::log(q);
-  t[static_cast<std::size_t>(mode)] = std::exp(log_mode);
+                               std::lgamma(n - mode + 1.0L) + mode * std::log(p * 1.0L) +
+                               (n - mode) * std::log(q * 1.0L);
+  const double top = static_cast<double>(std::exp(log_mode));
+  std::vector<double> below;
+  double t = top;
   for (int i = mode; i > 0; --i) {
-    const auto at = static_cast<std::size_t>(i);
-    t[at - 1] = t[at] * (i * q) / ((n - i + 1) * p);
+    t = t * (i * q) / ((n - i + 1) * p);  // P(B = i - 1)
+    if (t < kNegligible) break;
+    below.push_back(t);
   }
+  Terms terms;
+  terms.first = mode - static_cast<int>(below.size());
+  terms.t.assign(below.rbegin(), below.rend());
+  terms.t.push_back(top);
+  t = top;
   for (int i = mode; i < n; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    t[at + 1] = t[at] * ((n - i) * p) / ((i + 1) * q);
+    t = t * ((n - i) * p) / ((i + 1) * q);  // P(B = i + 1)
+    if (t < kNegligible) break;
+    terms.t.push_back(t);
   }
-  return t;
+  return terms;
 }
 
 // Whether a tail whose long double sum is `sum` holds at most 1/40; close
@@ -128,24 +150,25 @@ RankInterval ExactRanks(int n, int num, int den) {
   const int g = std::gcd(num, den);
   const int a = num / g;
   const int d = den / g;
-  const std::vector<long double> t = Terms(n, a, d);
+  const Terms t = MakeTerms(n, a, d);
 
-  // low: the number of k = 1..n whose P(B <= k - 1) is within the tail.
+  // low: the number of k = 1..n whose P(B <= k - 1) is within the tail;
+  // below the terms kept the tail is negligible.
+  int low = std::min(t.first, n);
   long double sum = 0.0L;
-  int low = 0;
-  for (int i = 0; i < n; ++i) {
-    sum += t[static_cast<std::size_t>(i)];
+  for (int i = t.first; i < n; ++i) {
+    sum += t.At(i);
     if (!WithinTail(sum, [&] { return CompareLowerTail(n, i, a, d, kTailInverse); })) break;
     low = i + 1;
   }
   if (low > 0) r.low = low;
 
   // high: the smallest k whose P(B >= k) = P(B' <= n - k), B' ~ (n, 1 - p),
-  // is within the tail.
+  // is within the tail; above the terms kept it is negligible.
+  int high = t.last() < n ? t.last() + 1 : n + 1;
   sum = 0.0L;
-  int high = n + 1;
-  for (int k = n; k >= 1; --k) {
-    sum += t[static_cast<std::size_t>(k)];
+  for (int k = std::min(n, t.last()); k >= 1; --k) {
+    sum += t.At(k);
     if (!WithinTail(sum, [&] { return CompareLowerTail(n, n - k, d - a, d, kTailInverse); })) break;
     high = k;
   }

@@ -11,8 +11,9 @@
 // values are drawn from with probability at least 95 %; a lone end is a
 // one-sided bound at 97.5 %.
 //
-// The tail sums are added in long double from the terms at the mode outward
-// (relative error below 1e-13 for n < 5000); a sum within a relative 1e-9 of
+// The terms are computed from the one at the mode outward (lgamma in long
+// double, then the ratio of neighbours in double, relative error below 1e-12
+// for n < 5000) and summed in long double; a sum within a relative 1e-9 of
 // 1/40 is decided again in integers, 40 * sum C(n, i) a^i b^(n-i) against
 // d^n with p = a / d and b = d - a, so every rank is exact.
 
