@@ -191,7 +191,9 @@ bool OpenForReading(const std::string& path, const OpenOptions& options, Databas
 }
 
 std::string NeedsResumeLine(const std::string& name) {
-  std::string short_name = name;
+  // The short name from the file name, without the folder a path gives.
+  const std::size_t slash = name.rfind('/');
+  std::string short_name = slash == std::string::npos ? name : name.substr(slash + 1);
   if (short_name.size() >= 3 && short_name[short_name.size() - 3] == '.') {
     short_name.resize(short_name.size() - 3);
   }

@@ -224,6 +224,13 @@ TEST(OpenForReading, ReadsOrRefusesAndNeverChangesTheFolder) {
   }
 }
 
+TEST(NeedsResumeLine, NamesTheShortNameWithoutTheFolder) {
+  EXPECT_EQ("TRACT4.db: THE RECORD NEEDS kestonb --resume TRACT4 IN A WRITABLE FOLDER",
+            NeedsResumeLine("TRACT4.db"));
+  EXPECT_EQ("arch/2026/A.db: THE RECORD NEEDS kestonb --resume A IN A WRITABLE FOLDER",
+            NeedsResumeLine("arch/2026/A.db"));
+}
+
 // kestonb rolls back what a killed writer left with a writable open, and
 // lets the record go as one file in the rollback journal; the committed
 // change in -wal is kept, the uncommitted transaction undone.
