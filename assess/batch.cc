@@ -75,9 +75,19 @@ class PlanRunner {
     const std::string& short_name = plan_.area.short_name;
     std::string line;
     if (!TakeAreaLock(program_, env_, short_name, &line)) return Stop(2, "", line);
+    // A record whose first transaction was cut off holds a journal that a
+    // writable open rolls back (to no record, when the start never
+    // committed); the plan is compared with what is left.
+    const std::string name = AreaFiles(short_name).record();
+    std::string path, error;
+    record::SqlError ignored;
+    if (common::FindFile(env_.dir, name, path) == common::OpenStatus::kOk) {
+      record::RecoverCutOffWrite(path, &ignored);
+    }
     record::AreaRecord held;
-    std::string error;
-    if (!record::LoadRecord(env_.dir, AreaFiles(short_name).record(), &held, &error)) {
+    record::OpenOptions options;
+    options.check_area_lock = false;  // the lock is this program's
+    if (!record::LoadRecord(env_.dir, name, &held, &error, nullptr, options)) {
       if (error.ends_with(kNoRecord)) return 0;
       return Stop(2, "", error);
     }

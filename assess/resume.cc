@@ -140,26 +140,18 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   const std::string named_record = AreaFiles(short_name).record();
   record::AreaRecord held;
   std::string err;
-  if (!record::LoadRecord(dir, named_record, &held, &err)) {
-    // A writer killed inside a transaction leaves a journal that only a
-    // connection that may write can roll back: SQLite does so when such a
-    // connection first reads, and the last committed state is read again.
-    std::string path;
-    if (err.find(": DAMAGED (") == std::string::npos ||
-        common::FindFile(dir, named_record, path) != common::OpenStatus::kOk ||
-        (::access((path + "-journal").c_str(), F_OK) != 0 &&
-         ::access((path + "-wal").c_str(), F_OK) != 0)) {
-      return StepResult::Refused(2, err);
-    }
-    record::Database db;
-    std::string mode;
-    record::SqlError e;
-    if (!record::OpenForWriting(path, record::OpenOptions{}, &db, &mode, &e) ||
-        !db.Exec("SELECT count(*) FROM sqlite_master", &e)) {
-      return StepResult::Refused(2, err);
-    }
-    db.Close();
-    if (!record::LoadRecord(dir, named_record, &held, &err)) return StepResult::Refused(2, err);
+  // A writer killed inside its work leaves a journal (or a -wal with data)
+  // that only a connection that may write can finish: it is finished before
+  // the record is judged. A failure is told by the load below.
+  std::string path;
+  record::SqlError ignored;
+  if (common::FindFile(dir, named_record, path) == common::OpenStatus::kOk) {
+    record::RecoverCutOffWrite(path, &ignored);
+  }
+  record::OpenOptions options;
+  options.check_area_lock = !(program.lock.held() && program.lock.short_name() == short_name);
+  if (!record::LoadRecord(dir, named_record, &held, &err, nullptr, options)) {
+    return StepResult::Refused(2, err);
   }
   const std::string& area_short = held.area.short_name;
   const int iterations = held.area.iterations;

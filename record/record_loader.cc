@@ -32,6 +32,8 @@ std::string RefusalLine(const std::string& name, const SqlError& e) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       return name + ": LOCKED BY ANOTHER PROGRAM";
+    case SQLITE_READONLY:  // a read-only open meets a write to finish
+      return NeedsResumeLine(name);
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_NOMEM:

@@ -30,6 +30,7 @@ namespace record {
 class RecordWriter {
  public:
   RecordWriter() = default;
+  ~RecordWriter() { Close(); }
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
@@ -39,7 +40,9 @@ class RecordWriter {
   bool Open(const std::string& path, const std::string& name, std::string* err,
             const OpenOptions& options = OpenOptions{});
   bool is_open() const { return db_.get() != nullptr; }
-  void Close() { db_.Close(); }
+  /// Lets the area go: the record back in the rollback journal when no
+  /// other connection has it open (see record_file.h), then closed.
+  void Close() { ReleaseRecord(&db_); }
   /// "wal" or "delete": the journal mode in force since Open.
   const std::string& journal_mode() const { return journal_mode_; }
   /// The code and errno of the last failure, for callers that want more than

@@ -337,10 +337,13 @@ TEST_F(RecordWriterTest, RollbackJournalWhereWalCannotBeHad) {
   expected.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};
   EXPECT_EQ(expected, Load());
 
+  // The default VFS has WAL while the writer holds the record; letting it go
+  // switches back to the rollback journal (below, in record_file_test.cc).
   OpenWriter();
   ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
-  writer_.Close();
   EXPECT_EQ(2, dir_.Read("TRACT4.db")[18]);
+  writer_.Close();
+  EXPECT_EQ(1, dir_.Read("TRACT4.db")[18]);
 }
 
 }  // namespace

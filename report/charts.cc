@@ -236,7 +236,8 @@ std::vector<RenderedChart> AreaCharts(const AreaSummary& area) {
         curves.push_back({r, RunName(run), run.model_title, RunStroke(i - 1), {}});
       }
     }
-    const std::string title = area.name + (combined ? " combined totals: " : " area totals: ") +
+    const std::string title = area.area.short_name +
+                              (combined ? " combined totals: " : " area totals: ") +
                               std::string(common::CommodityName(c.code));
     charts.push_back(
         Rendered("totals-c" + std::to_string(c.code), title, ExceedanceChart(title, n, curves)));
@@ -250,7 +251,7 @@ std::vector<RenderedChart> AreaCharts(const AreaSummary& area) {
     for (const record::CountRow& r : area.area_counts) {
       if (r.deposits >= 0) rows[r.deposits] = r;
     }
-    const std::string title = area.name + " area totals: number of deposits";
+    const std::string title = area.area.short_name + " area totals: number of deposits";
     charts.push_back(Rendered("totals-counts", title,
                               CountChart(title, n, rows, "Probability of the combined counts")));
   }
@@ -258,8 +259,8 @@ std::vector<RenderedChart> AreaCharts(const AreaSummary& area) {
   for (std::size_t i = 1; i < area.scopes.size(); ++i) {
     const record::Run& run = area.runs[area.scopes[i].run];
     const std::string prefix = "run" + std::to_string(run.run_id);
-    const std::string who = area.name + " run " + std::to_string(run.run_id) + " (model " +
-                            std::to_string(run.model) + ")";
+    const std::string who = area.area.short_name + " run " + std::to_string(run.run_id) +
+                            " (model " + std::to_string(run.model) + ")";
     if (!run.counts.empty()) {
       const std::string title = who + ": number of deposits";
       charts.push_back(

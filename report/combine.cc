@@ -21,6 +21,19 @@ bool CombineAreas(const std::string& name, const std::vector<AreaSummary>& areas
       return false;
     }
   }
+  // One area named twice (the same record, another name of it, or a copy)
+  // would be counted twice: an area is its short name and its start time.
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    for (std::size_t k = i + 1; k < areas.size(); ++k) {
+      const record::AreaInfo& a = areas[i].area;
+      const record::AreaInfo& b = areas[k].area;
+      if (a.short_name == b.short_name && a.created_at == b.created_at) {
+        *error = areas[i].name + " AND " + areas[k].name + " ARE THE SAME AREA (" + a.short_name +
+                 ", STARTED " + a.created_at + ")";
+        return false;
+      }
+    }
+  }
   for (std::size_t i = 0; i < areas.size(); ++i) {
     for (std::size_t k = i + 1; k < areas.size(); ++k) {
       const std::int32_t a = areas[i].runs.front().seed_state;

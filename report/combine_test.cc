@@ -65,6 +65,19 @@ TEST(CombineTest, RefusalsAndTheSameStartWarning) {
   EXPECT_FALSE(CombineAreas("ALL", {shrt, none}, &c, &error, &warnings));
   EXPECT_EQ("NONE HAS NO MODEL RUN ADDED TO ITS TOTALS", error);
 
+  // The same area twice: one record under two names, or a copy of it; an
+  // area of the same short name started at another time is another area.
+  const AreaSummary hills = Summary("HILLS", 50, true, {Amounts(19, std::vector<float>(50, 1))}, 8);
+  const AreaSummary lower = Summary("hills", 50, true, {Amounts(19, std::vector<float>(50, 1))}, 9);
+  AreaSummary renamed = lower;
+  renamed.area.short_name = "HILLS";
+  EXPECT_FALSE(CombineAreas("ALL", {hills, shrt, renamed}, &c, &error, &warnings));
+  EXPECT_EQ("HILLS AND hills ARE THE SAME AREA (HILLS, STARTED 2026-03-14T09:15:02+01:00)", error);
+  EXPECT_FALSE(CombineAreas("ALL", {hills, hills}, &c, &error, &warnings));
+  renamed.area.created_at = "2026-03-15T10:00:00+01:00";
+  EXPECT_TRUE(CombineAreas("ALL", {hills, renamed}, &c, &error, &warnings)) << error;
+
+  warnings.clear();
   const AreaSummary twin = Summary("TWIN", 50, true, {Amounts(19, std::vector<float>(50, 2))}, 6);
   EXPECT_TRUE(CombineAreas("ALL", {shrt, twin}, &c, &error, &warnings));
   EXPECT_EQ(std::vector<std::string>{"WARNING: SHORT AND TWIN STARTED FROM THE SAME GENERATOR "

@@ -17,7 +17,7 @@ std::string KeyFields(const AreaSummary& area) { return CsvField(area.area.short
 std::string SummaryHeader() {
   std::string header =
       "short_name,scope,run,model,added,code,commodity,n,mean,mean_se,mean_low,mean_high,sd,"
-      "p_none,p_mean_or_more";
+      "p_none,p_none_low,p_none_high,p_mean_or_more";
   for (int level : kLevels) {
     const std::string name = LevelName(level);
     header += "," + name + "," + name + "_low," + name + "_high";
@@ -53,6 +53,7 @@ std::string SummaryRows(const AreaSummary& area) {
              std::to_string(s.n) + "," + ShortestDouble(s.mean) + "," + Optional(s.mean_se, false) +
              "," + Optional(s.mean_low, false) + "," + Optional(s.mean_high, false) + "," +
              ShortestDouble(s.sd) + "," + ShortestDouble(s.p_none) + "," +
+             ShortestDouble(s.p_none_low) + "," + ShortestDouble(s.p_none_high) + "," +
              ShortestDouble(s.p_mean_or_more);
       for (const LevelAmount& a : s.at_least) {
         out += "," + Amount(a.amount, stored) + "," + Optional(a.low, stored) + "," +

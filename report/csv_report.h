@@ -7,9 +7,11 @@
 // of many areas stack and join.
 // "<SHORT>-summary.csv": one row per scope and commodity, the header
 //   short_name,scope,run,model,added,code,commodity,n,mean,mean_se,mean_low,
-//   mean_high,sd,p_none,p_mean_or_more,at_least_95,at_least_95_low,
-//   at_least_95_high,at_least_90,...,at_least_05,at_least_05_low,at_least_05_high
-//   (at_least_Q: the amount reached or exceeded with probability Q / 100).
+//   mean_high,sd,p_none,p_none_low,p_none_high,p_mean_or_more,at_least_95,
+//   at_least_95_low,at_least_95_high,at_least_90,...,at_least_05,
+//   at_least_05_low,at_least_05_high
+//   (at_least_Q: the amount reached or exceeded with probability Q / 100;
+//   p_none_low and p_none_high the Wilson interval of p_none).
 // "<SHORT>-iterations.csv": the header short_name,scope,run,model,iteration
 //   and one column per commodity name (the union over the scopes, in code order), then
 //   one row per scope and iteration, 0 where a scope lacks the commodity.

@@ -59,11 +59,11 @@ ExceedanceCurve MakeExceedanceCurve(const std::vector<double>& sorted,
     curve.points.push_back({r.value, top});
     curve.points.push_back({r.value, bottom});
     if (i == *kept.begin() && r.first > 1) {
-      const LevelRanks at = IntervalRanks(n, (r.first - 1) / nn);
+      const LevelRanks at = IntervalRanks(n, r.first - 1, n);
       if (at.low && at.high) curve.band.push_back({top, sorted[*at.low - 1], sorted[*at.high - 1]});
     }
     if (r.last < n) {
-      const LevelRanks at = IntervalRanks(n, r.last / nn);
+      const LevelRanks at = IntervalRanks(n, r.last, n);
       if (at.low && at.high) {
         curve.band.push_back({bottom, sorted[*at.low - 1], sorted[*at.high - 1]});
       }

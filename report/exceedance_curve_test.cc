@@ -29,9 +29,9 @@ TEST(ExceedanceCurveTest, BandIsTheOrderStatisticIntervalAtEachRiser) {
   for (int i = 1; i <= 100; ++i) sorted.push_back(i);
   const ExceedanceCurve c = MakeExceedanceCurve(sorted, {});
   EXPECT_EQ(200u, c.points.size());
-  // Below the riser of rank k the level is p = k / n; by hand for n = 100:
-  // k = 50: m = 50, h = 1.96 * 5 = 9.8, l = 40, u = ceil(59.8) + 1 = 61;
-  // k = 10: m = 10, h = 1.96 * 3 = 5.88, l = 4, u = ceil(15.88) + 1 = 17.
+  // Below the riser of rank k the level is p = k / n; for n = 100 the exact
+  // ranks of report/testdata/binomial_ranks.txt (integer arithmetic):
+  // k = 50 (p = 0.5): l = 40, u = 61; k = 10 (p = 0.1): l = 5, u = 17.
   int found = 0;
   for (const BandRow& b : c.band) {
     if (b.y == 0.5) {
@@ -40,7 +40,7 @@ TEST(ExceedanceCurveTest, BandIsTheOrderStatisticIntervalAtEachRiser) {
       ++found;
     }
     if (b.y == 0.9) {
-      EXPECT_EQ(4.0, b.low);
+      EXPECT_EQ(5.0, b.low);
       EXPECT_EQ(17.0, b.high);
       ++found;
     }

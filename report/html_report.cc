@@ -94,7 +94,7 @@ std::string SummaryTable(const AreaSummary& area, const Scope& scope) {
       "<div class=\"scroll\"><table class=\"summary\">\n<thead>\n<tr><th class=\"key\" "
       "rowspan=\"2\">Commodity</th><th rowspan=\"2\">Mean, t"
       "<br>(95 % interval)</th><th rowspan=\"2\">Standard deviation, t</th>"
-      "<th rowspan=\"2\">P(none)</th><th rowspan=\"2\">P(at least the mean)</th>"
+      "<th rowspan=\"2\">P(none)<br>(95 % interval)</th><th rowspan=\"2\">P(at least the mean)</th>"
       "<th colspan=\"5\">Amount reached or exceeded with probability, t (95 % interval)</th></tr>\n"
       "<tr>";
   for (int level : kLevels) {
@@ -106,7 +106,9 @@ std::string SummaryTable(const AreaSummary& area, const Scope& scope) {
     const Summary& s = c.summary;
     out += "<tr><td class=\"key\">" + E(std::string(common::CommodityName(c.code))) + "</td>" +
            NumCell(Tons(s.mean), s.mean_se ? Interval(s.mean_low, s.mean_high) : "") +
-           NumCell(Tons(s.sd)) + NumCell(Fixed(s.p_none, 4)) + NumCell(Fixed(s.p_mean_or_more, 4));
+           NumCell(Tons(s.sd)) +
+           NumCell(Fixed(s.p_none, 4), Fixed(s.p_none_low, 4) + " to " + Fixed(s.p_none_high, 4)) +
+           NumCell(Fixed(s.p_mean_or_more, 4));
     for (const LevelAmount& a : s.at_least) out += NumCell(Tons(a.amount), Interval(a.low, a.high));
     out += "</tr>\n";
   }
@@ -155,10 +157,10 @@ std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>
   out.reserve(size);
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  out += "<title>Keston assessment report: " + E(area.name) + "</title>\n";
+  out += "<title>Keston assessment report: " + E(area.area.short_name) + "</title>\n";
   out += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
   out += std::string("<h1>") + (combined ? "Combined assessment areas " : "Assessment area ") +
-         E(area.name) + "</h1>\n<table class=\"facts\">\n";
+         E(area.area.short_name) + "</h1>\n<table class=\"facts\">\n";
   if (combined) {
     std::string names;
     for (const std::string& a : area.combined) names += (names.empty() ? "" : ", ") + E(a);
@@ -189,9 +191,19 @@ std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>
   out += "<section id=\"summary\">\n<h2>Summary tables</h2>\n";
   out += "<p class=\"note\">Amounts in metric tons over " + std::to_string(area.area.iterations) +
          " iterations. The amount at probability q is reached or exceeded in at least q&#8239;n "
-         "iterations. The 95 % intervals show the Monte Carlo error for this iteration count: "
-         "of the mean, mean &plusmn; 1.96 standard errors; of an amount, distribution-free from "
-         "the order statistics (&ndash; where the iterations are too few for that end).</p>\n";
+         "iterations. P(none) is the probability that the commodity's amount is 0. The 95 % "
+         "intervals are for the value that unlimited iterations would give: they show the Monte "
+         "Carlo error of this iteration count only, not the uncertainty of the model's inputs. "
+         "Of an amount, distribution-free from the order statistics (&ndash; where the "
+         "iterations are too few for that end; a lone end is a one-sided bound); of P(none), "
+         "the Wilson score interval; of the mean, the normal approximation mean &plusmn; 1.96 "
+         "standard errors. P(at least the mean) has none, since its threshold is itself "
+         "estimated.</p>\n";
+  if (area.area.iterations < kMeanIntervalWarningBelow) {
+    out += "<p class=\"warning\">With fewer than " + std::to_string(kMeanIntervalWarningBelow) +
+           " iterations the mean's interval may cover much less than 95 %, most of all for "
+           "commodities that are often 0.</p>\n";
+  }
   for (const Scope& scope : area.scopes) out += SummaryTable(area, scope);
   out += "</section>\n";
 

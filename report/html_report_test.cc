@@ -68,6 +68,22 @@ TEST(HtmlReportTest, LongIntervalsBreakOnlyAfterTo) {
       << html;
 }
 
+// P(none) with its Wilson interval (0 of 2 iterations: 0 to 0.6576, from a
+// one-off Python script), and the warning on the mean's interval below 1000
+// iterations only.
+TEST(HtmlReportTest, ProbabilityOfNoneIntervalAndTheMeanWarning) {
+  const std::string warning = "<p class=\"warning\">With fewer than 1000 iterations";
+  AreaSummary s = fixture::TwoRunArea();
+  const std::string html = HtmlReport(s, {});
+  EXPECT_NE(std::string::npos,
+            html.find("<td class=\"num\">0.0000<span class=\"ci\">0.0000 to 0.6576</span></td>"));
+  EXPECT_EQ(1, support::Count(html, warning));
+  for (const int n : {999, 1000, 4999}) {
+    s.area.iterations = n;
+    EXPECT_EQ(n < 1000 ? 1 : 0, support::Count(HtmlReport(s, {}), warning)) << n;
+  }
+}
+
 TEST(HtmlReportTest, CombinedAreaShowsItsPartsAndNoRuns) {
   AreaSummary s = fixture::TwoRunArea();
   s.combined = {"A", "B"};

@@ -39,8 +39,11 @@ void Summaries(std::string& out, const AreaSummary& area, bool& first) {
       out += ", " + Key("mean_se") + OrNull(s.mean_se, false);
       out += ", " + Key("mean_low") + OrNull(s.mean_low, false);
       out += ", " + Key("mean_high") + OrNull(s.mean_high, false);
+      out += ", " + Key("mean_interval") + "\"normal approximation\"";
       out += ", " + Key("sd") + ShortestDouble(s.sd);
       out += ",\n         " + Key("p_none") + ShortestDouble(s.p_none);
+      out += ", " + Key("p_none_low") + ShortestDouble(s.p_none_low);
+      out += ", " + Key("p_none_high") + ShortestDouble(s.p_none_high);
       out += ", " + Key("p_mean_or_more") + ShortestDouble(s.p_mean_or_more);
       out += ",\n         " + Key("at_least") + "[";
       for (std::size_t i = 0; i < s.at_least.size(); ++i) {

@@ -11,17 +11,21 @@
 //              "finished_at", "added"}],
 //    "summaries": [{"scope": "totals" | "run", "run", "model", "added",
 //                   "code", "commodity", "n", "mean", "mean_se", "mean_low",
-//                   "mean_high", "sd", "p_none", "p_mean_or_more",
+//                   "mean_high", "mean_interval", "sd", "p_none",
+//                   "p_none_low", "p_none_high", "p_mean_or_more",
 //                   "at_least": [{"level", "probability", "amount", "low",
 //                                 "high"} x 5]}]}
 //
 // level is the name of the CSV columns ("at_least_95"); run, model and added
 // are null for the totals; request_date, area_started and program_version
 // are null for a combined area; p0 is null when the default was taken; an
-// interval end that does not exist is null. Stored amounts are written as the
-// shortest text of their float, computed values as the shortest text of
-// their double. format_version grows when a key changes meaning or goes;
-// new keys keep it.
+// interval end that does not exist is null. "mean_interval" is always
+// "normal approximation": mean_low and mean_high are mean -/+ 1.96 se, which
+// covers less than 95 % for small n and mostly-zero commodities. p_none_low
+// and p_none_high are the Wilson interval of p_none. Stored amounts are
+// written as the shortest text of their float, computed values as the
+// shortest text of their double. format_version grows when a key changes
+// meaning or goes; new keys keep it.
 
 #include <string>
 

@@ -64,10 +64,11 @@ TEST(JsonReportTest, OneAreaWithItsRunsAndEveryScope) {
   const support::Json& s = a["summaries"];
   ASSERT_EQ(3u, s.items.size());  // totals TONNES, run 1 TONNES, run 2 COPPER
   const support::Json& totals = s[0];
-  EXPECT_EQ((std::vector<std::string>{"scope", "run", "model", "added", "code", "commodity", "n",
-                                      "mean", "mean_se", "mean_low", "mean_high", "sd", "p_none",
-                                      "p_mean_or_more", "at_least"}),
-            totals.Keys());
+  EXPECT_EQ(
+      (std::vector<std::string>{"scope", "run", "model", "added", "code", "commodity", "n", "mean",
+                                "mean_se", "mean_low", "mean_high", "mean_interval", "sd", "p_none",
+                                "p_none_low", "p_none_high", "p_mean_or_more", "at_least"}),
+      totals.Keys());
   EXPECT_EQ("totals", totals["scope"].text);
   EXPECT_TRUE(totals["run"].is_null() && totals["model"].is_null() && totals["added"].is_null());
   EXPECT_EQ(19, totals["code"].number);
@@ -78,7 +79,12 @@ TEST(JsonReportTest, OneAreaWithItsRunsAndEveryScope) {
   EXPECT_EQ("0.040000000000000036", totals["mean_low"].text);
   EXPECT_EQ("3.96", totals["mean_high"].text);
   EXPECT_EQ("1.4142135623730951", totals["sd"].text);
+  EXPECT_EQ("normal approximation", totals["mean_interval"].text);
   EXPECT_EQ("0", totals["p_none"].text);
+  // Wilson, 0 of 2, from a one-off Python script: the upper end
+  // (0 + z^2/4 + z sqrt(z^2/16)) / (1 + z^2/2) = 0.6576280471103807.
+  EXPECT_EQ("0", totals["p_none_low"].text);
+  EXPECT_EQ("0.6576280471103807", totals["p_none_high"].text);
   EXPECT_EQ("0.5", totals["p_mean_or_more"].text);
   const support::Json& levels = totals["at_least"];
   ASSERT_EQ(5u, levels.items.size());
@@ -92,10 +98,15 @@ TEST(JsonReportTest, OneAreaWithItsRunsAndEveryScope) {
     EXPECT_EQ(probability[i], levels[i]["probability"].text);
     EXPECT_EQ(amount[i], levels[i]["amount"].text);
   }
+  // Exact ranks for n = 2: u = 2 at 0.95 and 0.9 (P(B >= 2) = 0.0025, 0.01),
+  // l = 1 at 0.1 and 0.05, none at 0.5 (P(B <= 0) = 1/4).
   EXPECT_TRUE(levels[0]["low"].is_null());
-  EXPECT_EQ("3", levels[0]["high"].text);  // u = 2
+  EXPECT_EQ("3", levels[0]["high"].text);
+  EXPECT_TRUE(levels[1]["low"].is_null());
+  EXPECT_EQ("3", levels[1]["high"].text);
   EXPECT_TRUE(levels[2]["low"].is_null() && levels[2]["high"].is_null());
-  EXPECT_EQ("1", levels[4]["low"].text);  // l = 1
+  EXPECT_EQ("1", levels[3]["low"].text);
+  EXPECT_EQ("1", levels[4]["low"].text);
   EXPECT_TRUE(levels[4]["high"].is_null());
 
   EXPECT_EQ("run", s[1]["scope"].text);
@@ -114,6 +125,9 @@ TEST(JsonReportTest, OneAreaWithItsRunsAndEveryScope) {
   EXPECT_EQ("0.1", copper["at_least"][0]["high"].text);
   EXPECT_EQ("0.1", copper["at_least"][4]["amount"].text);
   EXPECT_EQ("0", copper["at_least"][4]["low"].text);
+  // Wilson, 1 of 2 (the same script): 0.5 -/+ 0.96 sqrt(0.125 + 0.2401) / 2.9208.
+  EXPECT_EQ("0.09452865480086611", copper["p_none_low"].text);
+  EXPECT_EQ("0.905471345199134", copper["p_none_high"].text);
 }
 
 TEST(JsonReportTest, CombinedSumsAreWrittenAsDoubles) {

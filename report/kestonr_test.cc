@@ -87,6 +87,28 @@ TEST(KestonrTest, WritesEveryFormatOfEachArea) {
   EXPECT_EQ(0u, svg.find("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns="));
 }
 
+// A record found without regard to case is reported under the short name it
+// records (the files carry the name as typed); the same record named twice
+// in a combination is refused, exit 2, before anything is written.
+TEST(KestonrTest, TheRecordedShortNameAndOneAreaCombinedTwice) {
+  Kestonr k;
+  k.Add("HILLS.db", Tract("HILLS", 4, {0, 1, 2, 3}, 7));
+  k.Add("T2.db", Tract("T2", 4, {5, 0, 1, 1}, 8));
+  ASSERT_EQ(0, k({"--format", "text,html", "hills"})) << k.err;
+  EXPECT_EQ(0u, k.out.find("ASSESSMENT AREA HILLS, 4 ITERATIONS\n")) << k.out;
+  EXPECT_NE(std::string::npos,
+            k.dir.Read("hills-report/hills-report.html").find("<h1>Assessment area HILLS</h1>"));
+  const std::vector<std::string> before = k.Files();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--combine", "R", "HILLS", "HILLS"},
+        std::vector<std::string>{"--combine", "R", "HILLS", "T2", "hills"}}) {
+    EXPECT_EQ(2, k(args));
+    EXPECT_EQ(0u, k.err.find("HILLS AND ")) << k.err;
+    EXPECT_NE(std::string::npos, k.err.find(" ARE THE SAME AREA (HILLS, STARTED ")) << k.err;
+    EXPECT_EQ(before, k.Files());
+  }
+}
+
 TEST(KestonrTest, FormatsChooseTheOutputs) {
   Kestonr k;
   k.Add("T1.db", Tract("T1", 4, {0, 1, 2, 3}, 7));

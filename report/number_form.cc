@@ -29,6 +29,10 @@ std::string Significant(double value, int digits) {
   return ToChars(value, std::chars_format::general, digits);
 }
 
+std::string Scientific(double value, int decimals) {
+  return ToChars(value, std::chars_format::scientific, decimals);
+}
+
 std::string Fixed(double value, int decimals) {
   return ToChars(value, std::chars_format::fixed, decimals);
 }

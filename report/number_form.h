@@ -21,6 +21,10 @@ std::string ShortestDouble(double value);
 /// needs (printf's %g): "1.235e+06", "123.5", "0.5", "0".
 std::string Significant(double value, int digits);
 
+/// The exponent form with `decimals` digits after the point:
+/// Scientific(-104300, 3) is "-1.043e+05", Scientific(0, 3) "0.000e+00".
+std::string Scientific(double value, int decimals);
+
 /// `decimals` digits after the point: Fixed(0.25, 4) is "0.2500".
 std::string Fixed(double value, int decimals);
 

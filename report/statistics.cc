@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "report/binomial_ranks.h"
+
 namespace report {
 namespace {
 
@@ -10,18 +12,30 @@ constexpr double kZ95 = 1.96;
 
 }  // namespace
 
-LevelRanks IntervalRanks(int n, double p) {
+LevelRanks IntervalRanks(int n, int num, int den) {
+  const RankInterval exact = ExactRanks(n, num, den);
   LevelRanks ranks;
-  const double m = n * p;
-  const double h = kZ95 * std::sqrt(n * p * (1.0 - p));
-  if (m - h >= 1.0) ranks.low = static_cast<int>(std::floor(m - h));
-  const double u = std::ceil(m + h) + 1.0;
-  if (u <= n) ranks.high = static_cast<int>(u);
+  ranks.low = exact.low;
+  ranks.high = exact.high;
   return ranks;
 }
 
+Proportion WilsonInterval(int count, int n) {
+  Proportion p;
+  if (n < 1 || count < 0 || count > n) return p;
+  const double z2 = kZ95 * kZ95;
+  const double share = static_cast<double>(count) / n;
+  const double center = share + z2 / (2.0 * n);
+  const double half = kZ95 * std::sqrt(share * (1.0 - share) / n + z2 / (4.0 * n * n));
+  const double scale = 1.0 + z2 / n;
+  // The ends at 0 and 1 are exact; the formula's rounding would move them.
+  p.low = count == 0 ? 0.0 : (center - half) / scale;
+  p.high = count == n ? 1.0 : (center + half) / scale;
+  return p;
+}
+
 LevelRanks RanksAtLevel(int n, int level) {
-  LevelRanks ranks = IntervalRanks(n, (100 - level) / 100.0);
+  LevelRanks ranks = IntervalRanks(n, 100 - level, 100);
   // ceil(a / 100) for a > 0 in integers, so that no rounding of n p moves j.
   ranks.j = ((100 - level) * n + 99) / 100;
   return ranks;
@@ -56,6 +70,9 @@ Summary Summarize(const std::vector<double>& values, const std::vector<double>& 
     s.mean_high = s.mean + kZ95 * se;
   }
   s.p_none = zeros / n;
+  const Proportion none = WilsonInterval(zeros, s.n);
+  s.p_none_low = none.low;
+  s.p_none_high = none.high;
   s.p_mean_or_more = at_least_mean / n;
 
   for (std::size_t i = 0; i < kLevels.size(); ++i) {

@@ -1,6 +1,8 @@
 #include "report/text_report.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "common/control_escape.h"
 #include "common/tables.h"
@@ -24,7 +26,6 @@ std::string Right(const std::string& s, std::size_t width) {
 }
 
 std::string Amount(double v) { return Significant(v, 4); }
-std::string Optional(const std::optional<double>& v) { return v ? Amount(*v) : "-"; }
 
 std::string TrimRight(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -36,6 +37,50 @@ void AddWrapped(std::vector<std::string>& lines, const std::string& prefix,
   for (std::string& l : Wrap(prefix, text)) lines.push_back(std::move(l));
 }
 
+// The six number columns of a scope's table (the five levels and the mean)
+// over the three lines of every commodity: a column takes the exponent form
+// for all its values when one of them needs it, with three decimals, or two
+// when a negative value would fill the column, so that the table keeps to 80
+// columns; a column is as wide as its widest value plus a blank, so that no
+// value runs into the one before.
+struct NumberColumn {
+  bool exponent = false;
+  int decimals = 3;
+  std::size_t width = kNumber;
+  std::string Text(const std::optional<double>& v) const {
+    if (!v) return "-";
+    return exponent ? Scientific(*v, decimals) : Amount(*v);
+  }
+};
+
+std::vector<NumberColumn> NumberColumns(const Scope& scope) {
+  constexpr std::size_t kColumns = kLevels.size() + 1;
+  std::vector<NumberColumn> columns(kColumns);
+  const auto each = [&](const std::function<void(std::size_t, const std::optional<double>&)>& f) {
+    for (const CommoditySeries& c : scope.commodities) {
+      const Summary& s = c.summary;
+      for (std::size_t i = 0; i < kLevels.size(); ++i) {
+        f(i, s.at_least[i].amount);
+        f(i, s.at_least[i].low);
+        f(i, s.at_least[i].high);
+      }
+      f(kLevels.size(), s.mean);
+      f(kLevels.size(), s.mean_low);
+      f(kLevels.size(), s.mean_high);
+    }
+  };
+  each([&](std::size_t i, const std::optional<double>& v) {
+    if (v && Amount(*v).find('e') != std::string::npos) columns[i].exponent = true;
+  });
+  each([&](std::size_t i, const std::optional<double>& v) {
+    if (columns[i].Text(v).size() >= kNumber) columns[i].decimals = 2;
+  });
+  each([&](std::size_t i, const std::optional<double>& v) {
+    columns[i].width = std::max(columns[i].width, columns[i].Text(v).size() + 1);
+  });
+  return columns;
+}
+
 void ScopeTable(std::vector<std::string>& lines, const std::string& heading, const Scope& scope) {
   lines.push_back("");
   lines.push_back(heading + " (METRIC TONS)");
@@ -43,9 +88,11 @@ void ScopeTable(std::vector<std::string>& lines, const std::string& heading, con
     lines.push_back("NO COMMODITY HAS AN AMOUNT");
     return;
   }
+  const std::vector<NumberColumn> columns = NumberColumns(scope);
   lines.push_back("                 AMOUNT REACHED OR EXCEEDED WITH PROBABILITY");
   std::string head = "COMMODITY   ";
-  for (const char* q : {"0.95", "0.90", "0.50", "0.10", "0.05", "MEAN"}) head += Right(q, kNumber);
+  const char* titles[] = {"0.95", "0.90", "0.50", "0.10", "0.05", "MEAN"};
+  for (std::size_t i = 0; i < columns.size(); ++i) head += Right(titles[i], columns[i].width);
   lines.push_back(head + Right("P(NONE)", kProbability));
   for (const CommoditySeries& c : scope.commodities) {
     const Summary& s = c.summary;
@@ -58,14 +105,18 @@ void ScopeTable(std::vector<std::string>& lines, const std::string& heading, con
       row = name + std::string(kName - name.size(), ' ');
     }
     std::string low = "  95 % FROM ", high = "  95 % TO   ";
-    for (const LevelAmount& a : s.at_least) {
-      row += Right(Amount(a.amount), kNumber);
-      low += Right(Optional(a.low), kNumber);
-      high += Right(Optional(a.high), kNumber);
+    for (std::size_t i = 0; i < s.at_least.size(); ++i) {
+      const LevelAmount& a = s.at_least[i];
+      const NumberColumn& col = columns[i];
+      row += Right(col.Text(a.amount), col.width);
+      low += Right(col.Text(a.low), col.width);
+      high += Right(col.Text(a.high), col.width);
     }
-    row += Right(Amount(s.mean), kNumber) + Right(Fixed(s.p_none, 4), kProbability);
-    low += Right(Optional(s.mean_low), kNumber);
-    high += Right(Optional(s.mean_high), kNumber);
+    const NumberColumn& mean = columns.back();
+    row += Right(mean.Text(s.mean), mean.width) + Right(Fixed(s.p_none, 4), kProbability);
+    low += Right(mean.Text(s.mean_low), mean.width) + Right(Fixed(s.p_none_low, 4), kProbability);
+    high +=
+        Right(mean.Text(s.mean_high), mean.width) + Right(Fixed(s.p_none_high, 4), kProbability);
     lines.push_back(row);
     lines.push_back(low);
     lines.push_back(high);
@@ -116,17 +167,23 @@ std::vector<std::string> TextReport(const AreaSummary& area) {
   std::vector<std::string> lines;
   const std::string iterations = std::to_string(area.area.iterations) + " ITERATIONS";
   if (area.combined.empty()) {
-    AddWrapped(lines, "ASSESSMENT AREA ", area.name + ", " + iterations);
+    AddWrapped(lines, "ASSESSMENT AREA ", area.area.short_name + ", " + iterations);
     AddWrapped(lines, "REQUESTED BY: ", area.area.requester);
     AddWrapped(lines, "ASSESSMENT AREA: ", area.area.area_name);
     AddWrapped(lines, "REQUEST DATE: ", area.area.request_date);
   } else {
     std::string names;
     for (const std::string& a : area.combined) names += (names.empty() ? "" : ", ") + a;
-    AddWrapped(lines, "COMBINED AREA ", area.name + ", " + iterations);
+    AddWrapped(lines, "COMBINED AREA ", area.area.short_name + ", " + iterations);
     AddWrapped(lines, "SUM OF THE AREA TOTALS OF ", names);
   }
   for (const std::string& w : area.warnings) AddWrapped(lines, "WARNING: ", w);
+  if (area.area.iterations < kMeanIntervalWarningBelow) {
+    AddWrapped(lines, "WARNING: ",
+               "WITH FEWER THAN " + std::to_string(kMeanIntervalWarningBelow) +
+                   " ITERATIONS THE 95 % INTERVAL OF THE MEAN (A NORMAL APPROXIMATION) MAY "
+                   "COVER MUCH LESS THAN 95 %");
+  }
 
   for (const record::Run& run : area.runs) {
     lines.push_back("");

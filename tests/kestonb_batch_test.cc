@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "record/test_cut_off_write.h"
 #include "tests/support/live_process.h"
 #include "tests/support/plan_texts.h"
 #include "tests/support/run_program.h"
@@ -242,6 +243,34 @@ TEST(KestonbBatch, APlanCutShortAndResumedEqualsTheUnbrokenPlan) {
     EXPECT_EQ(FilesButRecord(whole), FilesButRecord(cut)) << first_added;
     EXPECT_EQ(RecordWithoutTimes(whole, "TRACT1.db"), RecordWithoutTimes(cut, "TRACT1.db"))
         << first_added;
+  }
+}
+
+// A plan killed inside the record's first transaction leaves the record's
+// first pages with a hot journal; run again, with resume = true or false, it
+// rolls the journal back with a writable open, finds that the start never
+// committed and starts the area: the files are those of the unbroken plan,
+// with no temporary file and the record at rest as one file.
+TEST(KestonbBatch, APlanKilledInsideItsFirstTransactionRunsAgain) {
+  if (!HaveSqlite()) GTEST_SKIP() << "the sqlite3 program is not installed";
+  support::TempDir whole;
+  AddModels(whole);
+  whole.Write("plan.toml", TwoRunPlan(false, 2, true));
+  ASSERT_EQ(0, Batch(whole, "plan.toml").status);
+  for (const bool resume : {true, false}) {
+    support::TempDir cut;
+    AddModels(cut);
+    ASSERT_TRUE(record::MakeCutOffWrite(cut.File("TRACT1.db"), record::CutOff::kJournal));
+    ASSERT_TRUE(cut.Exists("TRACT1.db-journal"));
+    cut.Write("plan.toml", TwoRunPlan(resume, 2, true));
+    const RunResult again = Batch(cut, "plan.toml");
+    ASSERT_EQ(0, again.status) << resume << ": " << again.err;
+    EXPECT_EQ(FilesButRecord(whole), FilesButRecord(cut)) << resume;
+    EXPECT_EQ(RecordWithoutTimes(whole, "TRACT1.db"), RecordWithoutTimes(cut, "TRACT1.db"))
+        << resume;
+    for (const char* left : {"TRACT1.db-journal", "TRACT1.db-wal", "TRACT1.db-shm"}) {
+      EXPECT_FALSE(cut.Exists(left)) << resume << ": " << left;
+    }
   }
 }
 

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "tests/support/json_reader.h"
@@ -84,6 +86,26 @@ double Amount(const support::Json& v, bool floats) {
   return f;
 }
 
+// The exact equal-tailed ranks (low, high) for n values at level Q, from the
+// table written in integer arithmetic by bench/binomial_ranks_table.py.
+std::pair<std::optional<int>, std::optional<int>> TableRanks(int n, int level) {
+  std::ifstream in(support::SourcePath("report/testdata/binomial_ranks.txt"));
+  const std::string key = std::to_string(n) + " " + std::to_string(level) + " ";
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::istringstream fields(line.substr(key.size()));
+    std::string low, high;
+    fields >> low >> high;
+    auto rank = [](const std::string& t) {
+      return t == "-" ? std::nullopt : std::optional<int>(std::stoi(t));
+    };
+    return {rank(low), rank(high)};
+  }
+  ADD_FAILURE() << "no ranks for n " << n << " Q " << level;
+  return {};
+}
+
 // What the summary of one commodity must say, computed here from its amounts.
 void ExpectSummary(const support::Json& s, const std::vector<double>& x, bool floats) {
   const int n = static_cast<int>(x.size());
@@ -92,7 +114,14 @@ void ExpectSummary(const support::Json& s, const std::vector<double>& x, bool fl
   const double mean = sum / n;
   EXPECT_EQ(n, s["n"].number);
   EXPECT_EQ(mean, s["mean"].number);
-  EXPECT_EQ(std::count(x.begin(), x.end(), 0.0) / static_cast<double>(n), s["p_none"].number);
+  const double none = std::count(x.begin(), x.end(), 0.0) / static_cast<double>(n);
+  EXPECT_EQ(none, s["p_none"].number);
+  // Wilson's score interval, z = 1.96, to well inside its shortest text.
+  const double z = 1.96, centre = (none + z * z / (2 * n)) / (1 + z * z / n);
+  const double half =
+      z / (1 + z * z / n) * std::sqrt(none * (1 - none) / n + z * z / (4.0 * n * n));
+  EXPECT_NEAR(none == 0 ? 0.0 : centre - half, s["p_none_low"].number, 1e-12);
+  EXPECT_NEAR(none == 1 ? 1.0 : centre + half, s["p_none_high"].number, 1e-12);
   std::vector<double> sorted = x;
   std::sort(sorted.begin(), sorted.end());
   const int levels[] = {95, 90, 50, 10, 5};
@@ -101,18 +130,16 @@ void ExpectSummary(const support::Json& s, const std::vector<double>& x, bool fl
     const support::Json& a = s["at_least"][i];
     EXPECT_EQ(sorted[j - 1], Amount(a["amount"], floats))
         << s["commodity"].text << " Q " << levels[i];
-    const double p = (100 - levels[i]) / 100.0, m = n * p;
-    const double h = 1.96 * std::sqrt(m * (1 - p));
-    if (m - h < 1) {
+    const auto [low, high] = TableRanks(n, levels[i]);
+    if (!low) {
       EXPECT_TRUE(a["low"].is_null());
     } else {
-      EXPECT_EQ(sorted[static_cast<int>(std::floor(m - h)) - 1], Amount(a["low"], floats));
+      EXPECT_EQ(sorted[*low - 1], Amount(a["low"], floats));
     }
-    const int u = static_cast<int>(std::ceil(m + h)) + 1;
-    if (u > n) {
+    if (!high) {
       EXPECT_TRUE(a["high"].is_null());
     } else {
-      EXPECT_EQ(sorted[u - 1], Amount(a["high"], floats));
+      EXPECT_EQ(sorted[*high - 1], Amount(a["high"], floats));
     }
   }
 }
