@@ -18,10 +18,12 @@ run_packages=(cmake make g++ libncurses-dev libsqlite3-dev nettle-dev pkgconf
 # fuzzer runtimes and its OpenMP; tmux for the terminal tests, groff for the
 # manual pages, locales for a decimal-comma locale, chromium to check HTML,
 # GNU parallel, the sqlite3 shell as a reader independent of the program, and
-# clang-format 14 for the format check.
+# clang-format 14 for the format check; slurm-wlm and munge for the test of
+# the Slurm recipe on a one-node cluster, strace for bench/tract_syscalls.sh.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
                clang-14 libclang-rt-14-dev libomp-14-dev
-               clang-format-14 tmux groff-base locales chromium parallel sqlite3)
+               clang-format-14 tmux groff-base locales chromium parallel sqlite3
+               slurm-wlm munge strace)
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
