@@ -1,5 +1,9 @@
 #include "assess/results_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -31,57 +35,115 @@ void PutTally(RecordBytes& header, std::int16_t tally) {
 
 ResultsFile::~ResultsFile() { Close(); }
 
-bool ResultsFile::Failed() {
-  error_ = errno != 0 ? errno : EIO;
+namespace {
+
+constexpr long kRecord = common::kRecordLength;
+
+// Reads `size` bytes at `offset`; the count read, short only at the file's
+// end, or -1 with errno set.
+long ReadAt(int fd, std::uint8_t* out, long size, long offset) {
+  long done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, out + done, static_cast<std::size_t>(size - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+}  // namespace
+
+bool ResultsFile::Failed(int error_number) {
+  error_ = error_number != 0 ? error_number : EIO;
   return false;
 }
 
 bool ResultsFile::Open(const std::string& path) {
   Close();
-  // "r+b" keeps an existing file as it is; only a missing file is created.
-  errno = 0;
-  file_ = std::fopen(path.c_str(), "r+b");
-  if (file_ == nullptr && errno == ENOENT) file_ = std::fopen(path.c_str(), "w+b");
-  return file_ != nullptr || Failed();
+  // An existing file is kept as it is; only a missing file is created.
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return Failed(errno);
+  writable_ = true;
+  return true;
 }
 
 bool ResultsFile::OpenExisting(const std::string& path) {
   Close();
-  errno = 0;
-  file_ = std::fopen(path.c_str(), "rb");
-  return file_ != nullptr || Failed();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  return fd_ >= 0 || Failed(errno);
 }
 
 bool ResultsFile::Read(long r, RecordBytes& out) {
-  if (file_ == nullptr || r < 1) return false;
-  if (std::fseek(file_, (r - 1) * common::kRecordLength, SEEK_SET) != 0) return false;
-  return std::fread(out.data(), 1, out.size(), file_) == out.size();
+  if (fd_ < 0 || r < 1 || !Flush()) return false;
+  const long got = ReadAt(fd_, out.data(), kRecord, (r - 1) * kRecord);
+  if (got < 0) return Failed(errno);
+  return got == kRecord;
+}
+
+bool ResultsFile::ReadRecords(long first, long count, std::string& out) {
+  if (fd_ < 0 || first < 1 || count < 0 || !Flush()) return false;
+  out.resize(static_cast<std::size_t>(count * kRecord));
+  const long got = ReadAt(fd_, reinterpret_cast<std::uint8_t*>(out.data()), count * kRecord,
+                          (first - 1) * kRecord);
+  if (got < 0) return Failed(errno);
+  return got == count * kRecord || Failed(0);
 }
 
 bool ResultsFile::Write(long r, const RecordBytes& in) {
-  if (file_ == nullptr || r < 1) return false;
-  errno = 0;
-  if (std::fseek(file_, (r - 1) * common::kRecordLength, SEEK_SET) != 0) return Failed();
-  return std::fwrite(in.data(), 1, in.size(), file_) == in.size() || Failed();
+  if (fd_ < 0 || r < 1) return false;
+  // A file opened for reading refuses the first record, not the block's write.
+  if (!writable_) return Failed(EBADF);
+  const long held = static_cast<long>(block_.size()) / kRecord;
+  if (held > 0 && r != block_first_ + held && !WriteBlock()) return false;
+  if (block_.empty()) {
+    block_.reserve(static_cast<std::size_t>(kBlockRecords * kRecord));
+    block_first_ = r;
+  }
+  block_.insert(block_.end(), in.begin(), in.end());
+  return static_cast<long>(block_.size()) < kBlockRecords * kRecord || WriteBlock();
+}
+
+bool ResultsFile::WriteBlock() {
+  // The block is given up on a failure, as a failed write of it would leave it.
+  std::vector<std::uint8_t> block;
+  block.swap(block_);
+  long done = 0;
+  const long size = static_cast<long>(block.size());
+  const long offset = (block_first_ - 1) * kRecord;
+  while (done < size) {
+    const ssize_t n =
+        ::pwrite(fd_, block.data() + done, static_cast<std::size_t>(size - done), offset + done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Failed(n < 0 ? errno : ENOSPC);
+    done += n;
+  }
+  block.clear();
+  block_.swap(block);  // keeps the allocation for the next block
+  return true;
 }
 
 long ResultsFile::Length() {
-  if (file_ == nullptr) return -1;
-  if (std::fseek(file_, 0, SEEK_END) != 0) return -1;
-  return std::ftell(file_);
+  if (fd_ < 0 || !Flush()) return -1;
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) return -1;
+  return static_cast<long>(st.st_size);
 }
 
 bool ResultsFile::Flush() {
-  errno = 0;
-  return (file_ != nullptr && std::fflush(file_) == 0) || Failed();
+  if (fd_ < 0) return Failed(EBADF);
+  return block_.empty() || WriteBlock();
 }
 
 bool ResultsFile::Close() {
-  if (file_ == nullptr) return true;
-  errno = 0;
-  const bool ok = std::fclose(file_) == 0;
-  file_ = nullptr;
-  return ok || Failed();
+  if (fd_ < 0) return true;
+  bool ok = block_.empty() || WriteBlock();
+  if (::close(fd_) != 0 && ok) ok = Failed(errno);
+  fd_ = -1;
+  writable_ = false;
+  block_.clear();
+  return ok;
 }
 
 std::string NewTotalsBytes(std::string_view old, int iterations) {

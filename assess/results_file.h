@@ -6,12 +6,18 @@
 // a 4-byte real in the Microsoft Binary Format (assess/mbf.h).
 // Record 1 of the totals file is the header: bytes 0-1 the 16-bit deposit
 // tally (two's complement, little-endian), bytes 2-183 unused and kept.
+//
+// ResultsFile moves records in blocks: records written one after another
+// gather in memory and go to the file in one positioned write per block (no
+// seek and no system call per record), and ReadRecords takes a range of
+// records in one positioned read. The bytes on disk are those that writing
+// each record in place would leave.
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assess/mbf.h"
 #include "common/tables.h"
@@ -44,21 +50,35 @@ class ResultsFile {
   bool OpenExisting(const std::string& path);
   /// Reads record `r` (from 1); false when the file does not hold it whole.
   bool Read(long r, RecordBytes& out);
-  /// Writes record `r` (the file grows as needed); false on a write failure.
+  /// Reads records `first` to `first + count - 1` into `out` (resized to
+  /// count x 184 bytes) with one read; false when the file does not hold
+  /// them all whole.
+  bool ReadRecords(long first, long count, std::string& out);
+  /// Writes record `r` (the file grows as needed); false on a write failure,
+  /// which for a record kept in the block may show only at the block's write.
   bool Write(long r, const RecordBytes& in);
   /// File length in bytes (-1 on failure).
   long Length();
   /// Hands buffered records to the system; false when they cannot be written.
   bool Flush();
   bool Close();
-  /// The system error number of the last failed open, write, flush or close.
+  /// The system error number of the last failed open, read, write, flush or
+  /// close.
   int error() const { return error_; }
 
- private:
-  bool Failed();
+  /// Records a block holds before it is written: 1,024 records (188 KB), so a
+  /// run of up to 1,023 iterations is written at once.
+  static constexpr long kBlockRecords = 1024;
 
-  std::FILE* file_ = nullptr;
+ private:
+  bool Failed(int error_number);
+  bool WriteBlock();
+
+  int fd_ = -1;
+  bool writable_ = false;
   int error_ = 0;
+  long block_first_ = 0;  ///< the record number of block_'s first record
+  std::vector<std::uint8_t> block_;
 };
 
 /// The bytes of a new area's totals file in place of `old` (the file it

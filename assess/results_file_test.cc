@@ -1,10 +1,14 @@
 #include "assess/results_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -85,6 +89,118 @@ TEST(ResultsFileTest, ShortLastRecordIsNotRead) {
   RecordBytes got{};
   EXPECT_TRUE(f.Read(1, got));
   EXPECT_FALSE(f.Read(2, got));
+}
+
+// Records written in any order, through blocks, leave the bytes that writing
+// each one in place would: the expected image is built here with one copy per
+// record into a string that grows with zeros.
+TEST(ResultsFileTest, BlockedWritesLeaveTheBytesOfWritesInPlace) {
+  constexpr long kBlock = ResultsFile::kBlockRecords;
+  struct Case {
+    const char* what;
+    std::size_t old_size;  ///< bytes of 0x5A already in the file
+    std::vector<long> records;
+  };
+  auto run = [](long first, long count) {
+    std::vector<long> r;
+    for (long k = 0; k < count; ++k) r.push_back(first + k);
+    return r;
+  };
+  std::vector<long> back_and_forth = run(2, 10);
+  for (long r : {5L, 4L, 30L, 12L, 13L, 1L}) back_and_forth.push_back(r);
+  std::vector<long> two_runs = run(2, kBlock + 3);
+  for (long r : run(2, 7)) two_runs.push_back(r);
+  const std::vector<Case> cases = {
+      {"one run from record 2 into a new file", 0, run(2, 1000)},
+      {"a run filling one block exactly", 0, run(2, kBlock)},
+      {"a run across block boundaries", 0, run(2, 2 * kBlock + 17)},
+      {"the longest run over a longer old file", 5002 * 184 + 11, run(2, 4999)},
+      {"over a shorter old file, ending in a partial record", 3 * 184 + 100, run(2, 20)},
+      {"jumps back and forth and holes", 0, back_and_forth},
+      {"a second run over the first", 0, two_runs},
+  };
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    dir.Write("A.SCR", std::string(c.old_size, '\x5A'));
+    std::string expected(c.old_size, '\x5A');
+    ResultsFile f;
+    ASSERT_TRUE(f.Open(dir.File("A.SCR"))) << c.what;
+    for (std::size_t i = 0; i < c.records.size(); ++i) {
+      const long r = c.records[i];
+      RecordBytes bytes{};
+      for (std::size_t b = 0; b < bytes.size(); ++b)
+        bytes[b] = static_cast<std::uint8_t>((i * 7 + b * 3 + 1) & 0xFF);
+      ASSERT_TRUE(f.Write(r, bytes)) << c.what << ", record " << r;
+      const std::size_t at = static_cast<std::size_t>(r - 1) * 184;
+      if (expected.size() < at + 184) expected.resize(at + 184, '\0');
+      std::memcpy(expected.data() + at, bytes.data(), bytes.size());
+    }
+    ASSERT_TRUE(f.Close()) << c.what;
+    EXPECT_TRUE(dir.Read("A.SCR") == expected) << c.what;
+  }
+}
+
+TEST(ResultsFileTest, ReadsSeeRecordsStillInTheBlock) {
+  support::TempDir dir;
+  ResultsFile f;
+  ASSERT_TRUE(f.Open(dir.File("A.SCR")));
+  RecordBytes r{};
+  for (long k = 2; k <= 6; ++k) {
+    r.fill(static_cast<std::uint8_t>(k));
+    ASSERT_TRUE(f.Write(k, r));
+  }
+  RecordBytes got{};
+  ASSERT_TRUE(f.Read(4, got));
+  EXPECT_EQ(4, got[0]);
+  EXPECT_EQ(4, got[183]);
+  EXPECT_EQ(6 * 184, f.Length());
+  std::string block;
+  ASSERT_TRUE(f.ReadRecords(2, 5, block));
+  std::string expected;
+  for (char k = 2; k <= 6; ++k) expected += std::string(184, k);
+  EXPECT_EQ(expected, block);
+}
+
+// ReadRecords takes a range only when every record of it is whole.
+TEST(ResultsFileTest, ReadRecordsRanges) {
+  struct Case {
+    long first, count;
+    bool ok;
+  };
+  // 4 records and 100 bytes: record r holds the byte r.
+  std::string file;
+  for (char r = 1; r <= 4; ++r) file += std::string(184, r);
+  file += std::string(100, '\x05');
+  const Case cases[] = {
+      {1, 4, true},  {2, 3, true},  {4, 1, true},  {3, 0, true},
+      {1, 5, false}, {4, 2, false}, {5, 1, false}, {0, 1, false},
+  };
+  support::TempDir dir;
+  dir.Write("T.TOT", file);
+  ResultsFile f;
+  ASSERT_TRUE(f.OpenExisting(dir.File("T.TOT")));
+  for (const Case& c : cases) {
+    std::string got;
+    EXPECT_EQ(c.ok, f.ReadRecords(c.first, c.count, got)) << c.first << "+" << c.count;
+    if (!c.ok) continue;
+    EXPECT_EQ(file.substr(static_cast<std::size_t>(c.first - 1) * 184,
+                          static_cast<std::size_t>(c.count) * 184),
+              got)
+        << c.first << "+" << c.count;
+  }
+}
+
+TEST(ResultsFileTest, AFullDiskShowsAtTheBlocksWrite) {
+  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  ResultsFile f;
+  ASSERT_TRUE(f.Open("/dev/full"));
+  RecordBytes r{};
+  for (long k = 2; k < ResultsFile::kBlockRecords + 1; ++k) ASSERT_TRUE(f.Write(k, r)) << k;
+  EXPECT_FALSE(f.Write(ResultsFile::kBlockRecords + 1, r));  // the block is full and written
+  EXPECT_EQ(ENOSPC, f.error());
+  ASSERT_TRUE(f.Write(ResultsFile::kBlockRecords + 2, r));
+  EXPECT_FALSE(f.Close());
+  EXPECT_EQ(ENOSPC, f.error());
 }
 
 TEST(ResultsFileTest, NewTotalsFileOfTenIterations) {

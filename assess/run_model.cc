@@ -1,6 +1,6 @@
 #include "assess/run_model.h"
 
-#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,13 +99,17 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   }
 
   // The printout sorts the amounts as the scratch file holds them.
+  // Records 2 to iterations + 1 are read back in one block.
   std::vector<Amounts> records(static_cast<std::size_t>(iterations));
+  std::string block;
+  if (!scratch.ReadRecords(2, iterations, block)) {
+    scratch.Close();
+    return Refusal({scratch_name + ": " + common::ReadCause(scratch.error())});
+  }
   RecordBytes bytes{};
   for (int it = 1; it <= iterations; ++it) {
-    if (!scratch.Read(it + 1, bytes)) {
-      scratch.Close();
-      return Refusal({scratch_name + ": " + common::ReadCause(errno)});
-    }
+    std::memcpy(bytes.data(), block.data() + static_cast<std::size_t>(it - 1) * bytes.size(),
+                bytes.size());
     records[static_cast<std::size_t>(it) - 1] = UnpackRecord(bytes);
   }
 

@@ -20,12 +20,14 @@ run_packages=(cmake make g++ libncurses-dev libsqlite3-dev nettle-dev pkgconf
 # GNU parallel, the sqlite3 shell as a reader independent of the program,
 # clang-format 14 for the format check, python3-jsonschema for the summary
 # file's schema, rsvg-convert (librsvg2-bin) to render the SVG charts as
-# another renderer than Chromium does, and Python for the layering check and
-# the script tests.
+# another renderer than Chromium does, Python for the layering check and the
+# script tests, slurm-wlm and munge for the test of the Slurm recipe on a
+# one-node cluster, strace for bench/tract_syscalls.sh and kestonr's signal
+# tests, and gdal-bin's ogrinfo to read the joined GeoJSON as GIS users do.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev
                clang-14 libclang-rt-14-dev libomp-14-dev
                clang-format-14 tmux groff-base locales chromium parallel sqlite3
-               python3 python3-jsonschema librsvg2-bin)
+               python3 python3-jsonschema librsvg2-bin slurm-wlm munge strace gdal-bin)
 
 case "${1:-}" in
   run) packages=("${run_packages[@]}") ;;
