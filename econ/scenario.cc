@@ -317,9 +317,11 @@ class ScenarioReader {
       }
       TableReader r(*t, "depth: ", PlaceOf(*t), problems_);
       DepthClass d;
-      const bool ok = r.Real("from_m", true, 0, 1e5, &d.from_m) &
-                      r.Real("to_m", true, 0, 1e5, &d.to_m) &
-                      r.Real("probability", true, 0, 1, &d.probability);
+      // Every key is read, so that each of its problems is told.
+      const bool from = r.Real("from_m", true, 0, 1e5, &d.from_m);
+      const bool to = r.Real("to_m", true, 0, 1e5, &d.to_m);
+      const bool probability = r.Real("probability", true, 0, 1, &d.probability);
+      const bool ok = from && to && probability;
       r.Finish();
       if (!ok) continue;
       if (d.to_m <= d.from_m) r.Add(PlaceOf(*t), "to_m must be greater than from_m");
