@@ -26,6 +26,9 @@ struct LoadedModel : common::ModelParameters {
   /// read (LoadModel; empty for a model built otherwise).
   std::string definition_sha256;
   std::string parameter_sha256;
+  /// The bytes those digests are of.
+  std::string definition_bytes;
+  std::string parameter_bytes;
   /// Commodity code of variable m at index m - 1 (variable 1's is not used).
   std::array<int, kMaxVariables> codes{};
 };

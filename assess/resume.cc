@@ -11,6 +11,7 @@
 #include "assess/area.h"
 #include "assess/area_files.h"
 #include "assess/model_printout.h"
+#include "assess/record_upgrade.h"
 #include "assess/results_file.h"
 #include "assess/totals_report.h"
 #include "common/atomic_file.h"
@@ -23,7 +24,7 @@
 namespace assess {
 namespace {
 
-ResumeOutcome Refused(int status, std::string line) { return {false, status, std::move(line)}; }
+ResumeOutcome Refused(int status, std::string line) { return {false, status, std::move(line), {}}; }
 
 // The temporary files of `target` in `dir`, by name.
 std::vector<std::string> TemporariesOf(const std::string& dir, const std::string& target) {
@@ -200,6 +201,10 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   // From here on files change; each step can be repeated after a kill.
   const std::string record_name = files.record();
   if (!program.writer.Open(PathIn(dir, record_name), record_name, &err)) return Refused(1, err);
+  std::string upgraded;
+  if (!UpgradeRecord(program.writer, dir, area_short, record_name, held, &upgraded, &line)) {
+    return Refused(1, line);
+  }
   if (!roll_forward.empty()) {
     if (std::rename(PathIn(dir, roll_forward).c_str(), totals_path.c_str()) != 0 ||
         !SyncFolder(dir)) {
@@ -296,7 +301,9 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
   }
   program.record = std::move(held);
   program.record_behind = false;
-  return {true, 0, {}};
+  ResumeOutcome done{true, 0, {}, {}};
+  if (!upgraded.empty()) done.notes.push_back(upgraded);
+  return done;
 }
 
 }  // namespace assess

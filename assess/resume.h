@@ -19,6 +19,7 @@
 // from its amounts. Each of these steps can be cut off and done again.
 
 #include <string>
+#include <vector>
 
 #include "assess/state.h"
 
@@ -26,8 +27,9 @@ namespace assess {
 
 struct ResumeOutcome {
   bool ok = false;
-  int status = 0;    ///< exit status when refused: 2 before anything changed, 1 after
-  std::string line;  ///< the one line for standard error
+  int status = 0;                  ///< exit status when refused: 2 before anything changed, 1 after
+  std::string line;                ///< the one line for standard error
+  std::vector<std::string> notes;  ///< lines for standard error when restored (an upgrade)
 };
 
 /// Restores the area `short_name` (as given, not upper-cased) in folder

@@ -97,7 +97,7 @@ void BM_RecordRun(benchmark::State& st) {
     }
     run.run_id = ++run_id;
     state.pending_run = run_id;
-    Check(st, writer.RecordRun(run, state, {}, &err), err);
+    Check(st, writer.RecordRun(run, state, {}, {}, &err), err);
   }
   st.counters["rows_per_s"] =
       benchmark::Counter(static_cast<double>(st.iterations()) * commodities * kIterations,
