@@ -310,6 +310,10 @@ TEST_F(RecordWriterTest, InconsistentChangesAreRefused) {
   short_run.amounts[1].amounts.pop_back();
   record::Run unordered = sample_.runs[0];
   std::swap(unordered.amounts[0], unordered.amounts[1]);
+  record::Run first = sample_.runs[0];
+  first.added_at.reset();
+  ResumeState after_run;
+  after_run.pending_run = 1;
   struct Case {
     std::function<bool(std::string*)> change;
     const char* line;
@@ -323,6 +327,12 @@ TEST_F(RecordWriterTest, InconsistentChangesAreRefused) {
        "TRACT4.db: run 9 is not in the record - THE AREA CANNOT BE RESUMED"},
       {[&](std::string* e) { return writer_.RecordRun(sample_.runs[0], sample_.state, {}, {}, e); },
        "TRACT4.db: pending run 2 is not in the record - THE AREA CANNOT BE RESUMED"},
+      // "ABD" is not the text whose digest sample_.inputs names.
+      {[&](std::string* e) {
+         return writer_.RecordRun(first, after_run, {{sample_.inputs[0].sha256, "ABD"}}, {}, e);
+       },
+       "TRACT4.db: input b5d4045c3f466fa91fe2cc6abe79232a1a57cdf104f7a26e716e0a1e2789df78 does "
+       "not have that digest - THE AREA CANNOT BE RESUMED"},
   };
   for (const Case& c : cases) {
     err.clear();
@@ -358,6 +368,61 @@ TEST_F(RecordWriterTest, RollbackJournalWhereWalCannotBeHad) {
   ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
   writer_.Close();
   EXPECT_EQ(2, dir_.Read("TRACT4.db")[18]);
+}
+
+// Typed texts keep their exact bytes; their TEXT columns are valid UTF-8
+// with U+FFFD (EF BF BD) for each byte that is not.
+TEST_F(RecordWriterTest, TextsThatAreNotUtf8KeepTheirBytes) {
+  AreaRecord area = sample_;
+  area.area.requester = "K\xC9LN";           // Latin-1
+  area.area.area_name = "NORD \xE2\x82";     // a cut-off sequence
+  area.runs[1].model_title = "CU \xC3\xA9";  // well formed: kept as it is
+  OpenWriter();
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(area, &err)) << err;
+  area.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};
+  EXPECT_EQ(area, Load());
+  EXPECT_THAT(SqlRows(Path(),
+                      "SELECT hex(requester), hex(requester_bytes), hex(area_name), "
+                      "hex(area_name_bytes) FROM area"),
+              ElementsAre("4BEFBFBD4C4E|4BC94C4E|4E4F524420EFBFBDEFBFBD|4E4F524420E282"));
+  EXPECT_THAT(
+      SqlRows(Path(), "SELECT model_title, hex(model_title_bytes) FROM run WHERE run_id = 2"),
+      ElementsAre("CU \xC3\xA9|435520C3A9"));
+}
+
+// A record of format 1 (made by an earlier kestonb) is read, takes no change
+// until ReplaceAll rebuilds it, and then holds what it held, in format 2.
+// The counts are those of the sqlite3 shell on the fixture.
+TEST_F(RecordWriterTest, AFormat1RecordTakesNoChangeUntilItIsRebuilt) {
+  dir_.CopyIn(support::SourcePath("tests/testdata/record_v1/OLDFMT.db"), "TRACT4.db");
+  AreaRecord old;
+  std::string err;
+  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &old, &err)) << err;
+  ASSERT_EQ(2u, old.runs.size());
+  EXPECT_EQ(4u, old.runs[0].amounts.size());
+  EXPECT_EQ(6u, old.runs[1].amounts.size());
+  EXPECT_EQ(4u, old.totals.size());
+  EXPECT_EQ("RECORD FORMAT 1 FIXTURE", old.area.requester);
+  EXPECT_TRUE(old.inputs.empty());
+
+  OpenWriter();
+  EXPECT_EQ(1, writer_.found_version());
+  const std::string refused =
+      "TRACT4.db: the record is of format 1, not 2 - THE AREA CANNOT BE RESUMED";
+  EXPECT_FALSE(writer_.RecordTotalsRenamed(&err));
+  EXPECT_EQ(refused, err);
+  EXPECT_FALSE(writer_.RecordRun(sample_.runs[0], old.state, {}, {}, &err));
+  EXPECT_EQ(refused, err);
+  EXPECT_THAT(SqlRows(Path(), "PRAGMA user_version"), ElementsAre("1"));
+
+  ASSERT_TRUE(writer_.ReplaceAll(old, &err)) << err;
+  EXPECT_EQ(2, writer_.found_version());
+  EXPECT_EQ(old, Load());
+  EXPECT_THAT(SqlRows(Path(), "PRAGMA user_version"), ElementsAre("2"));
+  EXPECT_THAT(SqlRows(Path(), "PRAGMA foreign_key_check"), ElementsAre());
+  EXPECT_THAT(SqlRows(Path(), "SELECT count(*), sum(n) FROM run_amount"), ElementsAre("10|250"));
+  ASSERT_TRUE(writer_.RecordTotalsRenamed(&err)) << err;
 }
 
 }  // namespace

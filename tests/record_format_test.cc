@@ -149,4 +149,33 @@ TEST(RecordFormat, AFormat1AreaIsUpgradedResumedAndReportedAsTheSameAreaMadeInFo
                 "ON f.sha256 = r.parameter_sha256 WHERE r.run_id = 2"));
 }
 
+// Answers typed in Latin-1 (0xC9 is "É") reach the area's files as typed,
+// are kept as bytes in the record beside their UTF-8 reading, and the
+// printouts a resume writes again from the record are the typed bytes too.
+TEST(RecordFormat, TypedBytesThatAreNotUtf8SurviveTheRecordAndTheResume) {
+  support::TempDir dir, input;
+  AddModels(dir);
+  input.Write("start.txt", "1\nU8\n20\nK\xC9LN\nR\xC9GION \xFF\n2\n17\n3\n1,3,8\n\n4242\n4\n8\n");
+  input.Write("end.txt", "8\n");
+  const std::string kestonb = ShellQuote(support::ProgramPath("kestonb"));
+  const RunResult typed =
+      support::RunInDir(dir.path(), kestonb + " <" + ShellQuote(input.File("start.txt")));
+  ASSERT_EQ(0, typed.status) << typed.err;
+  EXPECT_EQ(0u, dir.Read("U8").rfind("K\xC9LN\r\nR\xC9GION \xFF\r\n", 0));
+  const std::string printout = dir.Read("U8.PRT"), model_printout = dir.Read("U8.17");
+  EXPECT_NE(std::string::npos, printout.find("K\xC9LN")) << printout;
+  EXPECT_EQ("4BEFBFBD4C4E|4BC94C4E|52EFBFBD47494F4E20EFBFBD|52C947494F4E20FF\n",
+            Sql(dir, "U8.db",
+                "SELECT hex(requester), hex(requester_bytes), hex(area_name), "
+                "hex(area_name_bytes) FROM area"));
+
+  std::remove(dir.File("U8.PRT").c_str());
+  std::remove(dir.File("U8.17").c_str());
+  const RunResult resumed =
+      support::RunInDir(dir.path(), kestonb + " --resume U8 <" + ShellQuote(input.File("end.txt")));
+  ASSERT_EQ(0, resumed.status) << resumed.err;
+  EXPECT_EQ(printout, dir.Read("U8.PRT"));
+  EXPECT_EQ(model_printout, dir.Read("U8.17"));
+}
+
 }  // namespace
