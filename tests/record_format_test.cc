@@ -93,11 +93,13 @@ TEST(RecordFormat, AFormat1AreaIsUpgradedResumedAndReportedAsTheSameAreaMadeInFo
   const std::string resumed_plan = "[area]\nresume = true\n" + fixture_plan.substr(7);
   ASSERT_EQ(0u, fixture_plan.rfind("[area]\n", 0));
   old.Write("plan.toml", resumed_plan);
+  // An earlier backup set 2 of the area: the record's backup is number 3.
+  old.Write("OLDFMT.TOT.~2~", "an earlier totals file");
   const RunResult resumed = RunProgram(old, "kestonb", "--batch plan.toml");
   ASSERT_EQ(0, resumed.status) << resumed.err;
   EXPECT_NE(std::string::npos,
             resumed.err.find("OLDFMT.db: RECORD FORMAT 1 UPGRADED TO FORMAT 2, FORMAT 1 KEPT AS "
-                             "OLDFMT.db.~1~ - SCRIPTS WRITTEN FOR FORMAT 1 NO LONGER READ IT\n"))
+                             "OLDFMT.db.~3~ - SCRIPTS WRITTEN FOR FORMAT 1 NO LONGER READ IT\n"))
       << resumed.err;
   for (const char* name : kAreaFiles) {
     if (std::string(name) != "OLDFMT.db") {
@@ -107,7 +109,7 @@ TEST(RecordFormat, AFormat1AreaIsUpgradedResumedAndReportedAsTheSameAreaMadeInFo
   // The backup is the format 1 record; the upgraded one is format 2, its
   // keys sound, 250 rows of amounts now 10 arrays (run 1: 4 commodities,
   // run 2: 6) and 4 totals arrays (100 rows).
-  EXPECT_EQ("1|250|100\n", Sql(old, "OLDFMT.db.~1~",
+  EXPECT_EQ("1|250|100\n", Sql(old, "OLDFMT.db.~3~",
                                "SELECT (SELECT user_version FROM pragma_user_version), "
                                "(SELECT count(*) FROM run_amount), "
                                "(SELECT count(*) FROM totals_amount)"));
