@@ -425,7 +425,11 @@ bool ReadRunArrays(sqlite3* db, int iterations, std::vector<Run>* runs,
                       }
                       CommodityAmounts column;
                       if (!ReadArray(row, 1, iterations, &column)) return false;
-                      (*runs)[it->second].amounts.push_back(std::move(column));
+                      std::vector<CommodityAmounts>& columns = (*runs)[it->second].amounts;
+                      if (!columns.empty() && columns.back().code >= column.code) {
+                        return row.Bad(1, std::to_string(column.code) + " appears twice");
+                      }
+                      columns.push_back(std::move(column));
                       return true;
                     });
 }

@@ -132,6 +132,11 @@ TEST_F(RecordLoaderTest, ContentsOutsideTheFormatAreDamaged) {
       {"UPDATE run_amount SET commodity = 47 WHERE run_id = 2",
        "run_amount.commodity 47 is out of range"},
       {"UPDATE run_amount SET run_id = 3 WHERE run_id = 2", "run_amount.run_id 3 is not a run"},
+      // Without the key a commodity can come twice.
+      {"CREATE TABLE copy AS SELECT * FROM run_amount; DROP TABLE run_amount; "
+       "CREATE TABLE run_amount AS SELECT * FROM copy; INSERT INTO run_amount "
+       "SELECT * FROM copy WHERE run_id = 2",
+       "run_amount.commodity 5 appears twice"},
       // Stored inputs (the digest of "ABC" is b5d4...df78).
       {"UPDATE input_file SET bytes = X'414244'",
        "input_file.bytes do not have the digest they are kept under"},
