@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "assess/area.h"
@@ -122,13 +123,15 @@ std::string TotalsPrintoutOf(const AreaState& area, const CountTables& counts, i
   return BuildTotalsPrintout(report, [](std::string_view) {});
 }
 
-// Rewrites `name` with `bytes` when its digest is not `digest`.
+// Rewrites `name` with the bytes `build` gives when its digest is not
+// `digest`; a file that is as the record says is not built again (the
+// printout's pages are the larger part of a resume's time).
 bool Restore(const std::string& dir, const std::string& name, const std::string& digest,
-             const std::string& bytes, std::string* line) {
+             const std::function<std::string()>& build, std::string* line) {
   const std::string path = PathIn(dir, name);
   if (FileDigest(path) == digest) return true;
   std::string cause;
-  if (!common::WriteWhole(path, bytes, cause)) {
+  if (!common::WriteWhole(path, build(), cause)) {
     *line = name + ": " + cause;
     return false;
   }
@@ -261,15 +264,19 @@ ResumeOutcome ResumeArea(Program& program, const std::string& dir, const std::st
       return Refused(1, err);
     if (added != nullptr &&
         static_cast<long>(totals.size()) >= (iterations + 1L) * common::kRecordLength &&
-        !Restore(dir, files.printout(), printout_digest,
-                 TotalsPrintoutOf(area, counts, SettingsOf(*added).last_quantile(), totals),
-                 &line)) {
+        !Restore(
+            dir, files.printout(), printout_digest,
+            [&] {
+              return TotalsPrintoutOf(area, counts, SettingsOf(*added).last_quantile(), totals);
+            },
+            &line)) {
       return Refused(1, line);
     }
   }
   if (last != nullptr && !held.state.model_printout_sha256.empty() &&
-      !Restore(dir, last->printout, held.state.model_printout_sha256, ModelPrintoutOf(area, *last),
-               &line)) {
+      !Restore(
+          dir, last->printout, held.state.model_printout_sha256,
+          [&] { return ModelPrintoutOf(area, *last); }, &line)) {
     return Refused(1, line);
   }
 
