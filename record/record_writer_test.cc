@@ -425,5 +425,25 @@ TEST_F(RecordWriterTest, AFormat1RecordTakesNoChangeUntilItIsRebuilt) {
   ASSERT_TRUE(writer_.RecordTotalsRenamed(&err)) << err;
 }
 
+// Starting again over a file that holds other objects (a newer format's
+// table, a user's view and trigger) leaves the record's tables alone.
+TEST_F(RecordWriterTest, ReplaceAllLeavesOnlyTheRecordsOwnSchema) {
+  OpenWriter();
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
+  ExecSql(Path(),
+          "CREATE TABLE \"later \"\"table\"\"\" (x); CREATE VIEW v AS SELECT * FROM run; "
+          "CREATE TRIGGER t AFTER INSERT ON warning BEGIN DELETE FROM warning; END;");
+  ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
+  EXPECT_THAT(SqlRows(Path(),
+                      "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema "
+                      "WHERE type IN ('table', 'view', 'trigger') ORDER BY name)"),
+              ElementsAre("area area_count commodity input_file resume_state run run_amount "
+                          "run_count totals_amount warning"));
+  AreaRecord expected = sample_;
+  expected.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};
+  EXPECT_EQ(expected, Load());
+}
+
 }  // namespace
 }  // namespace record

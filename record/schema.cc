@@ -224,16 +224,40 @@ std::vector<std::string_view> TableNames(int version) {
   }
 }
 
-bool RecreateSchema(Database& db, SqlError* error) {
-  // The tables of every format, children first, so that no foreign key
-  // refers to a table that is gone.
+namespace {
+
+// Every trigger, view and table the file holds besides SQLite's own, of any
+// format (a newer one included): the rebuilt record holds its schema alone.
+bool DropAll(Database& db, SqlError* error) {
   std::string sql;
-  for (auto it = kTables2.rbegin(); it != kTables2.rend(); ++it) {
-    sql += "DROP TABLE IF EXISTS ";
-    sql += *it;
-    sql += ";\n";
+  {
+    Statement stmt;
+    if (!stmt.Prepare(db.get(),
+                      "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view', "
+                      "'table') AND name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+                      "ORDER BY CASE type WHEN 'trigger' THEN 0 WHEN 'view' THEN 1 ELSE 2 END",
+                      error)) {
+      return false;
+    }
+    for (;;) {
+      const Statement::Step step = stmt.Next(error);
+      if (step == Statement::Step::kError) return false;
+      if (step == Statement::Step::kDone) break;
+      std::string name = stmt.ColumnText(1);
+      std::string quoted = "\"";
+      for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+      quoted += '"';
+      sql += "DROP " + stmt.ColumnText(0) + " IF EXISTS " + quoted + ";\n";
+    }
   }
-  sql += kSchema2;
+  return sql.empty() || db.Exec(sql.c_str(), error);
+}
+
+}  // namespace
+
+bool RecreateSchema(Database& db, SqlError* error) {
+  if (!DropAll(db, error)) return false;
+  std::string sql(kSchema2);
   sql += "PRAGMA user_version = " + std::to_string(kFormatVersion) + ";\n";
   sql += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";\n";
   return db.Exec(sql.c_str(), error);
