@@ -57,8 +57,8 @@ TEST_F(RecordLoaderTest, FoundWithoutRegardToCaseWhenTheExactNameIsMissing) {
 
 TEST_F(RecordLoaderTest, OtherFormatVersionsAreRefused) {
   WriteSample();
-  ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 2");
-  EXPECT_EQ("TRACT4.db: FORMAT VERSION 2 IS NOT SUPPORTED", Refusal());
+  ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 3");  // newer than the program
+  EXPECT_EQ("TRACT4.db: FORMAT VERSION 3 IS NOT SUPPORTED", Refusal());
   ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 0");  // tables, but not ours
   EXPECT_EQ("TRACT4.db: FORMAT VERSION 0 IS NOT SUPPORTED", Refusal());
 }
@@ -89,8 +89,11 @@ TEST_F(RecordLoaderTest, ContentsOutsideTheFormatAreDamaged) {
       {"DROP TABLE warning", "no such table: warning"},
       {"INSERT INTO area SELECT * FROM area", "the area table has 2 rows, not 1"},
       {"DELETE FROM resume_state", "the resume_state table has 0 rows, not 1"},
-      {"UPDATE area SET iterations = 5000", "area.iterations 5000 is out of range"},
-      {"UPDATE run SET quantiles = '[1,3' WHERE run_id = 1",
+      // The schema's own checks refuse these writes; a file made elsewhere
+      // need not have kept them.
+      {"PRAGMA ignore_check_constraints = ON; UPDATE area SET iterations = 5000",
+       "area.iterations 5000 is out of range"},
+      {"PRAGMA ignore_check_constraints = ON; UPDATE run SET quantiles = '[1,3' WHERE run_id = 1",
        "run.quantiles is not a list of counts"},
       {"UPDATE run SET quantiles = '[1,3,8,9]' WHERE run_id = 1",
        "run.quantiles does not hold 3, 5 or 9 counts"},
@@ -99,17 +102,45 @@ TEST_F(RecordLoaderTest, ContentsOutsideTheFormatAreDamaged) {
       {"UPDATE run SET seed_state = 2147483647 WHERE run_id = 1",
        "run.seed_state 2147483647 is out of range"},
       {"UPDATE run SET p0 = 0.1 WHERE run_id = 2", "run.p0 is not a 4-byte real"},
-      {"UPDATE run_amount SET amount = 1e300 WHERE run_id = 2 AND iteration = 2",
-       "run_amount.amount is not a 4-byte real"},
-      {"DELETE FROM run_amount WHERE run_id = 1 AND commodity = 19 AND iteration = 2",
-       "run_amount.iteration of commodity 19 skips or repeats an iteration"},
-      {"DELETE FROM run_amount WHERE run_id = 1 AND commodity = 19 AND iteration = 3",
-       "run_amount lacks iterations of commodity 19"},
-      {"DELETE FROM totals_amount WHERE commodity = 19 AND iteration = 3",
-       "totals_amount lacks iterations of commodity 19"},
+      // A typed text and its bytes; the UTF-8 reading of "\xC9" is U+FFFD.
+      {"UPDATE area SET requester = 'SOMEONE ELSE'",
+       "area.requester is not the reading of its bytes"},
+      {"UPDATE run SET model_title_bytes = X'C9' WHERE run_id = 2",
+       "run.model_title is not the reading of its bytes"},
+      // Amount arrays (1.0f is 3F800000, -1.0f BF800000, a NaN 7FC00000).
+      {"PRAGMA ignore_check_constraints = ON; "
+       "UPDATE run_amount SET amounts = zeroblob(10) WHERE run_id = 1 AND commodity = 19",
+       "run_amount.amounts holds 10 bytes for 3 amounts"},
+      {"UPDATE run_amount SET n = 2, amounts = zeroblob(8) WHERE run_id = 1 AND commodity = 19",
+       "run_amount.n is not the area's iteration count"},
+      {"UPDATE run_amount SET amounts = X'0000803F000080BF0000803F' WHERE run_id = 2",
+       "run_amount.amounts amount 2 is negative"},
+      {"UPDATE totals_amount SET amounts = X'0000C07F0000803F0000803F' WHERE commodity = 1",
+       "totals_amount.amounts amount 1 is not finite"},
+      {"UPDATE run_amount SET amount_sum = amount_sum + 1 WHERE run_id = 1 AND commodity = 19",
+       "run_amount.amount_sum is not the sum of the amounts"},
+      {"UPDATE run_amount SET zero_count = 0 WHERE run_id = 2",
+       "run_amount.zero_count is not the count of zero amounts"},
+      {"UPDATE run_amount SET amount_min = 1 WHERE run_id = 2",
+       "run_amount.amount_min is not the least amount"},
+      {"UPDATE totals_amount SET amount_max = 2 WHERE commodity = 1",
+       "totals_amount.amount_max is not the greatest amount"},
+      {"PRAGMA ignore_check_constraints = ON; UPDATE run_amount SET element_type = 'i4'",
+       "run_amount.element_type is not 4-byte reals"},
       {"UPDATE run_amount SET commodity = 47 WHERE run_id = 2",
        "run_amount.commodity 47 is out of range"},
       {"UPDATE run_amount SET run_id = 3 WHERE run_id = 2", "run_amount.run_id 3 is not a run"},
+      // Without the key a commodity can come twice.
+      {"CREATE TABLE copy AS SELECT * FROM run_amount; DROP TABLE run_amount; "
+       "CREATE TABLE run_amount AS SELECT * FROM copy; INSERT INTO run_amount "
+       "SELECT * FROM copy WHERE run_id = 2",
+       "run_amount.commodity 5 appears twice"},
+      // Stored inputs (the digest of "ABC" is b5d4...df78).
+      {"UPDATE input_file SET bytes = X'414244'",
+       "input_file.bytes do not have the digest they are kept under"},
+      {"UPDATE input_file SET sha256 = upper(sha256)", "input_file.sha256 is not a SHA-256 digest"},
+      {"PRAGMA ignore_check_constraints = ON; UPDATE input_file SET size = 4",
+       "input_file.size is not the length of the bytes"},
       {"DELETE FROM run_count WHERE run_id = 1 AND deposits = 4",
        "run_count.deposits of run 1 skips or repeats a count"},
       {"UPDATE run_count SET frequency = 4 WHERE run_id = 1 AND deposits = 2",
