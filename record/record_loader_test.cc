@@ -130,11 +130,12 @@ TEST_F(RecordLoaderTest, ContentsOutsideTheFormatAreDamaged) {
       {"UPDATE run_amount SET commodity = 47 WHERE run_id = 2",
        "run_amount.commodity 47 is out of range"},
       {"UPDATE run_amount SET run_id = 3 WHERE run_id = 2", "run_amount.run_id 3 is not a run"},
-      // Without the key a commodity can come twice.
+      // Without the key a commodity could come twice: the keyless table is
+      // not the format's.
       {"CREATE TABLE copy AS SELECT * FROM run_amount; DROP TABLE run_amount; "
        "CREATE TABLE run_amount AS SELECT * FROM copy; INSERT INTO run_amount "
        "SELECT * FROM copy WHERE run_id = 2",
-       "run_amount.commodity 5 appears twice"},
+       "table run_amount is not as its format version defines it"},
       // Stored inputs (the digest of "ABC" is b5d4...df78).
       {"UPDATE input_file SET bytes = X'414244'",
        "input_file.bytes do not have the digest they are kept under"},
@@ -173,7 +174,7 @@ TEST_F(RecordLoaderTest, SchemaOtherThanTheFormatsIsDamaged) {
       {"CREATE VIEW extra AS SELECT 1", "unexpected view: extra"},
       {"DROP TABLE warning; CREATE VIRTUAL TABLE warning USING fts5(message)",
        "no such column: warning_id"},
-      {"CREATE INDEX by_amount ON run_amount(amount)", "unexpected index: by_amount"},
+      {"CREATE INDEX by_amount ON run_amount(amount_sum)", "unexpected index: by_amount"},
       {"CREATE INDEX by_title ON run(lower(model_title))", "unexpected index: by_title"},
       {"CREATE TABLE notes (text TEXT)", "unexpected table: notes"},
       {"DROP TABLE warning; CREATE TABLE warning (warning_id INTEGER PRIMARY KEY, "
@@ -245,17 +246,26 @@ TEST_F(RecordLoaderTest, RecordsThatBreakARuleAreDamaged) {
       {"UPDATE resume_state SET pending_run = 1", "resume_state.pending_run 1 is added already"},
       {"UPDATE run SET added_at = '1994-03-03T09:19:00+01:00' WHERE run_id = 2",
        "resume_state.pending_run 2 is added already"},
-      {"UPDATE totals_amount SET amount = 3250001.0 WHERE commodity = 19 AND iteration = 3",
+      // Amounts 1e6, 0, 3250001 (3250001.0f is 4A465D44) with their figures.
+      {"UPDATE totals_amount SET amounts = X'0024744900000000445D464A', amount_sum = 4250001.0, "
+       "amount_max = 3250001.0 WHERE commodity = 19",
        "totals_amount of commodity 19 at iteration 3 is not the sum of the added runs"},
-      // Run 2 is not added: its commodity 5 is in no total.
-      {"INSERT INTO totals_amount VALUES (1, 5, 0.0), (2, 5, 7.75), (3, 5, 0.0)",
+      // Run 2 is not added: its commodity 5 (0, 7.75, 0; 7.75f is 40F80000)
+      // is in no total.
+      {"INSERT INTO totals_amount VALUES (5, 'f4', 4, 3, 7.75, 2, 0.0, 7.75, "
+       "X'000000000000F84000000000')",
        "totals_amount of commodity 5 at iteration 2 is not the sum of the added runs"},
       {"DELETE FROM totals_amount WHERE commodity = 1",
        "totals_amount of commodity 1 at iteration 1 is not the sum of the added runs"},
-      {"UPDATE area SET requester = replace(hex(zeroblob(128)), '0', 'J')",
+      // A typed text and its bytes changed together.
+      {"UPDATE area SET requester = replace(hex(zeroblob(128)), '0', 'J'), "
+       "requester_bytes = CAST(replace(hex(zeroblob(128)), '0', 'J') AS BLOB)",
        "area.requester is longer than 255 bytes"},
-      {"UPDATE run SET model_title = 'CU' || char(10) || 'echo PWNED' WHERE run_id = 1",
+      {"UPDATE run SET model_title = 'CU' || char(10) || 'echo PWNED', "
+       "model_title_bytes = CAST('CU' || char(10) || 'echo PWNED' AS BLOB) WHERE run_id = 1",
        "run.model_title of run 1 holds a CR, LF or NUL byte"},
+      {"UPDATE area SET tract_id = 'T4' || char(13) || 'X'",
+       "area.tract_id holds a CR, LF or NUL byte"},
       {"UPDATE run SET printout = 'TRACT4.7' || char(13) WHERE run_id = 2",
        "run.printout of run 2 holds a CR, LF or NUL byte"},
       {"UPDATE warning SET message = 'FIRST' || char(0) || 'X' WHERE warning_id = 1",
@@ -283,13 +293,19 @@ TEST_F(RecordLoaderTest, RecordsThatBreakARuleAreDamaged) {
        "run.total_deposits of run 1 is not the deposits of its counts"},
       {"UPDATE run SET draws = 150 WHERE run_id = 1",
        "run.draws of run 1 is not the draws of its counts"},
-      {"UPDATE run_amount SET amount = -7.75 WHERE run_id = 2 AND iteration = 2",
+      // Run 2's amounts of commodity 5 become 0, x, 0, their figures kept
+      // consistent. -7.75f is C0F80000; the array refuses it before the rule.
+      {"UPDATE run_amount SET amounts = X'000000000000F8C000000000', amount_sum = -7.75, "
+       "amount_min = -7.75, amount_max = 0.0 WHERE run_id = 2",
+       "run_amount.amounts amount 2 is negative"},
+      // 2^127 (7F000000): the smallest magnitude a results record cannot hold.
+      {"UPDATE run_amount SET amounts = X'000000000000007F00000000', "
+       "amount_sum = 1.7014118346046923e38, amount_max = 1.7014118346046923e38 WHERE run_id = 2",
        "run_amount.amount of commodity 5 of run 2 is not an amount of a results record"},
-      // 2^127: the smallest magnitude a results record cannot hold.
-      {"UPDATE run_amount SET amount = 1.7014118346046923e38 WHERE run_id = 2 AND iteration = 2",
-       "run_amount.amount of commodity 5 of run 2 is not an amount of a results record"},
-      // 2^-140: a value below 2^-126 reads back from a results record as 0.
-      {"UPDATE run_amount SET amount = 7.174648137343064e-43 WHERE run_id = 2 AND iteration = 2",
+      // 2^-140 (00000200): a value below 2^-126 reads back from a results
+      // record as 0.
+      {"UPDATE run_amount SET amounts = X'000000000002000000000000', "
+       "amount_sum = 7.174648137343064e-43, amount_max = 7.174648137343064e-43 WHERE run_id = 2",
        "run_amount.amount of commodity 5 of run 2 is not an amount of a results record"},
       {"UPDATE area_count SET probability = -0.5 WHERE deposits = 2",
        "area_count.probability is outside 0 to 1"},
@@ -312,10 +328,15 @@ TEST_F(RecordLoaderTest, RecordsThatBreakARuleAreDamaged) {
 // pending run.
 TEST_F(RecordLoaderTest, RecordsAtTheEdgesOfTheRulesLoad) {
   const char* edits[] = {
-      "UPDATE area SET requester = replace(hex(zeroblob(127)), '0', 'J') || 'J'",
+      "UPDATE area SET requester = replace(hex(zeroblob(127)), '0', 'J') || 'J', "
+      "requester_bytes = CAST(replace(hex(zeroblob(127)), '0', 'J') || 'J' AS BLOB)",
       "UPDATE run_count SET probability = 1.0000001192092896 WHERE run_id = 2 AND deposits = 3",
-      "UPDATE run_amount SET amount = 1.1754943508222875e-38 WHERE run_id = 2 AND iteration = 2",
-      "UPDATE run_amount SET amount = 1.7014117331926443e38 WHERE run_id = 2 AND iteration = 2",
+      // Run 2's amounts of commodity 5 become 0, x, 0 with x 2^-126 (00800000)
+      // and (2 - 2^-23) x 2^126 (7EFFFFFF).
+      "UPDATE run_amount SET amounts = X'000000000000800000000000', "
+      "amount_sum = 1.1754943508222875e-38, amount_max = 1.1754943508222875e-38 WHERE run_id = 2",
+      "UPDATE run_amount SET amounts = X'00000000FFFFFF7E00000000', "
+      "amount_sum = 1.7014117331926443e38, amount_max = 1.7014117331926443e38 WHERE run_id = 2",
       "UPDATE resume_state SET pending_run = NULL",
   };
   for (const char* sql : edits) {
