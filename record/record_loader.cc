@@ -535,6 +535,24 @@ bool ReadWarnings(sqlite3* db, std::vector<std::string>* warnings, SqlError* e) 
                     });
 }
 
+// Every REFERENCES of the format holds: a writer, whose connection enforces
+// them, would otherwise fail later on a record that loaded.
+bool CheckReferences(sqlite3* db, SqlError* e) {
+  Statement stmt;
+  if (!stmt.Prepare(db, "PRAGMA main.foreign_key_check", e)) return false;
+  switch (stmt.Next(e)) {
+    case Statement::Step::kError:
+      return false;
+    case Statement::Step::kDone:
+      return true;
+    case Statement::Step::kRow:
+      break;
+  }
+  *e = Damaged("a row of " + stmt.ColumnText(0) + " refers to a row of " + stmt.ColumnText(2) +
+               " that is not there");
+  return false;
+}
+
 // The reads of one load see one committed state of the file.
 class ReadTransaction {
  public:
@@ -592,7 +610,8 @@ Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
              : ReadRunArrays(db, n, &record.runs, index, e) &&
                    ReadTotalArrays(db, n, &record.totals, e) && ReadInputs(db, &record.inputs, e);
   if (!amounts || !ReadAreaCounts(db, n, &record.area_counts, e) ||
-      !ReadState(db, index, &record.state, e) || !ReadWarnings(db, &record.warnings, e)) {
+      !ReadState(db, index, &record.state, e) || !ReadWarnings(db, &record.warnings, e) ||
+      !CheckReferences(db, e)) {
     return Outcome::kRefused;
   }
   std::string rule;

@@ -148,6 +148,12 @@ TEST_F(RecordLoaderTest, ContentsOutsideTheFormatAreDamaged) {
        "run_count.frequency 4 is out of range"},
       {"UPDATE area_count SET deposits = 500 WHERE deposits = 5",
        "area_count.deposits 500 is out of range"},
+      // The amounts of a commodity the record does not list.
+      {"DELETE FROM commodity WHERE code = 19",
+       "a row of run_amount refers to a row of commodity that is not there"},
+      {"DELETE FROM run_amount WHERE run_id = 1 AND commodity = 1; "
+       "DELETE FROM commodity WHERE code = 1",
+       "a row of totals_amount refers to a row of commodity that is not there"},
       {"UPDATE resume_state SET pending_run = 9", "resume_state.pending_run 9 is not a run"},
       {"UPDATE resume_state SET stream = 8", "resume_state.stream 8 is out of range"},
       {"UPDATE resume_state SET stream = NULL", "resume_state.stream is not a whole number"},
@@ -345,6 +351,62 @@ TEST_F(RecordLoaderTest, RecordsAtTheEdgesOfTheRulesLoad) {
     AreaRecord record;
     std::string err;
     EXPECT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << sql << ": " << err;
+    ::unlink(dir_.File("TRACT4.db").c_str());
+  }
+}
+
+// A record of format 1 (amounts one row per iteration), as an earlier
+// kestonb wrote it: it loads, and its own schema and the rules of every
+// record still hold it. Figures of the file read with the sqlite3 shell: 25
+// iterations; run 1 (model 17) added, run 2 (model 28) pending; commodity 2
+// of run 1 and of the totals is 0, 50836060, 331153.78125 at iterations 1-3.
+TEST_F(RecordLoaderTest, AFormat1RecordIsCheckedByItsOwnRulesAndLoads) {
+  const auto copy_fixture = [&] {
+    dir_.CopyIn(support::SourcePath("tests/testdata/record_v1/OLDFMT.db"), "TRACT4.db");
+  };
+  copy_fixture();
+  AreaRecord record;
+  std::string err;
+  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << err;
+  EXPECT_EQ("RECORD FORMAT 1 FIXTURE", record.area.requester);
+  EXPECT_EQ(25, record.area.iterations);
+  ASSERT_EQ(2u, record.runs.size());
+  ASSERT_FALSE(record.runs[0].amounts.empty());
+  EXPECT_EQ(2, record.runs[0].amounts[0].code);
+  EXPECT_EQ(50836060.0f, record.runs[0].amounts[0].amounts[1]);
+  ::unlink(dir_.File("TRACT4.db").c_str());
+
+  struct Case {
+    const char* sql;
+    const char* cause;
+  };
+  const Case cases[] = {
+      // Format 2's columns and tables are not format 1's.
+      {"ALTER TABLE run_amount ADD COLUMN n INTEGER", "unexpected column: run_amount.n"},
+      {"CREATE TABLE input_file (sha256 TEXT PRIMARY KEY NOT NULL, size INTEGER NOT NULL, "
+       "bytes BLOB NOT NULL, CHECK (length(bytes) = size)) STRICT",
+       "unexpected table: input_file"},
+      {"DELETE FROM run_amount WHERE run_id = 1 AND commodity = 2 AND iteration = 25",
+       "run_amount lacks iterations of commodity 2"},
+      {"UPDATE totals_amount SET amount = 0.1 WHERE commodity = 2 AND iteration = 1",
+       "totals_amount.amount is not a 4-byte real"},
+      {"UPDATE totals_amount SET amount = 0.5 WHERE commodity = 2 AND iteration = 2",
+       "totals_amount of commodity 2 at iteration 2 is not the sum of the added runs"},
+      {"UPDATE run_amount SET amount = -1.0 WHERE run_id = 2 AND commodity = 2 AND iteration = 1",
+       "run_amount.amount of commodity 2 of run 2 is not an amount of a results record"},
+      // 2^127
+      {"UPDATE run_amount SET amount = 1.7014118346046923e38 "
+       "WHERE run_id = 2 AND commodity = 2 AND iteration = 1",
+       "run_amount.amount of commodity 2 of run 2 is not an amount of a results record"},
+      // A format 1 text has no bytes beside it; the rules of texts still hold.
+      {"UPDATE area SET requester = replace(hex(zeroblob(128)), '0', 'J')",
+       "area.requester is longer than 255 bytes"},
+      {"UPDATE resume_state SET pending_run = 1", "resume_state.pending_run 1 is added already"},
+  };
+  for (const Case& c : cases) {
+    copy_fixture();
+    ExecSql(dir_.File("TRACT4.db"), c.sql);
+    EXPECT_EQ(std::string("TRACT4.db: DAMAGED (") + c.cause + ")", Refusal()) << c.sql;
     ::unlink(dir_.File("TRACT4.db").c_str());
   }
 }
