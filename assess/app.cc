@@ -125,6 +125,7 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
     return 1;
   }
   program->tntable_sha256 = record::Sha256Hex(table);
+  program->tntable_bytes = table;
   program->area.short_name = short_name;
 
   if (line.mode == Mode::kResume) {
@@ -133,6 +134,7 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
       std::cerr << resumed.line << '\n';
       return resumed.status;
     }
+    for (const std::string& note : resumed.notes) std::cerr << note << '\n';
   }
 
   const char* printer = std::getenv("KESTON_PRINTER");

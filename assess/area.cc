@@ -224,7 +224,8 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
                 area.request_date,
                 iterations,
                 record::NowText(),
-                std::string(common::kVersion)};
+                std::string(common::kVersion),
+                ""};
   fresh.area_counts = {{0, 1.0f, iterations}};
   fresh.state.staged_totals_sha256 = record::Sha256Hex(totals_bytes);
   fresh.state.stream = stream;

@@ -260,6 +260,46 @@ bool BackUpArea(const std::string& dir, const std::string& short_name, int* numb
   return true;
 }
 
+bool BackUpRecord(const std::string& dir, const std::string& short_name,
+                  const std::string& record_name, int* number, std::string* error) {
+  const int n = NextBackupNumber(dir, short_name);
+  const std::string backup = record_name + ".~" + std::to_string(n) + "~";
+  std::string temp, cause;
+  std::vector<int> locks;  // of the temporary, given up when it is renamed or removed
+  struct Unlock {
+    std::vector<int>& fds;
+    ~Unlock() {
+      for (int fd : fds) ::close(fd);
+    }
+  } unlock{locks};
+  const int fd = NewTemporary(dir, backup, &temp, &locks);
+  bool ok = fd >= 0;
+  if (!ok) {
+    cause = common::SystemCause(errno);
+  } else {
+    ::close(fd);
+    record::SqlError e;
+    ok = record::CopyRecord(common::PathIn(dir, record_name), temp, &e);  // removes `temp`
+    if (!ok) cause = record::FailureCause(e);
+  }
+  if (ok && ::rename(temp.c_str(), common::PathIn(dir, backup).c_str()) != 0) {
+    cause = common::SystemCause(errno);
+    ::unlink(temp.c_str());
+    ok = false;
+  }
+  if (!ok) {
+    *error = record_name + ": CANNOT BE BACKED UP (" + cause + ")";
+    return false;
+  }
+  const int dir_fd = ::open(FolderOf(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+  *number = n;
+  return true;
+}
+
 std::string BackupLine(const std::string& short_name, int number) {
   return "EARLIER AREA " + short_name + " KEPT AS BACKUP ~" + std::to_string(number) + "~";
 }

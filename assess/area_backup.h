@@ -35,6 +35,13 @@ int NextBackupNumber(const std::string& dir, const std::string& short_name);
 bool BackUpArea(const std::string& dir, const std::string& short_name, int* number,
                 std::string* error);
 
+/// Backs up the record `record_name` of area `short_name` alone as
+/// "<record_name>.~N~" with the next N (NextBackupNumber), before a writer
+/// rebuilds it in a newer format. `number` receives N. false with `error`
+/// "<record_name>: CANNOT BE BACKED UP (<cause>)", and nothing left behind.
+bool BackUpRecord(const std::string& dir, const std::string& short_name,
+                  const std::string& record_name, int* number, std::string* error);
+
 /// "EARLIER AREA <short> KEPT AS BACKUP ~<number>~".
 std::string BackupLine(const std::string& short_name, int number);
 

@@ -169,5 +169,27 @@ TEST(AreaBackup, AFailedCopyLeavesNothingBehind) {
   EXPECT_EQ(before, Listing(dir));
 }
 
+// The record alone, before a writer rebuilds it in a newer format: the next
+// number of the area's backup sets, the area's other files untouched.
+TEST(AreaBackup, TheRecordAloneTakesTheNextNumber) {
+  support::TempDir dir;
+  dir.Write("TRACT4", "main file\r\n");
+  dir.Write("TRACT4.PRT.~4~", "old");
+  MakeRecord(dir.File("TRACT4.db"), "J. SMITH");
+  int number = -1;
+  std::string error;
+  ASSERT_TRUE(BackUpRecord(dir.path(), "TRACT4", "TRACT4.db", &number, &error)) << error;
+  EXPECT_EQ(5, number);
+  EXPECT_THAT(record::SqlRows(dir.File("TRACT4.db.~5~"), "SELECT requester FROM area"),
+              ::testing::ElementsAre("J. SMITH"));
+  EXPECT_FALSE(dir.Exists("TRACT4.~5~"));
+
+  dir.Write("OTHER.db", "this is not a database at all, only text of the same length");
+  const std::vector<std::string> before = Listing(dir);
+  EXPECT_FALSE(BackUpRecord(dir.path(), "OTHER", "OTHER.db", &number, &error));
+  EXPECT_EQ("OTHER.db: CANNOT BE BACKED UP (file is not a database)", error);
+  EXPECT_EQ(before, Listing(dir));
+}
+
 }  // namespace
 }  // namespace assess

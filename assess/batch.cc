@@ -98,6 +98,7 @@ class PlanRunner {
     }
     const StepResult outcome = ResumeArea(program_, env_.dir, short_name);
     if (!outcome.ok) return Stop(outcome.status, "", outcome.line);
+    for (const std::string& note : outcome.notes) err_ << note << '\n';
     steps = decision.steps;
     warned_ = program_.record.warnings.size();  // told when they were written
     resumed = true;
@@ -193,6 +194,7 @@ BatchEnd RunBatch(const std::vector<std::string>& paths, const std::string& dir,
     auto program = std::make_unique<Program>();
     program->normal = normal;
     program->tntable_sha256 = tntable_sha256;
+    program->tntable_bytes = table;
     BatchEnd end;
     try {
       end.status = PlanRunner(plan, *program, env, err).Run();

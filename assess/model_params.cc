@@ -18,6 +18,7 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
     return false;
   }
   const std::string definition_sha256 = record::Sha256Hex(contents);
+  std::string definition_bytes = contents;
   common::ModelDefinition def;
   if (!common::ParseModelDefinition(def_name, contents, def, &error)) {
     lines.push_back(error);
@@ -59,6 +60,8 @@ bool LoadModel(const std::string& dir, int model_number, LoadedModel& model,
   model.parameter_file = def.parameter_file;
   model.definition_sha256 = definition_sha256;
   model.parameter_sha256 = record::Sha256Hex(contents);
+  model.definition_bytes = std::move(definition_bytes);
+  model.parameter_bytes = std::move(contents);
   model.codes = {};
   for (int m = 0; m < def.nvar(); ++m)
     model.codes[static_cast<std::size_t>(m)] = def.codes[static_cast<std::size_t>(m)];

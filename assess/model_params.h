@@ -27,6 +27,9 @@ struct LoadedModel : engine::SampledModel {
   /// read (LoadModel; empty for a model built otherwise).
   std::string definition_sha256;
   std::string parameter_sha256;
+  /// The bytes those digests are of.
+  std::string definition_bytes;
+  std::string parameter_bytes;
 };
 
 /// Loads model `model_number` from the folder `dir`: the definition file (found

@@ -64,12 +64,22 @@ std::string RecordAgain(Program& program, Env& env) {
   return Write(program, env, [](std::string*) { return false; });
 }
 
-std::string RecordCompletedRun(Program& program, Env& env, record::Run run) {
+std::string RecordCompletedRun(Program& program, Env& env, record::Run run,
+                               const std::vector<record::InputFile>& inputs) {
+  // The in-memory record keeps each input once, by digest, as the loader
+  // reads them back.
+  std::vector<record::InputFile>& held = program.record.inputs;
+  for (const record::InputFile& input : inputs) {
+    const auto at = std::lower_bound(
+        held.begin(), held.end(), input.sha256,
+        [](const record::InputFile& f, const std::string& digest) { return f.sha256 < digest; });
+    if (at == held.end() || at->sha256 != input.sha256) held.insert(at, input);
+  }
   program.record.runs.push_back(std::move(run));
   const record::Run& added = program.record.runs.back();
   const std::vector<std::string> warnings = NewStreamWarnings(program);
   return Write(program, env, [&](std::string* err) {
-    return program.writer.RecordRun(added, program.record.state, warnings, err);
+    return program.writer.RecordRun(added, program.record.state, inputs, warnings, err);
   });
 }
 

@@ -27,8 +27,9 @@ std::string RecordAreaStart(Program& program, Env& env);
 std::string RecordAgain(Program& program, Env& env);
 
 /// Option 2: `run` appended to the in-memory record and written with the
-/// state after it.
-std::string RecordCompletedRun(Program& program, Env& env, record::Run run);
+/// state after it and the input files it read (`inputs`, kept once per digest).
+std::string RecordCompletedRun(Program& program, Env& env, record::Run run,
+                               const std::vector<record::InputFile>& inputs);
 
 /// Option 4, before the rename of the new totals file: the pending run marked
 /// added at `added_at`, the new totals amounts and count tables, and the

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "assess/area.h"
 #include "assess/area_files.h"
 #include "assess/classic_quantiles.h"
 #include "assess/model_printout.h"
+#include "assess/record_upgrade.h"
 #include "assess/results_file.h"
 #include "assess/totals_in_step.h"
 #include "assess/totals_report.h"
@@ -98,13 +100,15 @@ std::string TotalsPrintoutOf(const AreaState& area, const CountTables& counts, i
   return BuildTotalsPrintout(report, [](std::string_view) {});
 }
 
-// Rewrites `name` with `bytes` when its digest is not `digest`.
+// Rewrites `name` with the bytes `build` gives when its digest is not
+// `digest`; a file that is as the record says is not built again (the
+// printout's pages are the larger part of a resume's time).
 bool Restore(const std::string& dir, const std::string& name, const std::string& digest,
-             const std::string& bytes, std::string* line) {
+             const std::function<std::string()>& build, std::string* line) {
   const std::string path = PathIn(dir, name);
   if (FileDigest(path) == digest) return true;
   std::string cause;
-  if (!common::WriteWhole(path, bytes, &cause)) {
+  if (!common::WriteWhole(path, build(), &cause)) {
     *line = name + ": " + cause;
     return false;
   }
@@ -185,6 +189,10 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   const std::string record_name = files.record();
   if (!program.writer.Open(PathIn(dir, record_name), record_name, &err))
     return StepResult::Refused(1, err);
+  std::string upgraded;
+  if (!UpgradeRecord(program.writer, dir, area_short, record_name, held, &upgraded, &line)) {
+    return StepResult::Refused(1, line);
+  }
   common::FaultPoint("resume:before-totals");
   if (!PutTotalsInPlace(dir, files, source, &line)) return StepResult::Refused(1, line);
   // Temporaries a kill left of the area's other files go too.
@@ -203,7 +211,8 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   // The main file, as the record's area texts make it.
   const std::string main_text =
       held.area.requester + "\r\n" + held.area.area_name + "\r\n" + held.area.request_date + "\r\n";
-  if (!Restore(dir, files.main(), record::Sha256Hex(main_text), main_text, &line))
+  if (!Restore(
+          dir, files.main(), record::Sha256Hex(main_text), [&] { return main_text; }, &line))
     return StepResult::Refused(1, line);
 
   // The area as after its last change.
@@ -244,15 +253,19 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
       return StepResult::Refused(1, err);
     if (added != nullptr &&
         static_cast<long>(totals.size()) >= (iterations + 1L) * common::kRecordLength &&
-        !Restore(dir, files.printout(), printout_digest,
-                 TotalsPrintoutOf(area, counts, SettingsOf(*added).last_quantile(), totals),
-                 &line)) {
+        !Restore(
+            dir, files.printout(), printout_digest,
+            [&] {
+              return TotalsPrintoutOf(area, counts, SettingsOf(*added).last_quantile(), totals);
+            },
+            &line)) {
       return StepResult::Refused(1, line);
     }
   }
   if (last != nullptr && !held.state.model_printout_sha256.empty() &&
-      !Restore(dir, files.model_printout(last->model), held.state.model_printout_sha256,
-               ModelPrintoutOf(area, *last), &line)) {
+      !Restore(
+          dir, files.model_printout(last->model), held.state.model_printout_sha256,
+          [&] { return ModelPrintoutOf(area, *last); }, &line)) {
     return StepResult::Refused(1, line);
   }
 
@@ -284,7 +297,9 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   }
   program.record = std::move(held);
   program.record_behind = false;
-  return {};
+  StepResult done;
+  if (!upgraded.empty()) done.notes.push_back(upgraded);
+  return done;
 }
 
 }  // namespace assess

@@ -19,6 +19,7 @@
 // from its amounts. Each of these steps can be cut off and done again.
 
 #include <string>
+#include <vector>
 
 #include "assess/state.h"
 #include "assess/step_result.h"

@@ -165,7 +165,17 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   state.pending_run = run.run_id;
   state.model_printout_sha256 = record::Sha256Hex(printout);
   StepResult result;
-  result.record_problem = RecordCompletedRun(program, env, std::move(run));
+  // The files whose digests the run holds, so that the record replays it
+  // wherever it goes; a model built without its files (tests) has none.
+  std::vector<record::InputFile> inputs;
+  const std::pair<const std::string*, const std::string*> read[] = {
+      {&model.definition_sha256, &model.definition_bytes},
+      {&model.parameter_sha256, &model.parameter_bytes},
+      {&program.tntable_sha256, &program.tntable_bytes}};
+  for (const auto& [digest, contents] : read) {
+    if (!digest->empty()) inputs.push_back({*digest, *contents});
+  }
+  result.record_problem = RecordCompletedRun(program, env, std::move(run), inputs);
   common::FaultPoint("option2:after-record");
   if (!file.Commit()) {
     // The run is not completed after all: the record is written back

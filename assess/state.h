@@ -63,6 +63,8 @@ struct Program {
 
   /// SHA-256 of TNTABLE.DAT as read at start-up (each run records it).
   std::string tntable_sha256;
+  /// The bytes of TNTABLE.DAT that digest is of (each run's record keeps them).
+  std::string tntable_bytes;
   /// The lock of the area held: taken when its short name is accepted.
   AreaLock lock;
   /// The area's record as it stands after the latest change, and the writer

@@ -16,6 +16,8 @@ struct StepResult {
   std::string line;                ///< the refusal's last line
   std::vector<std::string> lines;  ///< every line of the refusal screen
   std::string record_problem;
+  /// Lines for standard error of a step that was done (a record upgraded).
+  std::vector<std::string> notes;
   /// The exit status when the refusal ends the program: 2 when it came
   /// before anything changed, 1 after.
   int status = 0;

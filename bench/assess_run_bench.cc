@@ -153,7 +153,7 @@ void BM_RecordedRun(benchmark::State& st) {
     program->area.short_name = "BENCH";
     program->area.iterations = kIterations;
     program->area.started = true;
-    program->record.area = {"BENCH", "R", "F", "12-24-2026", kIterations, "", "bench"};
+    program->record.area = {"BENCH", "R", "F", "12-24-2026", kIterations, "", "bench", ""};
     std::string err;
     if (!program->writer.Open(path, "BENCH.db", &err) ||
         !program->writer.ReplaceAll(program->record, &err)) {
@@ -316,15 +316,21 @@ void BM_ReplayWithVisitor(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_ReplayWithVisitor)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BoundAllThreads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoundAllThreads)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_SimulationLoop)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Bound)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RecordedRun)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordedRun)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WholeRun)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
     ->Arg(8)
+    ->Arg(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

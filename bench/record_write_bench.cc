@@ -1,6 +1,8 @@
 // Recording in the area's record: a completed run of 4999 iterations (the
 // run of assess_run_bench, recorded with 10 commodities as that model gives,
-// and with 20), an addition, and loading the record back as a resume does.
+// and with 20; at most 3 ms for 10), an addition, and loading the record
+// back as a resume and kestonr do (2, 20 and 50 runs, the arrays' checks
+// included; the file's bytes per amount as a counter).
 // One transaction each, synchronous=FULL, WAL, in a folder on disk (TMPDIR).
 // Real time, since the commit waits for the disk.
 
@@ -35,7 +37,7 @@ record::AreaRecord NewArea() {
   record::AreaRecord r;
   r.area = {"BENCH",      "BENCHMARK", "BENCHMARK AREA",
             "03-03-1994", kIterations, "1994-03-03T09:15:02+01:00",
-            "1.0.0"};
+            "1.0.0",      ""};
   r.area_counts = {{0, 1.0f, kIterations}};
   r.state.totals_sha256 = std::string(64, '0');
   return r;
@@ -97,7 +99,7 @@ void BM_RecordRun(benchmark::State& st) {
     }
     run.run_id = ++run_id;
     state.pending_run = run_id;
-    Check(st, writer.RecordRun(run, state, {}, &err), err);
+    Check(st, writer.RecordRun(run, state, {}, {}, &err), err);
   }
   st.counters["rows_per_s"] =
       benchmark::Counter(static_cast<double>(st.iterations()) * commodities * kIterations,
@@ -124,30 +126,37 @@ void BM_RecordAddition(benchmark::State& st) {
   }
 }
 
-// A resume's read: an area of two runs of 20 commodities and its totals.
+// A resume's or kestonr's read, the record's checks included: an area of
+// `runs` runs of 10 commodities (the benchmark model's) and its totals. The
+// file's bytes per amount kept (iteration and commodity) are a counter.
 void BM_LoadRecord(benchmark::State& st) {
+  const int runs = static_cast<int>(st.range(0));
   Folder folder;
   std::string err;
   {
     record::RecordWriter writer;
     record::AreaRecord area = NewArea();
-    area.runs = {FullRun(20), FullRun(20)};
-    area.runs[0].run_id = 1;
-    area.runs[1].run_id = 2;
-    area.totals = Amounts(20);
+    for (int r = 1; r <= runs; ++r) {
+      area.runs.push_back(FullRun(10));
+      area.runs.back().run_id = r;
+    }
+    area.totals = Amounts(10);
     Check(st, writer.Open(folder.Db(), "BENCH.db", &err), err);
     Check(st, writer.ReplaceAll(area, &err), err);
-  }
+  }  // closed: the WAL is back in the file
   for (auto _ : st) {
     record::AreaRecord loaded;
     Check(st, record::LoadRecord(folder.Db(), &loaded, &err), err);
     benchmark::DoNotOptimize(loaded);
   }
+  const double amounts = static_cast<double>(runs + 1) * 10 * kIterations;
+  st.counters["bytes_per_amount"] =
+      static_cast<double>(std::filesystem::file_size(folder.Db())) / amounts;
 }
 
 }  // namespace
 
 BENCHMARK(BM_RecordRun)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RecordAddition)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoadRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadRecord)->Arg(2)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -4,6 +4,8 @@
 // change by the record writer. Nothing here knows SQLite; kestonb fills it
 // from its program state and kestonr reads it for its reports.
 //
+// Texts are the exact bytes as typed or read, UTF-8 or not.
+//
 // Amounts are the exact 4-byte values of the results records. A commodity is
 // listed for a scope (a run, or the area totals) when its amount is non-zero
 // in at least one iteration of that scope; it then has every iteration's
@@ -17,7 +19,7 @@
 namespace record {
 
 /// The format version kept in PRAGMA user_version.
-inline constexpr int kFormatVersion = 1;
+inline constexpr int kFormatVersion = 2;
 
 /// The area's texts and size, as in the area main file.
 struct AreaInfo {
@@ -28,6 +30,7 @@ struct AreaInfo {
   int iterations = 0;
   std::string created_at;  ///< ISO 8601 local time with offset
   std::string program_version;
+  std::string tract_id;  ///< empty unless the area was given one
 
   bool operator==(const AreaInfo&) const = default;
 };
@@ -100,6 +103,15 @@ struct ResumeState {
   bool operator==(const ResumeState&) const = default;
 };
 
+/// An input file a run read (definition, parameter file, TNTABLE.DAT), kept
+/// whole under the digest that the run rows name.
+struct InputFile {
+  std::string sha256;  ///< lower-case hex of `bytes`
+  std::string bytes;
+
+  bool operator==(const InputFile&) const = default;
+};
+
 /// The whole record of one area.
 struct AreaRecord {
   AreaInfo area;
@@ -108,6 +120,9 @@ struct AreaRecord {
   std::vector<CountRow> area_counts;     ///< counts whose probability or frequency is not 0
   ResumeState state;
   std::vector<std::string> warnings;  ///< e.g. a stream overrun, in order
+  /// Each distinct input file of the runs once, by digest; runs of a record
+  /// made before inputs were kept have none.
+  std::vector<InputFile> inputs;
 
   bool operator==(const AreaRecord&) const = default;
 };

@@ -23,7 +23,9 @@ void SetError(sqlite3* db, int rc, SqlError* error) {
 bool Database::Open(const std::string& path, int flags, const char* vfs, SqlError* error) {
   Close();
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, flags, vfs);
+  // A connection stays on the thread that opened it, so SQLite's own mutexes
+  // would only cost time.
+  const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, vfs);
   if (rc != SQLITE_OK) {
     SetError(db, rc, error);
     sqlite3_close_v2(db);
@@ -33,6 +35,11 @@ bool Database::Open(const std::string& path, int flags, const char* vfs, SqlErro
   const int codes = sqlite3_extended_result_codes(db_, 1);
   if (codes != SQLITE_OK) {
     SetError(db_, codes, error);
+    Close();
+    return false;
+  }
+  // SQLite leaves the record's REFERENCES unchecked unless asked, per connection.
+  if (!Exec("PRAGMA foreign_keys = ON", error)) {
     Close();
     return false;
   }
@@ -96,6 +103,15 @@ void Statement::BindText(int index, std::string_view value) {
       sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
+void Statement::BindBlob(int index, std::string_view value) {
+  // A null pointer would bind NULL, not the empty BLOB.
+  if (value.empty()) {
+    KeepBindFailure(sqlite3_bind_zeroblob(stmt_, index, 0));
+    return;
+  }
+  KeepBindFailure(sqlite3_bind_blob64(stmt_, index, value.data(), value.size(), SQLITE_STATIC));
+}
+
 void Statement::BindNull(int index) { KeepBindFailure(sqlite3_bind_null(stmt_, index)); }
 
 bool Statement::Run(SqlError* error) {
@@ -139,6 +155,13 @@ std::string Statement::ColumnText(int column) const {
   if (text == nullptr) return std::string();
   return std::string(reinterpret_cast<const char*>(text),
                      static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+}
+
+std::string_view Statement::ColumnBlob(int column) const {
+  const void* data = sqlite3_column_blob(stmt_, column);
+  if (data == nullptr) return {};
+  return std::string_view(static_cast<const char*>(data),
+                          static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
 void Statement::Finalize() {

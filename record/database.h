@@ -29,7 +29,9 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   /// Opens `path` with sqlite3_open_v2 `flags` (and `vfs`, null for the
-  /// default). Extended result codes are switched on. false with `error`.
+  /// default), without SQLite's internal mutexes (one thread uses a
+  /// connection). Extended result codes and foreign keys are switched on.
+  /// false with `error`.
   bool Open(const std::string& path, int flags, const char* vfs, SqlError* error);
   /// Takes over an open handle (e.g. one that a test or the fuzzer made).
   void Adopt(sqlite3* db);
@@ -61,6 +63,9 @@ class Statement {
   void BindInt(int index, std::int64_t value);
   void BindDouble(int index, double value);
   void BindText(int index, std::string_view value);
+  /// The bytes are not copied: `value` must outlive the statement's next
+  /// Run or Next.
+  void BindBlob(int index, std::string_view value);
   void BindNull(int index);
 
   /// Steps a statement that returns no rows, then resets it and clears its
@@ -76,6 +81,9 @@ class Statement {
   double ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
   /// The column's text ("" for NULL).
   std::string ColumnText(int column) const;
+  /// The column's bytes as a BLOB (empty for NULL), valid until the next
+  /// step or reset.
+  std::string_view ColumnBlob(int column) const;
   const char* ColumnName(int column) const { return sqlite3_column_name(stmt_, column); }
 
  private:

@@ -10,11 +10,14 @@
 #include "common/file_open.h"
 #include "common/limits.h"
 #include "common/tables.h"
+#include "common/valid_utf8.h"
+#include "record/amount_array.h"
 #include "record/count_list.h"
 #include "record/database.h"
 #include "record/record_invariants.h"
 #include "record/schema.h"
 #include "record/schema_check.h"
+#include "record/sha256.h"
 
 namespace record {
 namespace {
@@ -99,6 +102,18 @@ class Row {
     *out = stmt_.ColumnText(col);
     return true;
   }
+  bool Blob(int col, std::string* out) const {
+    if (stmt_.ColumnType(col) != SQLITE_BLOB) return Bad(col, "is not a BLOB");
+    *out = std::string(stmt_.ColumnBlob(col));
+    return true;
+  }
+  // A typed text's exact bytes at `bytes_col`, its UTF-8 reading at `text_col`.
+  bool TypedText(int text_col, int bytes_col, std::string* out) const {
+    std::string text;
+    if (!Text(text_col, &text) || !Blob(bytes_col, out)) return false;
+    if (text != common::ValidUtf8(*out)) return Bad(text_col, "is not the reading of its bytes");
+    return true;
+  }
   // NULL reads as the empty text.
   bool OptionalText(int col, std::string* out) const {
     if (IsNull(col)) {
@@ -108,6 +123,7 @@ class Row {
     return Text(col, out);
   }
   SqlError* error() const { return e_; }
+  const Statement& statement() const { return stmt_; }
   bool Bad(int col, const std::string& what) const {
     const char* column = stmt_.ColumnName(col);
     *e_ = Damaged(std::string(table_) + "." + (column != nullptr ? column : "?") + " " + what);
@@ -153,18 +169,25 @@ bool ReadVersion(sqlite3* db, std::int64_t* version, bool* has_tables, SqlError*
   return true;
 }
 
-bool ReadArea(sqlite3* db, AreaInfo* area, SqlError* e) {
+bool ReadArea(sqlite3* db, int version, AreaInfo* area, SqlError* e) {
   int rows = 0;
-  if (!ForEachRow(db, "area",
-                  "SELECT short_name, requester, area_name, request_date, iterations, "
-                  "created_at, program_version FROM area",
-                  e, [&](const Row& row) {
-                    ++rows;
-                    return row.Text(0, &area->short_name) && row.Text(1, &area->requester) &&
-                           row.Text(2, &area->area_name) && row.Text(3, &area->request_date) &&
-                           row.Int(4, 1, kMaxIterations, &area->iterations) &&
-                           row.Text(5, &area->created_at) && row.Text(6, &area->program_version);
-                  })) {
+  const char* sql = version == 1
+                        ? "SELECT short_name, requester, area_name, request_date, iterations, "
+                          "created_at, program_version FROM area"
+                        : "SELECT short_name, requester, area_name, request_date, iterations, "
+                          "created_at, program_version, tract_id, requester_bytes, "
+                          "area_name_bytes FROM area";
+  if (!ForEachRow(db, "area", sql, e, [&](const Row& row) {
+        ++rows;
+        const bool texts = version == 1
+                               ? row.Text(1, &area->requester) && row.Text(2, &area->area_name)
+                               : row.TypedText(1, 8, &area->requester) &&
+                                     row.TypedText(2, 9, &area->area_name) &&
+                                     row.Text(7, &area->tract_id);
+        return texts && row.Text(0, &area->short_name) && row.Text(3, &area->request_date) &&
+               row.Int(4, 1, kMaxIterations, &area->iterations) && row.Text(5, &area->created_at) &&
+               row.Text(6, &area->program_version);
+      })) {
     return false;
   }
   if (rows != 1) {
@@ -189,36 +212,38 @@ bool ReadQuantiles(const Row& row, int col, std::vector<int>* quantiles) {
   return true;
 }
 
-bool ReadRuns(sqlite3* db, std::vector<Run>* runs, std::map<std::int64_t, std::size_t>* index,
-              SqlError* e) {
-  return ForEachRow(
-      db, "run",
-      "SELECT run_id, model, model_title, definition_sha256, parameter_file, parameter_sha256, "
-      "tntable_sha256, quantiles, p0, seed_state, end_state, draws, total_deposits, started_at, "
-      "finished_at, printout, added_at FROM run ORDER BY run_id",
-      e, [&](const Row& row) {
-        Run run;
-        if (!row.Int(0, 1, INT32_MAX, &run.run_id)) return false;
-        if (!runs->empty() && run.run_id <= runs->back().run_id) {
-          return row.Bad(0, std::to_string(run.run_id) + " appears twice");
-        }
-        std::string added;
-        const bool ok = row.Int(1, 1, kMaxInt16, &run.model) && row.Text(2, &run.model_title) &&
-                        row.Text(3, &run.definition_sha256) && row.Text(4, &run.parameter_file) &&
-                        row.Text(5, &run.parameter_sha256) && row.Text(6, &run.tntable_sha256) &&
-                        ReadQuantiles(row, 7, &run.quantiles) && row.OptionalReal(8, &run.p0) &&
-                        row.Int(9, 0, kMaxState, &run.seed_state) &&
-                        row.Int(10, 0, kMaxState, &run.end_state) &&
-                        row.Int(11, 0, INT64_MAX, &run.draws) &&
-                        row.Real(12, &run.total_deposits) && row.Text(13, &run.started_at) &&
-                        row.Text(14, &run.finished_at) && row.Text(15, &run.printout) &&
-                        (row.IsNull(16) || row.Text(16, &added));
-        if (!ok) return false;
-        if (!row.IsNull(16)) run.added_at = added;
-        (*index)[run.run_id] = runs->size();
-        runs->push_back(std::move(run));
-        return true;
-      });
+bool ReadRuns(sqlite3* db, int version, std::vector<Run>* runs,
+              std::map<std::int64_t, std::size_t>* index, SqlError* e) {
+  const std::string sql =
+      std::string(
+          "SELECT run_id, model, model_title, definition_sha256, parameter_file, "
+          "parameter_sha256, tntable_sha256, quantiles, p0, seed_state, end_state, draws, "
+          "total_deposits, started_at, finished_at, printout, added_at") +
+      (version == 1 ? "" : ", model_title_bytes") + " FROM run ORDER BY run_id";
+  return ForEachRow(db, "run", sql, e, [&](const Row& row) {
+    Run run;
+    if (!row.Int(0, 1, INT32_MAX, &run.run_id)) return false;
+    if (!runs->empty() && run.run_id <= runs->back().run_id) {
+      return row.Bad(0, std::to_string(run.run_id) + " appears twice");
+    }
+    std::string added;
+    const bool title =
+        version == 1 ? row.Text(2, &run.model_title) : row.TypedText(2, 17, &run.model_title);
+    const bool ok = title && row.Int(1, 1, kMaxInt16, &run.model) &&
+                    row.Text(3, &run.definition_sha256) && row.Text(4, &run.parameter_file) &&
+                    row.Text(5, &run.parameter_sha256) && row.Text(6, &run.tntable_sha256) &&
+                    ReadQuantiles(row, 7, &run.quantiles) && row.OptionalReal(8, &run.p0) &&
+                    row.Int(9, 0, kMaxState, &run.seed_state) &&
+                    row.Int(10, 0, kMaxState, &run.end_state) &&
+                    row.Int(11, 0, INT64_MAX, &run.draws) && row.Real(12, &run.total_deposits) &&
+                    row.Text(13, &run.started_at) && row.Text(14, &run.finished_at) &&
+                    row.Text(15, &run.printout) && (row.IsNull(16) || row.Text(16, &added));
+    if (!ok) return false;
+    if (!row.IsNull(16)) run.added_at = added;
+    (*index)[run.run_id] = runs->size();
+    runs->push_back(std::move(run));
+    return true;
+  });
 }
 
 bool ReadRunCounts(sqlite3* db, int iterations, std::vector<Run>* runs,
@@ -329,6 +354,109 @@ bool ReadTotals(sqlite3* db, int iterations, std::vector<CommodityAmounts>* tota
          gather.Complete(*totals, e);
 }
 
+// One commodity's array row: the commodity at `col`, then the element type
+// and size, n, the figures and the BLOB.
+bool ReadArray(const Row& row, int col, int iterations, CommodityAmounts* column) {
+  std::string type, why;
+  std::int64_t size = 0, n = 0, zeros = 0;
+  float min = 0.0f, max = 0.0f;
+  const int type_col = col + 1, size_col = col + 2, n_col = col + 3, sum_col = col + 4,
+            zeros_col = col + 5, min_col = col + 6, max_col = col + 7, bytes_col = col + 8;
+  if (!row.Int(col, 1, common::kCommodities, &column->code) || !row.Text(type_col, &type) ||
+      !row.Int(size_col, 0, INT32_MAX, &size) || !row.Int(n_col, 0, INT32_MAX, &n) ||
+      !row.Int(zeros_col, 0, INT32_MAX, &zeros) || !row.Real(min_col, &min) ||
+      !row.Real(max_col, &max)) {
+    return false;
+  }
+  if (type != kAmountElement || size != kAmountElementSize) {
+    return row.Bad(type_col, "is not 4-byte reals");
+  }
+  if (n != iterations) return row.Bad(n_col, "is not the area's iteration count");
+  const Statement& stmt = row.statement();
+  if (stmt.ColumnType(bytes_col) != SQLITE_BLOB) return row.Bad(bytes_col, "is not a BLOB");
+  if (!DecodeAmounts(stmt.ColumnBlob(bytes_col), n, &column->amounts, &why)) {
+    return row.Bad(bytes_col, why);
+  }
+  const ArrayFigures f = FiguresOf(column->amounts);
+  if (stmt.ColumnType(sum_col) != SQLITE_FLOAT || stmt.ColumnDouble(sum_col) != f.sum) {
+    return row.Bad(sum_col, "is not the sum of the amounts");
+  }
+  if (zeros != f.zeros) return row.Bad(zeros_col, "is not the count of zero amounts");
+  if (min != f.min) return row.Bad(min_col, "is not the least amount");
+  if (max != f.max) return row.Bad(max_col, "is not the greatest amount");
+  return true;
+}
+
+constexpr std::string_view kArrayColumns =
+    "commodity, element_type, element_size, n, amount_sum, zero_count, amount_min, amount_max, "
+    "amounts";
+
+bool ReadRunArrays(sqlite3* db, int iterations, std::vector<Run>* runs,
+                   const std::map<std::int64_t, std::size_t>& index, SqlError* e) {
+  return ForEachRow(db, "run_amount",
+                    "SELECT run_id, " + std::string(kArrayColumns) +
+                        " FROM run_amount ORDER BY run_id, commodity",
+                    e, [&](const Row& row) {
+                      std::int64_t run_id = 0;
+                      if (!row.Int(0, 1, INT32_MAX, &run_id)) return false;
+                      const auto it = index.find(run_id);
+                      if (it == index.end()) {
+                        return row.Bad(0, std::to_string(run_id) + " is not a run");
+                      }
+                      CommodityAmounts column;
+                      if (!ReadArray(row, 1, iterations, &column)) return false;
+                      std::vector<CommodityAmounts>& columns = (*runs)[it->second].amounts;
+                      if (!columns.empty() && columns.back().code >= column.code) {
+                        return row.Bad(1, std::to_string(column.code) + " appears twice");
+                      }
+                      columns.push_back(std::move(column));
+                      return true;
+                    });
+}
+
+bool ReadTotalArrays(sqlite3* db, int iterations, std::vector<CommodityAmounts>* totals,
+                     SqlError* e) {
+  return ForEachRow(
+      db, "totals_amount",
+      "SELECT " + std::string(kArrayColumns) + " FROM totals_amount ORDER BY commodity", e,
+      [&](const Row& row) {
+        CommodityAmounts column;
+        if (!ReadArray(row, 0, iterations, &column)) return false;
+        totals->push_back(std::move(column));
+        return true;
+      });
+}
+
+bool IsDigest(std::string_view text) {
+  if (text.size() != 64) return false;
+  for (char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+// A stored input is believed only when its bytes have the digest it is kept under.
+bool ReadInputs(sqlite3* db, std::vector<InputFile>* inputs, SqlError* e) {
+  return ForEachRow(db, "input_file", "SELECT sha256, size, bytes FROM input_file ORDER BY sha256",
+                    e, [&](const Row& row) {
+                      InputFile input;
+                      std::int64_t size = 0;
+                      if (!row.Text(0, &input.sha256) || !row.Int(1, 0, INT64_MAX, &size) ||
+                          !row.Blob(2, &input.bytes)) {
+                        return false;
+                      }
+                      if (!IsDigest(input.sha256)) return row.Bad(0, "is not a SHA-256 digest");
+                      if (static_cast<std::uint64_t>(size) != input.bytes.size()) {
+                        return row.Bad(1, "is not the length of the bytes");
+                      }
+                      if (Sha256Hex(input.bytes) != input.sha256) {
+                        return row.Bad(2, "do not have the digest they are kept under");
+                      }
+                      inputs->push_back(std::move(input));
+                      return true;
+                    });
+}
+
 bool ReadAreaCounts(sqlite3* db, int iterations, std::vector<CountRow>* counts, SqlError* e) {
   return ForEachRow(
       db, "area_count", "SELECT deposits, probability, frequency FROM area_count ORDER BY deposits",
@@ -407,6 +535,24 @@ bool ReadWarnings(sqlite3* db, std::vector<std::string>* warnings, SqlError* e) 
                     });
 }
 
+// Every REFERENCES of the format holds: a writer, whose connection enforces
+// them, would otherwise fail later on a record that loaded.
+bool CheckReferences(sqlite3* db, SqlError* e) {
+  Statement stmt;
+  if (!stmt.Prepare(db, "PRAGMA main.foreign_key_check", e)) return false;
+  switch (stmt.Next(e)) {
+    case Statement::Step::kError:
+      return false;
+    case Statement::Step::kDone:
+      return true;
+    case Statement::Step::kRow:
+      break;
+  }
+  *e = Damaged("a row of " + stmt.ColumnText(0) + " refers to a row of " + stmt.ColumnText(2) +
+               " that is not there");
+  return false;
+}
+
 // The reads of one load see one committed state of the file.
 class ReadTransaction {
  public:
@@ -448,17 +594,24 @@ Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
   bool has_tables = false;
   if (!txn.Begin(e) || !ReadVersion(db, version, &has_tables, e)) return Outcome::kRefused;
   if (*version == 0 && !has_tables) return Outcome::kNoRecord;
-  if (*version != kFormatVersion) return Outcome::kRefused;
+  if (*version != 1 && *version != kFormatVersion) return Outcome::kRefused;
+  const int v = static_cast<int>(*version);
   AreaRecord record;
   std::map<std::int64_t, std::size_t> index;
-  if (!CheckSchema(db, SchemaText(), e) || !ReadArea(db, &record.area, e)) {
+  if (!CheckSchema(db, SchemaText(v), e) || !ReadArea(db, v, &record.area, e)) {
     return Outcome::kRefused;
   }
   const int n = record.area.iterations;
-  if (!ReadRuns(db, &record.runs, &index, e) || !ReadRunCounts(db, n, &record.runs, index, e) ||
-      !ReadRunAmounts(db, n, &record.runs, index, e) || !ReadTotals(db, n, &record.totals, e) ||
-      !ReadAreaCounts(db, n, &record.area_counts, e) || !ReadState(db, index, &record.state, e) ||
-      !ReadWarnings(db, &record.warnings, e)) {
+  if (!ReadRuns(db, v, &record.runs, &index, e) || !ReadRunCounts(db, n, &record.runs, index, e)) {
+    return Outcome::kRefused;
+  }
+  const bool amounts =
+      v == 1 ? ReadRunAmounts(db, n, &record.runs, index, e) && ReadTotals(db, n, &record.totals, e)
+             : ReadRunArrays(db, n, &record.runs, index, e) &&
+                   ReadTotalArrays(db, n, &record.totals, e) && ReadInputs(db, &record.inputs, e);
+  if (!amounts || !ReadAreaCounts(db, n, &record.area_counts, e) ||
+      !ReadState(db, index, &record.state, e) || !ReadWarnings(db, &record.warnings, e) ||
+      !CheckReferences(db, e)) {
     return Outcome::kRefused;
   }
   std::string rule;
@@ -484,7 +637,7 @@ bool ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::s
     case Outcome::kRefused:
       break;
   }
-  if (e.code == SQLITE_OK && version != kFormatVersion) {
+  if (e.code == SQLITE_OK && version != 1 && version != kFormatVersion) {
     *err = name + ": FORMAT VERSION " + std::to_string(version) + " IS NOT SUPPORTED";
   } else {
     *err = RefusalLine(name, e);

@@ -57,8 +57,8 @@ TEST_F(RecordLoaderTest, FoundWithoutRegardToCaseWhenTheExactNameIsMissing) {
 
 TEST_F(RecordLoaderTest, OtherFormatVersionsAreRefused) {
   WriteSample();
-  ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 2");
-  EXPECT_EQ("TRACT4.db: FORMAT VERSION 2 IS NOT SUPPORTED", Refusal());
+  ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 3");  // newer than the program
+  EXPECT_EQ("TRACT4.db: FORMAT VERSION 3 IS NOT SUPPORTED", Refusal());
   ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 0");  // tables, but not ours
   EXPECT_EQ("TRACT4.db: FORMAT VERSION 0 IS NOT SUPPORTED", Refusal());
 }
@@ -89,8 +89,11 @@ TEST_F(RecordLoaderTest, ContentsOutsideTheFormatAreDamaged) {
       {"DROP TABLE warning", "no such table: warning"},
       {"INSERT INTO area SELECT * FROM area", "the area table has 2 rows, not 1"},
       {"DELETE FROM resume_state", "the resume_state table has 0 rows, not 1"},
-      {"UPDATE area SET iterations = 5000", "area.iterations 5000 is out of range"},
-      {"UPDATE run SET quantiles = '[1,3' WHERE run_id = 1",
+      // The schema's own checks refuse these writes; a file made elsewhere
+      // need not have kept them.
+      {"PRAGMA ignore_check_constraints = ON; UPDATE area SET iterations = 5000",
+       "area.iterations 5000 is out of range"},
+      {"PRAGMA ignore_check_constraints = ON; UPDATE run SET quantiles = '[1,3' WHERE run_id = 1",
        "run.quantiles is not a list of counts"},
       {"UPDATE run SET quantiles = '[1,3,8,9]' WHERE run_id = 1",
        "run.quantiles does not hold 3, 5 or 9 counts"},
@@ -99,23 +102,58 @@ TEST_F(RecordLoaderTest, ContentsOutsideTheFormatAreDamaged) {
       {"UPDATE run SET seed_state = 2147483647 WHERE run_id = 1",
        "run.seed_state 2147483647 is out of range"},
       {"UPDATE run SET p0 = 0.1 WHERE run_id = 2", "run.p0 is not a 4-byte real"},
-      {"UPDATE run_amount SET amount = 1e300 WHERE run_id = 2 AND iteration = 2",
-       "run_amount.amount is not a 4-byte real"},
-      {"DELETE FROM run_amount WHERE run_id = 1 AND commodity = 19 AND iteration = 2",
-       "run_amount.iteration of commodity 19 skips or repeats an iteration"},
-      {"DELETE FROM run_amount WHERE run_id = 1 AND commodity = 19 AND iteration = 3",
-       "run_amount lacks iterations of commodity 19"},
-      {"DELETE FROM totals_amount WHERE commodity = 19 AND iteration = 3",
-       "totals_amount lacks iterations of commodity 19"},
+      // A typed text and its bytes; the UTF-8 reading of "\xC9" is U+FFFD.
+      {"UPDATE area SET requester = 'SOMEONE ELSE'",
+       "area.requester is not the reading of its bytes"},
+      {"UPDATE run SET model_title_bytes = X'C9' WHERE run_id = 2",
+       "run.model_title is not the reading of its bytes"},
+      // Amount arrays (1.0f is 3F800000, -1.0f BF800000, a NaN 7FC00000).
+      {"PRAGMA ignore_check_constraints = ON; "
+       "UPDATE run_amount SET amounts = zeroblob(10) WHERE run_id = 1 AND commodity = 19",
+       "run_amount.amounts holds 10 bytes for 3 amounts"},
+      {"UPDATE run_amount SET n = 2, amounts = zeroblob(8) WHERE run_id = 1 AND commodity = 19",
+       "run_amount.n is not the area's iteration count"},
+      {"UPDATE run_amount SET amounts = X'0000803F000080BF0000803F' WHERE run_id = 2",
+       "run_amount.amounts amount 2 is negative"},
+      {"UPDATE totals_amount SET amounts = X'0000C07F0000803F0000803F' WHERE commodity = 1",
+       "totals_amount.amounts amount 1 is not finite"},
+      {"UPDATE run_amount SET amount_sum = amount_sum + 1 WHERE run_id = 1 AND commodity = 19",
+       "run_amount.amount_sum is not the sum of the amounts"},
+      {"UPDATE run_amount SET zero_count = 0 WHERE run_id = 2",
+       "run_amount.zero_count is not the count of zero amounts"},
+      {"UPDATE run_amount SET amount_min = 1 WHERE run_id = 2",
+       "run_amount.amount_min is not the least amount"},
+      {"UPDATE totals_amount SET amount_max = 2 WHERE commodity = 1",
+       "totals_amount.amount_max is not the greatest amount"},
+      {"PRAGMA ignore_check_constraints = ON; UPDATE run_amount SET element_type = 'i4'",
+       "run_amount.element_type is not 4-byte reals"},
       {"UPDATE run_amount SET commodity = 47 WHERE run_id = 2",
        "run_amount.commodity 47 is out of range"},
       {"UPDATE run_amount SET run_id = 3 WHERE run_id = 2", "run_amount.run_id 3 is not a run"},
+      // Without the key a commodity could come twice: the keyless table is
+      // not the format's.
+      {"CREATE TABLE copy AS SELECT * FROM run_amount; DROP TABLE run_amount; "
+       "CREATE TABLE run_amount AS SELECT * FROM copy; INSERT INTO run_amount "
+       "SELECT * FROM copy WHERE run_id = 2",
+       "table run_amount is not as its format version defines it"},
+      // Stored inputs (the digest of "ABC" is b5d4...df78).
+      {"UPDATE input_file SET bytes = X'414244'",
+       "input_file.bytes do not have the digest they are kept under"},
+      {"UPDATE input_file SET sha256 = upper(sha256)", "input_file.sha256 is not a SHA-256 digest"},
+      {"PRAGMA ignore_check_constraints = ON; UPDATE input_file SET size = 4",
+       "input_file.size is not the length of the bytes"},
       {"DELETE FROM run_count WHERE run_id = 1 AND deposits = 4",
        "run_count.deposits of run 1 skips or repeats a count"},
       {"UPDATE run_count SET frequency = 4 WHERE run_id = 1 AND deposits = 2",
        "run_count.frequency 4 is out of range"},
       {"UPDATE area_count SET deposits = 500 WHERE deposits = 5",
        "area_count.deposits 500 is out of range"},
+      // The amounts of a commodity the record does not list.
+      {"DELETE FROM commodity WHERE code = 19",
+       "a row of run_amount refers to a row of commodity that is not there"},
+      {"DELETE FROM run_amount WHERE run_id = 1 AND commodity = 1; "
+       "DELETE FROM commodity WHERE code = 1",
+       "a row of totals_amount refers to a row of commodity that is not there"},
       {"UPDATE resume_state SET pending_run = 9", "resume_state.pending_run 9 is not a run"},
       {"UPDATE resume_state SET stream = 8", "resume_state.stream 8 is out of range"},
       {"UPDATE resume_state SET stream = NULL", "resume_state.stream is not a whole number"},
@@ -142,7 +180,7 @@ TEST_F(RecordLoaderTest, SchemaOtherThanTheFormatsIsDamaged) {
       {"CREATE VIEW extra AS SELECT 1", "unexpected view: extra"},
       {"DROP TABLE warning; CREATE VIRTUAL TABLE warning USING fts5(message)",
        "no such column: warning_id"},
-      {"CREATE INDEX by_amount ON run_amount(amount)", "unexpected index: by_amount"},
+      {"CREATE INDEX by_amount ON run_amount(amount_sum)", "unexpected index: by_amount"},
       {"CREATE INDEX by_title ON run(lower(model_title))", "unexpected index: by_title"},
       {"CREATE TABLE notes (text TEXT)", "unexpected table: notes"},
       {"DROP TABLE warning; CREATE TABLE warning (warning_id INTEGER PRIMARY KEY, "
@@ -214,17 +252,26 @@ TEST_F(RecordLoaderTest, RecordsThatBreakARuleAreDamaged) {
       {"UPDATE resume_state SET pending_run = 1", "resume_state.pending_run 1 is added already"},
       {"UPDATE run SET added_at = '1994-03-03T09:19:00+01:00' WHERE run_id = 2",
        "resume_state.pending_run 2 is added already"},
-      {"UPDATE totals_amount SET amount = 3250001.0 WHERE commodity = 19 AND iteration = 3",
+      // Amounts 1e6, 0, 3250001 (3250001.0f is 4A465D44) with their figures.
+      {"UPDATE totals_amount SET amounts = X'0024744900000000445D464A', amount_sum = 4250001.0, "
+       "amount_max = 3250001.0 WHERE commodity = 19",
        "totals_amount of commodity 19 at iteration 3 is not the sum of the added runs"},
-      // Run 2 is not added: its commodity 5 is in no total.
-      {"INSERT INTO totals_amount VALUES (1, 5, 0.0), (2, 5, 7.75), (3, 5, 0.0)",
+      // Run 2 is not added: its commodity 5 (0, 7.75, 0; 7.75f is 40F80000)
+      // is in no total.
+      {"INSERT INTO totals_amount VALUES (5, 'f4', 4, 3, 7.75, 2, 0.0, 7.75, "
+       "X'000000000000F84000000000')",
        "totals_amount of commodity 5 at iteration 2 is not the sum of the added runs"},
       {"DELETE FROM totals_amount WHERE commodity = 1",
        "totals_amount of commodity 1 at iteration 1 is not the sum of the added runs"},
-      {"UPDATE area SET requester = replace(hex(zeroblob(128)), '0', 'J')",
+      // A typed text and its bytes changed together.
+      {"UPDATE area SET requester = replace(hex(zeroblob(128)), '0', 'J'), "
+       "requester_bytes = CAST(replace(hex(zeroblob(128)), '0', 'J') AS BLOB)",
        "area.requester is longer than 255 bytes"},
-      {"UPDATE run SET model_title = 'CU' || char(10) || 'echo PWNED' WHERE run_id = 1",
+      {"UPDATE run SET model_title = 'CU' || char(10) || 'echo PWNED', "
+       "model_title_bytes = CAST('CU' || char(10) || 'echo PWNED' AS BLOB) WHERE run_id = 1",
        "run.model_title of run 1 holds a CR, LF or NUL byte"},
+      {"UPDATE area SET tract_id = 'T4' || char(13) || 'X'",
+       "area.tract_id holds a CR, LF or NUL byte"},
       {"UPDATE run SET printout = 'TRACT4.7' || char(13) WHERE run_id = 2",
        "run.printout of run 2 holds a CR, LF or NUL byte"},
       {"UPDATE warning SET message = 'FIRST' || char(0) || 'X' WHERE warning_id = 1",
@@ -252,13 +299,19 @@ TEST_F(RecordLoaderTest, RecordsThatBreakARuleAreDamaged) {
        "run.total_deposits of run 1 is not the deposits of its counts"},
       {"UPDATE run SET draws = 150 WHERE run_id = 1",
        "run.draws of run 1 is not the draws of its counts"},
-      {"UPDATE run_amount SET amount = -7.75 WHERE run_id = 2 AND iteration = 2",
+      // Run 2's amounts of commodity 5 become 0, x, 0, their figures kept
+      // consistent. -7.75f is C0F80000; the array refuses it before the rule.
+      {"UPDATE run_amount SET amounts = X'000000000000F8C000000000', amount_sum = -7.75, "
+       "amount_min = -7.75, amount_max = 0.0 WHERE run_id = 2",
+       "run_amount.amounts amount 2 is negative"},
+      // 2^127 (7F000000): the smallest magnitude a results record cannot hold.
+      {"UPDATE run_amount SET amounts = X'000000000000007F00000000', "
+       "amount_sum = 1.7014118346046923e38, amount_max = 1.7014118346046923e38 WHERE run_id = 2",
        "run_amount.amount of commodity 5 of run 2 is not an amount of a results record"},
-      // 2^127: the smallest magnitude a results record cannot hold.
-      {"UPDATE run_amount SET amount = 1.7014118346046923e38 WHERE run_id = 2 AND iteration = 2",
-       "run_amount.amount of commodity 5 of run 2 is not an amount of a results record"},
-      // 2^-140: a value below 2^-126 reads back from a results record as 0.
-      {"UPDATE run_amount SET amount = 7.174648137343064e-43 WHERE run_id = 2 AND iteration = 2",
+      // 2^-140 (00000200): a value below 2^-126 reads back from a results
+      // record as 0.
+      {"UPDATE run_amount SET amounts = X'000000000002000000000000', "
+       "amount_sum = 7.174648137343064e-43, amount_max = 7.174648137343064e-43 WHERE run_id = 2",
        "run_amount.amount of commodity 5 of run 2 is not an amount of a results record"},
       {"UPDATE area_count SET probability = -0.5 WHERE deposits = 2",
        "area_count.probability is outside 0 to 1"},
@@ -281,10 +334,15 @@ TEST_F(RecordLoaderTest, RecordsThatBreakARuleAreDamaged) {
 // pending run.
 TEST_F(RecordLoaderTest, RecordsAtTheEdgesOfTheRulesLoad) {
   const char* edits[] = {
-      "UPDATE area SET requester = replace(hex(zeroblob(127)), '0', 'J') || 'J'",
+      "UPDATE area SET requester = replace(hex(zeroblob(127)), '0', 'J') || 'J', "
+      "requester_bytes = CAST(replace(hex(zeroblob(127)), '0', 'J') || 'J' AS BLOB)",
       "UPDATE run_count SET probability = 1.0000001192092896 WHERE run_id = 2 AND deposits = 3",
-      "UPDATE run_amount SET amount = 1.1754943508222875e-38 WHERE run_id = 2 AND iteration = 2",
-      "UPDATE run_amount SET amount = 1.7014117331926443e38 WHERE run_id = 2 AND iteration = 2",
+      // Run 2's amounts of commodity 5 become 0, x, 0 with x 2^-126 (00800000)
+      // and (2 - 2^-23) x 2^126 (7EFFFFFF).
+      "UPDATE run_amount SET amounts = X'000000000000800000000000', "
+      "amount_sum = 1.1754943508222875e-38, amount_max = 1.1754943508222875e-38 WHERE run_id = 2",
+      "UPDATE run_amount SET amounts = X'00000000FFFFFF7E00000000', "
+      "amount_sum = 1.7014117331926443e38, amount_max = 1.7014117331926443e38 WHERE run_id = 2",
       "UPDATE resume_state SET pending_run = NULL",
   };
   for (const char* sql : edits) {
@@ -293,6 +351,62 @@ TEST_F(RecordLoaderTest, RecordsAtTheEdgesOfTheRulesLoad) {
     AreaRecord record;
     std::string err;
     EXPECT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << sql << ": " << err;
+    ::unlink(dir_.File("TRACT4.db").c_str());
+  }
+}
+
+// A record of format 1 (amounts one row per iteration), as an earlier
+// kestonb wrote it: it loads, and its own schema and the rules of every
+// record still hold it. Figures of the file read with the sqlite3 shell: 25
+// iterations; run 1 (model 17) added, run 2 (model 28) pending; commodity 2
+// of run 1 and of the totals is 0, 50836060, 331153.78125 at iterations 1-3.
+TEST_F(RecordLoaderTest, AFormat1RecordIsCheckedByItsOwnRulesAndLoads) {
+  const auto copy_fixture = [&] {
+    dir_.CopyIn(support::SourcePath("tests/testdata/record_v1/OLDFMT.db"), "TRACT4.db");
+  };
+  copy_fixture();
+  AreaRecord record;
+  std::string err;
+  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << err;
+  EXPECT_EQ("RECORD FORMAT 1 FIXTURE", record.area.requester);
+  EXPECT_EQ(25, record.area.iterations);
+  ASSERT_EQ(2u, record.runs.size());
+  ASSERT_FALSE(record.runs[0].amounts.empty());
+  EXPECT_EQ(2, record.runs[0].amounts[0].code);
+  EXPECT_EQ(50836060.0f, record.runs[0].amounts[0].amounts[1]);
+  ::unlink(dir_.File("TRACT4.db").c_str());
+
+  struct Case {
+    const char* sql;
+    const char* cause;
+  };
+  const Case cases[] = {
+      // Format 2's columns and tables are not format 1's.
+      {"ALTER TABLE run_amount ADD COLUMN n INTEGER", "unexpected column: run_amount.n"},
+      {"CREATE TABLE input_file (sha256 TEXT PRIMARY KEY NOT NULL, size INTEGER NOT NULL, "
+       "bytes BLOB NOT NULL, CHECK (length(bytes) = size)) STRICT",
+       "unexpected table: input_file"},
+      {"DELETE FROM run_amount WHERE run_id = 1 AND commodity = 2 AND iteration = 25",
+       "run_amount lacks iterations of commodity 2"},
+      {"UPDATE totals_amount SET amount = 0.1 WHERE commodity = 2 AND iteration = 1",
+       "totals_amount.amount is not a 4-byte real"},
+      {"UPDATE totals_amount SET amount = 0.5 WHERE commodity = 2 AND iteration = 2",
+       "totals_amount of commodity 2 at iteration 2 is not the sum of the added runs"},
+      {"UPDATE run_amount SET amount = -1.0 WHERE run_id = 2 AND commodity = 2 AND iteration = 1",
+       "run_amount.amount of commodity 2 of run 2 is not an amount of a results record"},
+      // 2^127
+      {"UPDATE run_amount SET amount = 1.7014118346046923e38 "
+       "WHERE run_id = 2 AND commodity = 2 AND iteration = 1",
+       "run_amount.amount of commodity 2 of run 2 is not an amount of a results record"},
+      // A format 1 text has no bytes beside it; the rules of texts still hold.
+      {"UPDATE area SET requester = replace(hex(zeroblob(128)), '0', 'J')",
+       "area.requester is longer than 255 bytes"},
+      {"UPDATE resume_state SET pending_run = 1", "resume_state.pending_run 1 is added already"},
+  };
+  for (const Case& c : cases) {
+    copy_fixture();
+    ExecSql(dir_.File("TRACT4.db"), c.sql);
+    EXPECT_EQ(std::string("TRACT4.db: DAMAGED (") + c.cause + ")", Refusal()) << c.sql;
     ::unlink(dir_.File("TRACT4.db").c_str());
   }
 }

@@ -47,12 +47,24 @@ std::vector<std::string> Shell(const support::TempDir& dir, const std::string& d
   return lines;
 }
 
+// SHA-256 of "17 CU\n", "PAR\n\n" and "Z=0.5\n" (Python's hashlib).
+constexpr const char* kDefDigest =
+    "d9a9334b42bb0fc09a9e20c9215de20b58940cf799daed7787060dd08022b78f";
+constexpr const char* kParDigest =
+    "691f7f62a27c788652b26edd3337c7417fea892e41871b4a0daa83a30c51247c";
+constexpr const char* kTableDigest =
+    "dd7164f7fa4dcd6a42f1aa164500e23533a79dc2de264059069aad1b51ffa258";
+
 TEST(RecordQueries, TheDocumentedExamplesAnswerAsDescribed) {
   support::TempDir dir;
   AreaRecord r = SampleRecord();
   r.runs[0].model = 17;
   r.runs[0].printout = "TRACT4.17";
   r.runs[1].amounts = {{2, {0.5f, 0.0f, 1.25f}}, {5, {0.0f, 7.75f, 0.0f}}};
+  r.runs[0].definition_sha256 = kDefDigest;
+  r.runs[0].parameter_sha256 = kParDigest;
+  r.runs[0].tntable_sha256 = kTableDigest;
+  r.inputs = {{kTableDigest, "Z=0.5\n"}, {kDefDigest, "17 CU\n"}, {kParDigest, "PAR\n\n"}};
   RecordWriter writer;
   std::string err;
   const std::string db = dir.File("TRACT4.db");
@@ -66,18 +78,23 @@ TEST(RecordQueries, TheDocumentedExamplesAnswerAsDescribed) {
     const char* sql;
     std::vector<std::string> rows;
   };
-  const std::string a(64, 'a'), b(64, 'b'), c(64, 'c');
+  const std::string a = kDefDigest, b = kParDigest, c = kTableDigest;
   const Example examples[] = {
-      {"SELECT a.iteration, a.amount\n"
-       "  FROM run_amount AS a JOIN commodity AS c ON c.code = a.commodity\n"
-       " WHERE a.run_id = (SELECT max(run_id) FROM run) AND c.name = 'COPPER'\n"
-       " ORDER BY a.iteration;\n",
-       {"1|0.5", "2|0.0", "3|1.25"}},
-      {"SELECT c.name, avg(t.amount) AS mean\n"
+      // Means: (0.1f + 2.5) / 3 and (1e6 + 3.25e6) / 3 in double, as the
+      // shell prints them (15 significant digits).
+      {"SELECT c.name, t.amount_sum / t.n AS mean, c.unit\n"
        "  FROM totals_amount AS t JOIN commodity AS c ON c.code = t.commodity\n"
-       " GROUP BY t.commodity\n"
        " ORDER BY t.commodity;\n",
-       {"CHROMIUM|0.866666667163372", "TONNES|1416666.66666667"}},
+       {"CHROMIUM|0.866666667163372|metric tons", "TONNES|1416666.66666667|metric tons"}},
+      // Run 2's copper is 0.5, 0, 1.25: one zero in three.
+      {"SELECT a.zero_count * 1.0 / a.n AS p_none, a.amount_max\n"
+       "  FROM run_amount AS a JOIN commodity AS c ON c.code = a.commodity\n"
+       " WHERE a.run_id = (SELECT max(run_id) FROM run) AND c.name = 'COPPER';\n",
+       {"0.333333333333333|1.25"}},
+      {"SELECT hex(substr(a.amounts, 4 * (3 - 1) + 1, 4))\n"
+       "  FROM run_amount AS a JOIN commodity AS c ON c.code = a.commodity\n"
+       " WHERE a.run_id = (SELECT max(run_id) FROM run) AND c.name = 'COPPER';\n",
+       {"0000A03F"}},
       {"SELECT run_id, model, model_title, finished_at FROM run WHERE added_at IS NULL;\n",
        {"2|7|MASSIVE SULFIDE|1994-03-03T09:18:01+01:00"}},
       {"SELECT run.run_id, q.key + 1 AS position, q.value AS deposits\n"
@@ -89,6 +106,14 @@ TEST(RecordQueries, TheDocumentedExamplesAnswerAsDescribed) {
        "tntable_sha256\n"
        "  FROM run WHERE printout = 'TRACT4.17' ORDER BY run_id DESC LIMIT 1;\n",
        {"17|[1,3,8]||12345|" + a + "|" + b + "|" + c}},
+      // The inputs of run 1: the three files' bytes, digests by Python's hashlib.
+      {"SELECT f.sha256, f.size\n"
+       "  FROM run AS r JOIN input_file AS f\n"
+       "    ON f.sha256 IN (r.definition_sha256, r.parameter_sha256, r.tntable_sha256)\n"
+       " WHERE r.run_id = 1\n"
+       " ORDER BY f.sha256;\n",
+       {std::string(kParDigest) + "|5", std::string(kDefDigest) + "|6",
+        std::string(kTableDigest) + "|6"}},
   };
   for (const Example& example : examples) {
     EXPECT_NE(std::string::npos, guide.find(example.sql)) << "not in docs/record.md:\n"

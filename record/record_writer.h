@@ -43,22 +43,27 @@ class RecordWriter {
   /// Lets the area go: the record back in the rollback journal when no
   /// other connection has it open (see record_file.h), then closed.
   void Close() { ReleaseRecord(&db_); }
+  /// PRAGMA user_version of the file as Open found it (0 for a new file).
+  int found_version() const { return found_version_; }
   /// "wal" or "delete": the journal mode in force since Open.
   const std::string& journal_mode() const { return journal_mode_; }
   /// The code and errno of the last failure, for callers that want more than
   /// the line.
   const SqlError& last_error() const { return last_error_; }
 
-  /// Replaces the whole record by `record`: tables recreated, user_version
-  /// set, the area row, the commodity table, every run with its counts and
-  /// amounts, the totals, the area counts whose probability or frequency is
-  /// not 0, the resume state and the warnings.
+  /// Replaces the whole record by `record`: tables recreated in the latest
+  /// format (a record of an older format is thereby upgraded), user_version
+  /// and application_id set, the area row, the commodity table, the inputs,
+  /// every run with its counts and amounts, the totals, the area counts
+  /// whose probability or frequency is not 0, the resume state and the
+  /// warnings; every foreign key is checked before the commit.
   bool ReplaceAll(const AreaRecord& record, std::string* err);
 
   /// Adds the completed `run` (its row, every row of run.counts, its listed
-  /// amounts) and replaces the resume state by `state`; `new_warnings` are
-  /// appended to the warnings.
-  bool RecordRun(const Run& run, const ResumeState& state,
+  /// amounts), the `inputs` it read that the record does not hold yet (each
+  /// checked against its digest), and replaces the resume state by `state`;
+  /// `new_warnings` are appended to the warnings.
+  bool RecordRun(const Run& run, const ResumeState& state, const std::vector<InputFile>& inputs,
                  const std::vector<std::string>& new_warnings, std::string* err);
 
   /// Sets added_at of run `run_id`, replaces the totals amounts by `totals`
@@ -77,11 +82,13 @@ class RecordWriter {
 
  private:
   bool Ready(std::string* err);
+  bool Current(std::string* err);
   bool Fail(const SqlError& error, std::string* err);
 
   Database db_;
   std::string name_;
   std::string journal_mode_;
+  int found_version_ = 0;
   SqlError last_error_;
 };
 

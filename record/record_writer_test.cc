@@ -66,7 +66,7 @@ TEST_F(RecordWriterTest, ChangeByChangeAndWholeGiveTheSameRecord) {
   after_run.pending_run = 1;
   after_run.totals_sha256 = std::string(64, '0');
   after_run.model_printout_sha256 = std::string(64, '3');
-  ASSERT_TRUE(writer_.RecordRun(first, after_run, {"FIRST WARNING"}, &err)) << err;
+  ASSERT_TRUE(writer_.RecordRun(first, after_run, sample_.inputs, {"FIRST WARNING"}, &err)) << err;
 
   // Option 4: the new totals file is staged under a temporary name.
   ResumeState staged = sample_.state;
@@ -88,7 +88,10 @@ TEST_F(RecordWriterTest, ChangeByChangeAndWholeGiveTheSameRecord) {
   ASSERT_TRUE(writer_.RecordTotalsRenamed(&err)) << err;  // nothing outstanding
   EXPECT_EQ(loaded, Load());
 
-  ASSERT_TRUE(writer_.RecordRun(sample_.runs[1], sample_.state, {"SECOND WARNING"}, &err)) << err;
+  // The same input again is kept once.
+  ASSERT_TRUE(
+      writer_.RecordRun(sample_.runs[1], sample_.state, sample_.inputs, {"SECOND WARNING"}, &err))
+      << err;
   expected = sample_;
   expected.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};
   EXPECT_EQ(expected, Load());
@@ -114,24 +117,37 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
   std::string err;
   ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
   const std::string db = Path();
-  EXPECT_THAT(SqlRows(db, "PRAGMA user_version"), ElementsAre("1"));
+  EXPECT_THAT(SqlRows(db, "PRAGMA user_version"), ElementsAre("2"));
+  EXPECT_THAT(SqlRows(db, "PRAGMA application_id"), ElementsAre("1263752270"));  // 0x4B53544E
   EXPECT_THAT(SqlRows(db, "PRAGMA journal_mode"), ElementsAre("wal"));
   EXPECT_THAT(SqlRows(db,
                       "SELECT name, wr FROM pragma_table_list "
                       "WHERE schema = 'main' AND strict = 1 ORDER BY name"),
-              ElementsAre("area|0", "area_count|0", "commodity|0", "resume_state|0", "run|0",
-                          "run_amount|1", "run_count|1", "totals_amount|1", "warning|0"));
+              ElementsAre("area|0", "area_count|0", "commodity|0", "input_file|0", "resume_state|0",
+                          "run|0", "run_amount|0", "run_count|1", "totals_amount|0", "warning|0"));
   EXPECT_THAT(SqlRows(db,
                       "SELECT name FROM pragma_table_info('run_amount') WHERE pk > 0 "
                       "ORDER BY pk"),
-              ElementsAre("run_id", "commodity", "iteration"));
+              ElementsAre("run_id", "commodity"));
+  EXPECT_THAT(
+      SqlRows(db,
+              "SELECT \"table\", \"from\", \"to\" FROM pragma_foreign_key_list('run_amount') "
+              "ORDER BY \"from\""),
+      ElementsAre("commodity|commodity|code", "run|run_id|run_id"));
+  EXPECT_THAT(SqlRows(db, "PRAGMA foreign_key_check"), ElementsAre());
   EXPECT_THAT(SqlRows(db,
                       "SELECT short_name, requester, area_name, request_date, iterations, "
-                      "created_at, program_version FROM area"),
+                      "created_at, program_version, quote(tract_id), hex(requester_bytes) "
+                      "FROM area"),
               ElementsAre("TRACT4|J. SMITH|NORTH RIDGE TRACT|03-03-1994|3|"
-                          "1994-03-03T09:15:02+01:00|1.0.0"));
-  EXPECT_THAT(SqlRows(db, "SELECT count(*), min(code), max(code) FROM commodity"),
-              ElementsAre("46|1|46"));
+                          "1994-03-03T09:15:02+01:00|1.0.0|''|4A2E20534D495448"));
+  EXPECT_THAT(SqlRows(db,
+                      "SELECT count(*), min(code), max(code), min(unit), max(unit) "
+                      "FROM commodity"),
+              ElementsAre("46|1|46|metric tons|metric tons"));
+  EXPECT_THAT(
+      SqlRows(db, "SELECT sha256, size, CAST(bytes AS TEXT) FROM input_file"),
+      ElementsAre("b5d4045c3f466fa91fe2cc6abe79232a1a57cdf104f7a26e716e0a1e2789df78|3|ABC"));
   EXPECT_THAT(SqlRows(db, "SELECT name FROM commodity WHERE code = 19"), ElementsAre("TONNES"));
 
   EXPECT_THAT(
@@ -158,21 +174,22 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
                       "SELECT count(*), min(deposits), max(deposits), sum(frequency), "
                       "printf('%.17g', sum(probability)) FROM run_count WHERE run_id = 1"),
               ElementsAre("9|0|8|3|1"));  // 0.25 + 8 x 0.09375
+  // The arrays' bytes and figures by Python's struct ('<f'): 0.1f is
+  // CDCCCC3D, 2.5f 00002040, 1e6f 00247449, 3.25e6f 405D464A, 7.75f 0000F840;
+  // 0.1f + 2.5 in double is 2.6000000014901161.
   EXPECT_THAT(SqlRows(db,
-                      "SELECT run_id, iteration, commodity, amount, typeof(amount) "
-                      "FROM run_amount ORDER BY run_id, commodity, iteration"),
-              ElementsAre("1|1|1|0.100000001490116|real", "1|2|1|0.0|real", "1|3|1|2.5|real",
-                          "1|1|19|1000000.0|real", "1|2|19|0.0|real", "1|3|19|3250000.0|real",
-                          "2|1|5|0.0|real", "2|2|5|7.75|real", "2|3|5|0.0|real"));
-  EXPECT_THAT(SqlReals(db,
-                       "SELECT amount FROM run_amount WHERE run_id = 1 AND commodity = 1 "
-                       "AND iteration = 1"),
-              ElementsAre(0.100000001490116119384765625));
-  EXPECT_THAT(SqlRows(db,
-                      "SELECT iteration, commodity, amount FROM totals_amount "
-                      "ORDER BY commodity, iteration"),
-              ElementsAre("1|1|0.100000001490116", "2|1|0.0", "3|1|2.5", "1|19|1000000.0",
-                          "2|19|0.0", "3|19|3250000.0"));
+                      "SELECT run_id, commodity, element_type, element_size, n, "
+                      "printf('%.17g', amount_sum), zero_count, amount_min, amount_max, "
+                      "hex(amounts) FROM run_amount ORDER BY run_id, commodity"),
+              ElementsAre("1|1|f4|4|3|2.600000001490116|1|0.0|2.5|CDCCCC3D0000000000002040",
+                          "1|19|f4|4|3|4250000|1|0.0|3250000.0|0024744900000000405D464A",
+                          "2|5|f4|4|3|7.75|2|0.0|7.75|000000000000F84000000000"));
+  EXPECT_THAT(
+      SqlRows(db,
+              "SELECT commodity, n, zero_count, amount_max, hex(amounts) FROM totals_amount "
+              "ORDER BY commodity"),
+      ElementsAre("1|3|1|2.5|CDCCCC3D0000000000002040",
+                  "19|3|1|3250000.0|0024744900000000405D464A"));
   EXPECT_THAT(SqlRows(db,
                       "SELECT deposits, probability, frequency FROM area_count "
                       "ORDER BY deposits"),
@@ -185,9 +202,9 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
               ElementsAre("FIRST WARNING", "SECOND WARNING"));
 }
 
-// Amounts go to the file many rows to a statement: 3 commodities of 250
-// iterations are 750 rows, 7 statements of 100 and then 50 rows one by one,
-// the first of them iteration 201 of commodity 46.
+// Each amount is in its place in its array: 3 commodities of 250 iterations,
+// amount 1000 * code + k at iteration k, read back by SQL from the bytes
+// (byte 4 * (k - 1) onwards) and by the loader.
 TEST_F(RecordWriterTest, LongRunsKeepEveryAmountInItsPlace) {
   AreaRecord area = StartOf(sample_);
   area.area.iterations = 250;
@@ -209,18 +226,22 @@ TEST_F(RecordWriterTest, LongRunsKeepEveryAmountInItsPlace) {
   std::string err;
   ASSERT_TRUE(writer_.ReplaceAll(area, &err)) << err;
   EXPECT_EQ(area, Load());
+  // 46201 is 0x47347900 as a 4-byte real, 46250 0x4734AA00; the sum of
+  // 1000 * code + k over k = 1..250 is 250000 * code + 31375.
   for (const char* table : {"run_amount", "totals_amount"}) {
-    EXPECT_THAT(SqlRows(Path(), std::string("SELECT commodity, count(*), min(iteration), "
-                                            "max(iteration), sum(amount = 1000 * commodity + "
-                                            "iteration) FROM ") +
-                                    table + " GROUP BY commodity ORDER BY commodity"),
-                ElementsAre("1|250|1|250|250", "19|250|1|250|250", "46|250|1|250|250"))
+    EXPECT_THAT(
+        SqlRows(Path(), std::string("SELECT commodity, n, length(amounts), "
+                                    "printf('%.17g', amount_sum), amount_min, amount_max "
+                                    "FROM ") +
+                            table + " ORDER BY commodity"),
+        ElementsAre("1|250|1000|281375|1001.0|1250.0", "19|250|1000|4781375|19001.0|19250.0",
+                    "46|250|1000|11531375|46001.0|46250.0"))
         << table;
   }
   EXPECT_THAT(SqlRows(Path(),
-                      "SELECT amount FROM run_amount WHERE commodity = 46 AND "
-                      "iteration IN (200, 201, 250) ORDER BY iteration"),
-              ElementsAre("46200.0", "46201.0", "46250.0"));
+                      "SELECT hex(substr(amounts, 4 * 200 + 1, 4)), hex(substr(amounts, 997, 4)) "
+                      "FROM run_amount WHERE commodity = 46"),
+              ElementsAre("00793447|00AA3447"));
 }
 
 // A write that fails (here: every file write refused as on a full disk, at
@@ -237,12 +258,12 @@ TEST_F(RecordWriterTest, FailedChangeLeavesTheRecordAsItWas) {
   first.added_at.reset();
   ResumeState after_run = sample_.state;
   after_run.pending_run = 1;
-  ASSERT_TRUE(writer_.RecordRun(first, after_run, {}, &err)) << err;
+  ASSERT_TRUE(writer_.RecordRun(first, after_run, {}, {}, &err)) << err;
   const AreaRecord before = Load();
 
   const std::vector<std::pair<const char*, std::function<bool(std::string*)>>> changes = {
       {"start", [&](std::string* e) { return writer_.ReplaceAll(StartOf(sample_), e); }},
-      {"run", [&](std::string* e) { return writer_.RecordRun(sample_.runs[1], {}, {}, e); }},
+      {"run", [&](std::string* e) { return writer_.RecordRun(sample_.runs[1], {}, {}, {}, e); }},
       {"addition",
        [&](std::string* e) {
          ResumeState added = sample_.state;
@@ -260,7 +281,7 @@ TEST_F(RecordWriterTest, FailedChangeLeavesTheRecordAsItWas) {
     EXPECT_EQ(SQLITE_FULL, writer_.last_error().code) << what;
     EXPECT_EQ(before, Load()) << what;
   }
-  ASSERT_TRUE(writer_.RecordRun(sample_.runs[1], sample_.state, {}, &err)) << err;
+  ASSERT_TRUE(writer_.RecordRun(sample_.runs[1], sample_.state, {}, {}, &err)) << err;
   EXPECT_EQ(2u, Load().runs.size());
 }
 
@@ -276,11 +297,11 @@ TEST_F(RecordWriterTest, LockHeldTooLongIsReportedAndTheNextChangeTriesAgain) {
   ASSERT_EQ(SQLITE_OK, sqlite3_exec(user, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
   ResumeState state = sample_.state;
   state.pending_run = 1;
-  EXPECT_FALSE(writer_.RecordRun(sample_.runs[0], state, {}, &err));
+  EXPECT_FALSE(writer_.RecordRun(sample_.runs[0], state, {}, {}, &err));
   EXPECT_EQ("TRACT4.db: LOCKED BY ANOTHER PROGRAM - THE AREA CANNOT BE RESUMED", err);
   ASSERT_EQ(SQLITE_OK, sqlite3_exec(user, "COMMIT", nullptr, nullptr, nullptr));
   sqlite3_close(user);
-  EXPECT_TRUE(writer_.RecordRun(sample_.runs[0], state, {}, &err)) << err;
+  EXPECT_TRUE(writer_.RecordRun(sample_.runs[0], state, {}, {}, &err)) << err;
 }
 
 // Changes that would leave a record the loader refuses are not made.
@@ -293,19 +314,29 @@ TEST_F(RecordWriterTest, InconsistentChangesAreRefused) {
   short_run.amounts[1].amounts.pop_back();
   record::Run unordered = sample_.runs[0];
   std::swap(unordered.amounts[0], unordered.amounts[1]);
+  record::Run first = sample_.runs[0];
+  first.added_at.reset();
+  ResumeState after_run;
+  after_run.pending_run = 1;
   struct Case {
     std::function<bool(std::string*)> change;
     const char* line;
   };
   const Case cases[] = {
-      {[&](std::string* e) { return writer_.RecordRun(short_run, sample_.state, {}, e); },
+      {[&](std::string* e) { return writer_.RecordRun(short_run, sample_.state, {}, {}, e); },
        "TRACT4.db: commodity 19 has 2 amounts for 3 iterations - THE AREA CANNOT BE RESUMED"},
-      {[&](std::string* e) { return writer_.RecordRun(unordered, sample_.state, {}, e); },
+      {[&](std::string* e) { return writer_.RecordRun(unordered, sample_.state, {}, {}, e); },
        "TRACT4.db: commodity 1 is out of order - THE AREA CANNOT BE RESUMED"},
       {[&](std::string* e) { return writer_.RecordAddition(9, "T", {}, {}, sample_.state, {}, e); },
        "TRACT4.db: run 9 is not in the record - THE AREA CANNOT BE RESUMED"},
-      {[&](std::string* e) { return writer_.RecordRun(sample_.runs[0], sample_.state, {}, e); },
+      {[&](std::string* e) { return writer_.RecordRun(sample_.runs[0], sample_.state, {}, {}, e); },
        "TRACT4.db: pending run 2 is not in the record - THE AREA CANNOT BE RESUMED"},
+      // "ABD" is not the text whose digest sample_.inputs names.
+      {[&](std::string* e) {
+         return writer_.RecordRun(first, after_run, {{sample_.inputs[0].sha256, "ABD"}}, {}, e);
+       },
+       "TRACT4.db: input b5d4045c3f466fa91fe2cc6abe79232a1a57cdf104f7a26e716e0a1e2789df78 does "
+       "not have that digest - THE AREA CANNOT BE RESUMED"},
   };
   for (const Case& c : cases) {
     err.clear();
@@ -344,6 +375,81 @@ TEST_F(RecordWriterTest, RollbackJournalWhereWalCannotBeHad) {
   EXPECT_EQ(2, dir_.Read("TRACT4.db")[18]);
   writer_.Close();
   EXPECT_EQ(1, dir_.Read("TRACT4.db")[18]);
+}
+
+// Typed texts keep their exact bytes; their TEXT columns are valid UTF-8
+// with U+FFFD (EF BF BD) for each byte that is not.
+TEST_F(RecordWriterTest, TextsThatAreNotUtf8KeepTheirBytes) {
+  AreaRecord area = sample_;
+  area.area.requester = "K\xC9LN";           // Latin-1
+  area.area.area_name = "NORD \xE2\x82";     // a cut-off sequence
+  area.runs[1].model_title = "CU \xC3\xA9";  // well formed: kept as it is
+  OpenWriter();
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(area, &err)) << err;
+  area.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};
+  EXPECT_EQ(area, Load());
+  EXPECT_THAT(SqlRows(Path(),
+                      "SELECT hex(requester), hex(requester_bytes), hex(area_name), "
+                      "hex(area_name_bytes) FROM area"),
+              ElementsAre("4BEFBFBD4C4E|4BC94C4E|4E4F524420EFBFBDEFBFBD|4E4F524420E282"));
+  EXPECT_THAT(
+      SqlRows(Path(), "SELECT model_title, hex(model_title_bytes) FROM run WHERE run_id = 2"),
+      ElementsAre("CU \xC3\xA9|435520C3A9"));
+}
+
+// A record of format 1 (made by an earlier kestonb) is read, takes no change
+// until ReplaceAll rebuilds it, and then holds what it held, in format 2.
+// The counts are those of the sqlite3 shell on the fixture.
+TEST_F(RecordWriterTest, AFormat1RecordTakesNoChangeUntilItIsRebuilt) {
+  dir_.CopyIn(support::SourcePath("tests/testdata/record_v1/OLDFMT.db"), "TRACT4.db");
+  AreaRecord old;
+  std::string err;
+  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &old, &err)) << err;
+  ASSERT_EQ(2u, old.runs.size());
+  EXPECT_EQ(4u, old.runs[0].amounts.size());
+  EXPECT_EQ(6u, old.runs[1].amounts.size());
+  EXPECT_EQ(4u, old.totals.size());
+  EXPECT_EQ("RECORD FORMAT 1 FIXTURE", old.area.requester);
+  EXPECT_TRUE(old.inputs.empty());
+
+  OpenWriter();
+  EXPECT_EQ(1, writer_.found_version());
+  const std::string refused =
+      "TRACT4.db: the record is of format 1, not 2 - THE AREA CANNOT BE RESUMED";
+  EXPECT_FALSE(writer_.RecordTotalsRenamed(&err));
+  EXPECT_EQ(refused, err);
+  EXPECT_FALSE(writer_.RecordRun(sample_.runs[0], old.state, {}, {}, &err));
+  EXPECT_EQ(refused, err);
+  EXPECT_THAT(SqlRows(Path(), "PRAGMA user_version"), ElementsAre("1"));
+
+  ASSERT_TRUE(writer_.ReplaceAll(old, &err)) << err;
+  EXPECT_EQ(2, writer_.found_version());
+  EXPECT_EQ(old, Load());
+  EXPECT_THAT(SqlRows(Path(), "PRAGMA user_version"), ElementsAre("2"));
+  EXPECT_THAT(SqlRows(Path(), "PRAGMA foreign_key_check"), ElementsAre());
+  EXPECT_THAT(SqlRows(Path(), "SELECT count(*), sum(n) FROM run_amount"), ElementsAre("10|250"));
+  ASSERT_TRUE(writer_.RecordTotalsRenamed(&err)) << err;
+}
+
+// Starting again over a file that holds other objects (a newer format's
+// table, a user's view and trigger) leaves the record's tables alone.
+TEST_F(RecordWriterTest, ReplaceAllLeavesOnlyTheRecordsOwnSchema) {
+  OpenWriter();
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
+  ExecSql(Path(),
+          "CREATE TABLE \"later \"\"table\"\"\" (x); CREATE VIEW v AS SELECT * FROM run; "
+          "CREATE TRIGGER t AFTER INSERT ON warning BEGIN DELETE FROM warning; END;");
+  ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
+  EXPECT_THAT(SqlRows(Path(),
+                      "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema "
+                      "WHERE type IN ('table', 'view', 'trigger') ORDER BY name)"),
+              ElementsAre("area area_count commodity input_file resume_state run run_amount "
+                          "run_count totals_amount warning"));
+  AreaRecord expected = sample_;
+  expected.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};
+  EXPECT_EQ(expected, Load());
 }
 
 }  // namespace

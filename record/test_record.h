@@ -20,7 +20,7 @@ namespace record {
 inline AreaRecord SampleRecord() {
   AreaRecord r;
   r.area = {"TRACT4", "J. SMITH", "NORTH RIDGE TRACT", "03-03-1994", 3, "1994-03-03T09:15:02+01:00",
-            "1.0.0"};
+            "1.0.0",  ""};
   Run a;
   a.run_id = 1;
   a.model = 21;
@@ -72,6 +72,8 @@ inline AreaRecord SampleRecord() {
   r.state.model_printout_sha256 = std::string(64, '3');
   r.state.stream = StreamSeed{4711, 2, 8};
   r.warnings = {"FIRST WARNING", "SECOND WARNING"};
+  // SHA-256 of "ABC" (Python's hashlib).
+  r.inputs = {{"b5d4045c3f466fa91fe2cc6abe79232a1a57cdf104f7a26e716e0a1e2789df78", "ABC"}};
   return r;
 }
 

@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/valid_utf8.h"
+
 namespace report {
 
-/// `text` with every byte outside a well-formed UTF-8 sequence replaced by U+FFFD.
-std::string ValidUtf8(std::string_view text);
+using common::ValidUtf8;
 
 /// A JSON string literal, quotes included: '"' and '\' escaped, control
 /// characters as \n, \r, \t or \u00XX.

@@ -64,8 +64,12 @@ std::string RecordWithoutTimes(const support::TempDir& dir, const std::string& d
            "parameter_sha256, tntable_sha256, quantiles, quote(p0), seed_state, end_state, draws, "
            "total_deposits, printout, added_at IS NOT NULL FROM run ORDER BY run_id",
            "SELECT * FROM run_count ORDER BY run_id, deposits",
-           "SELECT * FROM run_amount ORDER BY run_id, commodity, iteration",
-           "SELECT * FROM totals_amount ORDER BY commodity, iteration",
+           "SELECT run_id, commodity, n, amount_sum, zero_count, amount_min, amount_max, "
+           "hex(amounts) FROM run_amount ORDER BY run_id, commodity",
+           "SELECT commodity, n, amount_sum, zero_count, amount_min, amount_max, hex(amounts) "
+           "FROM totals_amount ORDER BY commodity",
+           "SELECT sha256, size, hex(bytes) FROM input_file ORDER BY sha256",
+           "PRAGMA foreign_key_check",
            "SELECT * FROM area_count ORDER BY deposits",
            "SELECT * FROM resume_state",
            "SELECT message FROM warning ORDER BY warning_id",

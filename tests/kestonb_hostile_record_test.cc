@@ -70,8 +70,9 @@ TEST(KestonbHostileRecordTest, ResumeWritesNoFileARecordNames) {
     ASSERT_EQ(0, support::RunInDir(area, "cp A.db saved.db").status);
     const std::string sql =
         c.damage +
-        "; UPDATE run SET model_title = 'echo PWNED' "
-        "WHERE run_id = 2; UPDATE resume_state SET model_printout_sha256 = hex(zeroblob(32))";
+        "; UPDATE run SET model_title = 'echo PWNED', model_title_bytes = CAST('echo PWNED' AS "
+        "BLOB) WHERE run_id = 2; UPDATE resume_state SET model_printout_sha256 = "
+        "hex(zeroblob(32))";
     ASSERT_EQ(0, support::RunInDir(area, "sqlite3 A.db " + Quote(sql)).status) << c.damage;
     const auto changed = support::ClassicFilesIn(area);
     const support::RunResult r = Kestonb(area, " --resume A", "8\n");
@@ -87,7 +88,8 @@ TEST(KestonbHostileRecordTest, ResumeWritesNoFileARecordNames) {
   // The same title and digest with the printout's own name: resume rewrites
   // A.7, in the area, and nothing else.
   ASSERT_EQ(0, support::RunInDir(area,
-                                 "sqlite3 A.db \"UPDATE run SET model_title = 'NEW TITLE' "
+                                 "sqlite3 A.db \"UPDATE run SET model_title = 'NEW TITLE', "
+                                 "model_title_bytes = CAST('NEW TITLE' AS BLOB) "
                                  "WHERE run_id = 2; UPDATE resume_state SET "
                                  "model_printout_sha256 = hex(zeroblob(32))\"")
                    .status);

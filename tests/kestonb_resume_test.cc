@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -51,11 +52,24 @@ bool Has(const std::string& text, const std::string& what) {
   return text.find(what) != std::string::npos;
 }
 
-// amount of (iteration, commodity) from a table's rows "iteration|commodity|amount".
-std::map<std::pair<int, int>, double> Amounts(const std::string& path, const std::string& sql) {
+// The amount of (iteration, commodity) from a query of (commodity, hex(amounts)) rows: each array's
+// 8-digit groups are the little-endian bytes of a 4-byte real, iteration 1 first.
+std::map<std::pair<int, int>, double> ArrayAmounts(const std::string& path,
+                                                   const std::string& sql) {
   std::map<std::pair<int, int>, double> amounts;
-  for (const auto& row : record::SqlTable(path, sql))
-    amounts[{std::stoi(row[0]), std::stoi(row[1])}] = std::stod(row[2]);
+  for (const auto& row : record::SqlTable(path, sql)) {
+    const std::string& hex = row[1];
+    for (std::size_t at = 0; at + 8 <= hex.size(); at += 8) {
+      std::uint32_t bits = 0;
+      for (int b = 3; b >= 0; --b) {
+        bits = bits << 8 |
+               static_cast<std::uint32_t>(std::stoul(hex.substr(at + 2 * b, 2), nullptr, 16));
+      }
+      float value = 0.0f;
+      std::memcpy(&value, &bits, sizeof value);
+      amounts[{static_cast<int>(at / 8) + 1, std::stoi(row[0])}] = static_cast<double>(value);
+    }
+  }
   return amounts;
 }
 
@@ -141,9 +155,9 @@ TEST(KestonbResumeTest, TheRecordHoldsWhatTheClassicFilesHold) {
 
   // run_amount of the last run: the scratch records; totals_amount: the
   // totals file.
-  ExpectListed(Amounts(db, "SELECT iteration, commodity, amount FROM run_amount WHERE run_id = 3"),
+  ExpectListed(ArrayAmounts(db, "SELECT commodity, hex(amounts) FROM run_amount WHERE run_id = 3"),
                dir.Read("LAST.SCR"), 50, "run 3");
-  ExpectListed(Amounts(db, "SELECT iteration, commodity, amount FROM totals_amount"),
+  ExpectListed(ArrayAmounts(db, "SELECT commodity, hex(amounts) FROM totals_amount"),
                dir.Read("A.TOT"), 50, "totals");
 
   // area_count: the totals printout's count table, row by row.

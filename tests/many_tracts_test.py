@@ -12,6 +12,7 @@ import os
 import re
 import shutil
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -78,9 +79,9 @@ def main():
             db = sqlite3.connect(f"file:{os.path.join(work, 'region', tract + '.db')}?mode=ro",
                                  uri=True)
             names.update(dict(db.execute("SELECT code, name FROM commodity")))
-            for code, iteration, amount in db.execute(
-                    "SELECT commodity, iteration, amount FROM totals_amount"):
-                sums[(code, iteration)] = sums.get((code, iteration), 0.0) + amount
+            for code, n, blob in db.execute("SELECT commodity, n, amounts FROM totals_amount"):
+                for iteration, amount in enumerate(struct.unpack(f"<{n}f", blob), start=1):
+                    sums[(code, iteration)] = sums.get((code, iteration), 0.0) + amount
             db.close()
         codes = sorted({code for code, _ in sums})
 

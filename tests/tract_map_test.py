@@ -106,7 +106,7 @@ def main():
                 continue
             db = sqlite3.connect(f"file:{os.path.join(region, tract + '.db')}?mode=ro", uri=True)
             means = {code: total / n for code, total, n in db.execute(
-                "SELECT commodity, sum(amount), count(*) FROM totals_amount GROUP BY commodity")}
+                "SELECT commodity, amount_sum, n FROM totals_amount")}
             db.close()
             for code, mean in means.items():
                 got = props.get(f"c{code}_mean")

@@ -4,7 +4,8 @@
 // with one line that names the file; it never crashes, hangs or leaks.
 //
 // Seeds (tests/fuzz/corpus/record/) are records written by the record writer
-// with 512-byte pages.
+// with 512-byte pages: r1 to r3 of format 1; r4 of format 2, from a batch
+// plan of two runs of 3 iterations, then `PRAGMA page_size=512; VACUUM`.
 #include <sqlite3.h>
 
 #include <cstddef>
