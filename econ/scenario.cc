@@ -317,9 +317,11 @@ class ScenarioReader {
       }
       TableReader r(*t, "depth: ", PlaceOf(*t), problems_);
       DepthClass d;
-      const bool ok = r.Real("from_m", true, 0, 1e5, &d.from_m) &
-                      r.Real("to_m", true, 0, 1e5, &d.to_m) &
-                      r.Real("probability", true, 0, 1, &d.probability);
+      // Each field read, so that every problem of the class is reported.
+      const bool from_ok = r.Real("from_m", true, 0, 1e5, &d.from_m);
+      const bool to_ok = r.Real("to_m", true, 0, 1e5, &d.to_m);
+      const bool probability_ok = r.Real("probability", true, 0, 1, &d.probability);
+      const bool ok = from_ok && to_ok && probability_ok;
       r.Finish();
       if (!ok) continue;
       if (d.to_m <= d.from_m) r.Add(PlaceOf(*t), "to_m must be greater than from_m");
