@@ -64,7 +64,7 @@ bool Prepare(const std::string& dir, Area& area, std::string* err) {
   if (!record::LoadRecord(dir, area.short_name + ".db", &area.record, err)) return false;
   for (const record::Run& run : area.record.runs) {
     RunInputs inputs;
-    if (!ReadRunInputs(dir, run, &inputs, err)) return false;
+    if (!ReadRunInputs(dir, run, area.record.inputs, &inputs, err)) return false;
     area.inputs.push_back(std::move(inputs));
   }
   return true;

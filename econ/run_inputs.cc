@@ -13,8 +13,16 @@ std::string Changed(const std::string& name, int run_id) {
          " - IT CANNOT BE REPLAYED";
 }
 
-bool Read(const std::string& dir, const std::string& name, std::string* contents,
+// The file the record keeps under `sha256`, else the folder's file `name`.
+bool Read(const std::string& dir, const std::vector<record::InputFile>& stored,
+          const std::string& sha256, const std::string& name, std::string* contents,
           std::string* err) {
+  for (const record::InputFile& file : stored) {
+    if (file.sha256 == sha256) {
+      *contents = file.bytes;
+      return true;
+    }
+  }
   std::string error;
   if (common::ReadWholeFile(dir, name, *contents, &error) != common::OpenStatus::kOk) {
     *err = Shown(error);
@@ -44,13 +52,16 @@ std::string Shown(const std::string& text) {
   return shown;
 }
 
-bool ReadRunInputs(const std::string& dir, const record::Run& run, RunInputs* inputs,
+bool ReadRunInputs(const std::string& dir, const record::Run& run,
+                   const std::vector<record::InputFile>& stored, RunInputs* inputs,
                    std::string* err) {
-  // Records of format 1 hold no input bytes: every run's inputs come from
-  // the folder. Stored bytes, when a record has them, are taken here instead.
+  // The bytes the record keeps are the run's inputs wherever the record has
+  // gone; runs recorded without them (format 1) read the folder's files.
+  // Either way the digest is checked again: stored bytes are input too.
   RunInputs in;
   in.definition_name = common::ModelDefinitionName(run.model);
-  if (!Read(dir, in.definition_name, &in.definition, err)) return false;
+  if (!Read(dir, stored, run.definition_sha256, in.definition_name, &in.definition, err))
+    return false;
   if (record::Sha256Hex(in.definition) != run.definition_sha256) {
     *err = Changed(in.definition_name, run.run_id);
     return false;
@@ -67,12 +78,13 @@ bool ReadRunInputs(const std::string& dir, const record::Run& run, RunInputs* in
     return false;
   }
   in.parameter_name = def.parameter_file;
-  if (!Read(dir, in.parameter_name, &in.parameter, err)) return false;
+  if (!Read(dir, stored, run.parameter_sha256, in.parameter_name, &in.parameter, err)) return false;
   if (record::Sha256Hex(in.parameter) != run.parameter_sha256) {
     *err = Changed(in.parameter_name, run.run_id);
     return false;
   }
-  if (!Read(dir, common::kNormalTableName, &in.tntable, err)) return false;
+  if (!Read(dir, stored, run.tntable_sha256, common::kNormalTableName, &in.tntable, err))
+    return false;
   if (record::Sha256Hex(in.tntable) != run.tntable_sha256) {
     *err = Changed(common::kNormalTableName, run.run_id);
     return false;

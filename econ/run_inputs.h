@@ -11,6 +11,7 @@
 // REPLAYED".
 
 #include <string>
+#include <vector>
 
 #include "record/area_record.h"
 
@@ -24,9 +25,12 @@ struct RunInputs {
   std::string tntable;
 };
 
-/// The inputs of `run` of an area in folder `dir`, checked against the
-/// run's digests. false with one line in `err`.
-bool ReadRunInputs(const std::string& dir, const record::Run& run, RunInputs* inputs,
+/// The inputs of `run` of an area in folder `dir`, each taken from `stored`
+/// (the record's input files) when it holds the run's digest, else from the
+/// folder, and checked against the run's digests. false with one line in
+/// `err`.
+bool ReadRunInputs(const std::string& dir, const record::Run& run,
+                   const std::vector<record::InputFile>& stored, RunInputs* inputs,
                    std::string* err);
 
 /// `text` with every byte outside printable ASCII shown as '?', for a name

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "record/sha256.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,7 +28,7 @@ class RunInputsTest : public ::testing::Test {
   std::string Refusal() {
     RunInputs inputs;
     std::string err;
-    EXPECT_FALSE(ReadRunInputs(dir_.path(), run_, &inputs, &err));
+    EXPECT_FALSE(ReadRunInputs(dir_.path(), run_, {}, &inputs, &err));
     return err;
   }
   support::TempDir dir_;
@@ -35,7 +38,7 @@ class RunInputsTest : public ::testing::Test {
 TEST_F(RunInputsTest, TheFolderGivesTheFilesTheRunRead) {
   RunInputs inputs;
   std::string err;
-  ASSERT_TRUE(ReadRunInputs(dir_.path(), run_, &inputs, &err)) << err;
+  ASSERT_TRUE(ReadRunInputs(dir_.path(), run_, {}, &inputs, &err)) << err;
   EXPECT_EQ("7.DEF", inputs.definition_name);
   EXPECT_EQ(kDef, inputs.definition);
   EXPECT_EQ("MOD7.PAR", inputs.parameter_name);
@@ -69,6 +72,46 @@ TEST_F(RunInputsTest, AParameterFileOutsideTheFolderIsNeverOpened) {
     const std::string err = Refusal();
     EXPECT_EQ(0u, err.find("7.DEF: THE PARAMETER FILE NAME ")) << err;
     EXPECT_EQ(std::string::npos, err.find('\x1b')) << err;
+  }
+}
+
+TEST_F(RunInputsTest, StoredBytesAreTakenBeforeTheFolderAndCheckedAlike) {
+  const record::InputFile def{record::Sha256Hex(kDef), kDef};
+  const record::InputFile par{record::Sha256Hex("parameters"), "parameters"};
+  const record::InputFile table{record::Sha256Hex("table"), "table"};
+  struct Case {
+    const char* name;
+    std::vector<record::InputFile> stored;
+    std::vector<const char*> removed;  // folder files taken away
+    const char* refusal;               // empty: read
+  };
+  const std::vector<Case> cases = {
+      {"all stored, folder empty", {def, par, table}, {"7.DEF", "MOD7.PAR", "TNTABLE.DAT"}, ""},
+      {"the table from the folder", {def, par}, {"7.DEF", "MOD7.PAR"}, ""},
+      {"a missing file not stored", {def, table}, {"MOD7.PAR"}, "MOD7.PAR"},
+      {"stored bytes not of their digest",
+       {def, record::InputFile{par.sha256, "parameterz"}, table},
+       {},
+       "MOD7.PAR HAS CHANGED SINCE RUN 3 - IT CANNOT BE REPLAYED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    support::TempDir dir;
+    for (const char* name : {"7.DEF", "MOD7.PAR", "TNTABLE.DAT"}) dir.Write(name, dir_.Read(name));
+    for (const char* name : c.removed) std::filesystem::remove(dir.File(name));
+    RunInputs inputs;
+    std::string err;
+    const bool read = ReadRunInputs(dir.path(), run_, c.stored, &inputs, &err);
+    if (std::string(c.refusal).empty()) {
+      ASSERT_TRUE(read) << err;
+      EXPECT_EQ(kDef, inputs.definition);
+      EXPECT_EQ("MOD7.PAR", inputs.parameter_name);
+      EXPECT_EQ("parameters", inputs.parameter);
+      EXPECT_EQ("table", inputs.tntable);
+    } else {
+      EXPECT_FALSE(read);
+      EXPECT_NE(std::string::npos, err.find(c.refusal)) << err;
+    }
   }
 }
 

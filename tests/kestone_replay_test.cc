@@ -90,12 +90,48 @@ std::uint32_t Bits(float f) {
 // (run, iteration, commodity) -> amount, as the record holds it.
 using Amounts = std::map<std::tuple<int, int, int>, float>;
 
+// An array's BLOB as the sqlite3 shell's hex() shows it, decoded here as
+// little-endian 4-byte reals, iteration 1 first.
+std::vector<float> Decode(const std::string& hex) {
+  EXPECT_EQ(0u, hex.size() % 8) << hex.size();
+  std::vector<float> values;
+  for (std::size_t at = 0; at + 8 <= hex.size(); at += 8) {
+    std::uint32_t bits = 0;
+    for (int byte = 3; byte >= 0; --byte)
+      bits = bits << 8 |
+             static_cast<std::uint32_t>(std::stoul(hex.substr(at + 2 * byte, 2), nullptr, 16));
+    float f;
+    std::memcpy(&f, &bits, 4);
+    values.push_back(f);
+  }
+  return values;
+}
+
+// `values` as the little-endian bytes of an SQL blob literal.
+std::string BlobLiteral(const std::vector<float>& values) {
+  static const char* const kDigits = "0123456789ABCDEF";
+  std::string text = "X'";
+  for (float f : values) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    for (int byte = 0; byte < 4; ++byte, bits >>= 8) {
+      text += kDigits[bits >> 4 & 0xF];
+      text += kDigits[bits & 0xF];
+    }
+  }
+  return text + "'";
+}
+
 Amounts RecordedAmounts(const std::string& dir, const std::string& db) {
-  const RunResult r = Sql(dir, db, "SELECT run_id, iteration, commodity, amount FROM run_amount");
+  const RunResult r = Sql(dir, db, "SELECT run_id, commodity, n, hex(amounts) FROM run_amount");
   EXPECT_EQ(0, r.status) << r.err;
   Amounts amounts;
-  for (const auto& f : Rows(r.out, ',', false))
-    amounts[{Int(f[0]), Int(f[1]), Int(f[2])}] = Real(f[3]);
+  for (const auto& f : Rows(r.out, ',', false)) {
+    const std::vector<float> values = Decode(f[3]);
+    EXPECT_EQ(static_cast<std::size_t>(Int(f[2])), values.size());
+    for (std::size_t k = 0; k < values.size(); ++k)
+      amounts[{Int(f[0]), static_cast<int>(k) + 1, Int(f[1])}] = values[k];
+  }
   return amounts;
 }
 
@@ -213,58 +249,92 @@ struct Edit {
   std::string line;  // the refusal
 };
 
-// Iteration `it`'s amount of commodity 19 in run `run` as the record holds it.
-float Tonnage(const std::string& dir, int run, int it) {
-  return Real(Sql(dir, "PLAN.db",
-                  "SELECT amount FROM run_amount WHERE commodity = 19 AND run_id = " +
-                      std::to_string(run) + " AND iteration = " + std::to_string(it))
-                  .out);
+// The files of an area other than its record and lock.
+std::map<std::string, std::string> Classic(const std::string& path) {
+  auto files = support::FilesIn(path);
+  std::erase_if(files, [](const auto& f) { return support::IsRecordOrLockFile(f.first); });
+  return files;
 }
 
-std::string Text(float value) {
-  char text[32];
+// The last line of a program's error output.
+std::string LastLine(const std::string& text) {
+  if (text.empty()) return "";
+  const std::size_t last = text.rfind('\n', text.size() - 2);
+  return text.substr(last == std::string::npos ? 0 : last + 1);
+}
+
+const char* const kInputFiles[] = {"TNTABLE.DAT", "17.DEF", "MOD17.PAR", "18.DEF",
+                                   "MOD18.PAR",   "28.DEF", "MOD28.PAR"};
+
+// One array of PLAN.db (`where` picks its row of `table`), decoded.
+std::vector<float> Array(const std::string& dir, const std::string& table,
+                         const std::string& where) {
+  std::string hex =
+      Sql(dir, "PLAN.db", "SELECT hex(amounts) FROM " + table + " WHERE " + where).out;
+  while (!hex.empty() && (hex.back() == '\n' || hex.back() == '\r')) hex.pop_back();
+  return Decode(hex);
+}
+
+// The first iteration (from 1) whose amount is above 0.
+int FirstAboveZero(const std::vector<float>& values) {
+  for (std::size_t k = 0; k < values.size(); ++k)
+    if (values[k] > 0.0f) return static_cast<int>(k) + 1;
+  ADD_FAILURE() << "no amount above 0";
+  return 1;
+}
+
+// A double written so that SQLite reads back the same value.
+std::string Exact(double value) {
+  char text[40];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// The UPDATE that sets iteration `it` of an array to `value` and its figures
+// to agree: the sum in double in iteration order, zeros, least and greatest.
+std::string SetAmount(const std::string& table, const std::string& where, std::vector<float> values,
+                      int it, float value) {
+  values[static_cast<std::size_t>(it) - 1] = value;
+  double sum = 0;
+  int zeros = 0;
+  float least = values[0], greatest = values[0];
+  for (float v : values) {
+    sum += static_cast<double>(v);
+    zeros += v == 0.0f ? 1 : 0;
+    least = v < least ? v : least;
+    greatest = v > greatest ? v : greatest;
+  }
+  return "UPDATE " + table + " SET amounts = " + BlobLiteral(values) +
+         ", amount_sum = " + Exact(sum) + ", zero_count = " + std::to_string(zeros) +
+         ", amount_min = " + Exact(least) + ", amount_max = " + Exact(greatest) + " WHERE " +
+         where + ";";
 }
 
 TEST_F(KestoneReplayTest, AnEditedRecordOrAChangedInputRefusesTheAreaWithNothingWritten) {
   const std::string plan = plan_->path();
   const std::string disagree = "THE RECORD AND THIS PROGRAM'S ENGINE DISAGREE";
-  const int not_added = Int(Sql(plan, "PLAN.db",
-                                "SELECT MIN(iteration) FROM run_amount WHERE run_id = 2 AND "
-                                "commodity = 7 AND amount > 0")
-                                .out);
+  const std::string run2 = "run_id = 2 AND commodity = 7";
+  const std::vector<float> run2_gold = Array(plan, "run_amount", run2);
+  const int not_added = FirstAboveZero(run2_gold);
   // An added run's amount doubled, and the area totals made to match: the
   // totals are the added runs 1, 3 and 4 summed in float in run order.
-  const int added = Int(Sql(plan, "PLAN.db",
-                            "SELECT MIN(iteration) FROM run_amount WHERE run_id = 4 AND "
-                            "commodity = 19 AND amount > 0")
-                            .out);
-  const float r1 = Tonnage(plan, 1, added), r3 = Tonnage(plan, 3, added),
-              r4 = Tonnage(plan, 4, added);
-  const float total = Real(Sql(plan, "PLAN.db",
-                               "SELECT amount FROM totals_amount WHERE commodity = 19 AND "
-                               "iteration = " +
-                                   std::to_string(added))
-                               .out);
-  ASSERT_EQ(Bits(((0.0f + r1) + r3) + r4), Bits(total));
-  const float edited = r4 * 2.0f;
+  const auto tonnes = [&](int run) {
+    return Array(plan, "run_amount", "commodity = 19 AND run_id = " + std::to_string(run));
+  };
+  const std::vector<float> t1 = tonnes(1), t3 = tonnes(3), t4 = tonnes(4);
+  const std::vector<float> totals = Array(plan, "totals_amount", "commodity = 19");
+  const int added = FirstAboveZero(t4);
+  const std::size_t at = static_cast<std::size_t>(added) - 1;
+  ASSERT_EQ(Bits(((0.0f + t1[at]) + t3[at]) + t4[at]), Bits(totals[at]));
+  const float edited = t4[at] * 2.0f;
   const std::string totals_sql =
-      "UPDATE run_amount SET amount = " + Text(edited) +
-      " WHERE run_id = 4 AND commodity = 19 AND iteration = " + std::to_string(added) +
-      "; UPDATE totals_amount SET amount = " + Text(((0.0f + r1) + r3) + edited) +
-      " WHERE commodity = 19 AND iteration = " + std::to_string(added);
+      SetAmount("run_amount", "commodity = 19 AND run_id = 4", t4, added, edited) +
+      SetAmount("totals_amount", "commodity = 19", totals, added,
+                ((0.0f + t1[at]) + t3[at]) + edited);
 
   const std::vector<Edit> edits = {
-      {"changed parameter file", "", "MOD17.PAR",
-       "MOD17.PAR HAS CHANGED SINCE RUN 1 - IT CANNOT BE REPLAYED"},
-      {"changed definition of a later run", "", "18.DEF",
-       "18.DEF HAS CHANGED SINCE RUN 4 - IT CANNOT BE REPLAYED"},
-      {"changed TNTABLE.DAT", "", "TNTABLE.DAT",
-       "TNTABLE.DAT HAS CHANGED SINCE RUN 1 - IT CANNOT BE REPLAYED"},
       {"edited amount of the run not added",
-       "UPDATE run_amount SET amount = amount * 2 WHERE run_id = 2 AND commodity = 7 AND "
-       "iteration = " +
-           std::to_string(not_added),
+       SetAmount("run_amount", run2, run2_gold, not_added,
+                 run2_gold[static_cast<std::size_t>(not_added) - 1] * 2.0f),
        "",
        "RUN 2 OF AREA PLAN: " + disagree + " (ITERATION " + std::to_string(not_added) +
            ", COMMODITY 7)"},
@@ -274,11 +344,6 @@ TEST_F(KestoneReplayTest, AnEditedRecordOrAChangedInputRefusesTheAreaWithNothing
       {"edited end_state", "UPDATE run SET end_state = end_state + 1 WHERE run_id = 3", "",
        "RUN 3 OF AREA PLAN: " + disagree + " (THE GENERATOR'S FINAL STATE)"},
   };
-  const auto classic = [](const std::string& path) {
-    auto files = support::FilesIn(path);
-    std::erase_if(files, [](const auto& f) { return support::IsRecordOrLockFile(f.first); });
-    return files;
-  };
   for (const Edit& e : edits) {
     SCOPED_TRACE(e.name);
     support::TempDir dir;
@@ -287,15 +352,78 @@ TEST_F(KestoneReplayTest, AnEditedRecordOrAChangedInputRefusesTheAreaWithNothing
       ASSERT_EQ(0, Sql(dir.path(), "PLAN.db", e.sql).status);
     }
     if (!e.file.empty()) dir.Write(e.file, dir.Read(e.file) + " ");
-    const auto before = classic(dir.path());
+    const auto before = Classic(dir.path());
     const RunResult r = Kestone(dir.path(), "--deposits out.csv PLAN", 4);
     EXPECT_EQ(2, r.status);
-    ASSERT_FALSE(r.err.empty());
-    const std::size_t last = r.err.rfind('\n', r.err.size() - 2);
-    EXPECT_EQ(e.line + "\n", r.err.substr(last == std::string::npos ? 0 : last + 1));
+    EXPECT_EQ(e.line + "\n", LastLine(r.err));
     EXPECT_EQ("", r.out);
-    EXPECT_TRUE(before == classic(dir.path()));
+    EXPECT_TRUE(before == Classic(dir.path()));
     EXPECT_FALSE(dir.Exists("out.csv"));
+  }
+}
+
+// The record keeps the bytes of every input its runs read: the area replays
+// with the folder's model files and TNTABLE.DAT gone or changed, and gives
+// the same deposits as in the folder it was made in.
+TEST_F(KestoneReplayTest, AFormat2AreaReplaysFromTheInputsItsRecordKeeps) {
+  const RunResult made = Kestone(plan_->path(), "--deposits out.csv PLAN", 4);
+  ASSERT_EQ(0, made.status) << made.err;
+  const std::string expected = plan_->Read("out.csv");
+  std::filesystem::remove(plan_->File("out.csv"));
+  for (const bool removed : {true, false}) {
+    SCOPED_TRACE(removed ? "input files removed" : "input files changed");
+    support::TempDir dir;
+    for (const auto& [name, bytes] : support::FilesIn(plan_->path())) dir.Write(name, bytes);
+    for (const char* name : kInputFiles) {
+      if (removed) {
+        std::filesystem::remove(dir.File(name));
+      } else {
+        dir.Write(name, dir.Read(name) + " ");
+      }
+    }
+    const RunResult r = Kestone(dir.path(), "--deposits out.csv PLAN", 4);
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(0u, r.out.find("PLAN: 4 RUNS REPLAYED, EQUAL TO THE RECORD\n")) << r.out;
+    EXPECT_TRUE(expected == dir.Read("out.csv"));
+  }
+}
+
+// A record of format 1 keeps no input bytes: its runs replay from the
+// folder's files, which must be those the runs read, and the record is read
+// as it is, never upgraded.
+TEST(KestoneFormat1ReplayTest, RunsReplayFromTheFolderAndAChangedFileRefusesTheArea) {
+  struct Case {
+    const char* changed;  // a file changed by a byte appended; nullptr for none
+    const char* line;     // the refusal; nullptr: replayed
+  };
+  for (const Case& c :
+       {Case{nullptr, nullptr},
+        Case{"MOD17.PAR", "MOD17.PAR HAS CHANGED SINCE RUN 1 - IT CANNOT BE REPLAYED"},
+        Case{"28.DEF", "28.DEF HAS CHANGED SINCE RUN 2 - IT CANNOT BE REPLAYED"},
+        Case{"TNTABLE.DAT", "TNTABLE.DAT HAS CHANGED SINCE RUN 1 - IT CANNOT BE REPLAYED"}}) {
+    SCOPED_TRACE(c.changed == nullptr ? "unchanged" : c.changed);
+    support::TempDir dir;
+    for (const auto& [name, bytes] :
+         support::FilesIn(support::SourcePath("tests/testdata/record_v1")))
+      dir.Write(name, bytes);
+    AddModels(dir);
+    if (c.changed != nullptr) dir.Write(c.changed, dir.Read(c.changed) + " ");
+    const std::string record = dir.Read("OLDFMT.db");
+    const auto before = Classic(dir.path());
+    const RunResult r = Kestone(dir.path(), "--deposits out.csv OLDFMT", 4);
+    if (c.line == nullptr) {
+      ASSERT_EQ(0, r.status) << r.err;
+      EXPECT_EQ(0u, r.out.find("OLDFMT: 2 RUNS REPLAYED, EQUAL TO THE RECORD\n")) << r.out;
+      EXPECT_TRUE(dir.Exists("out.csv"));
+    } else {
+      EXPECT_EQ(2, r.status);
+      EXPECT_EQ(std::string(c.line) + "\n", LastLine(r.err));
+      EXPECT_EQ("", r.out);
+      EXPECT_FALSE(dir.Exists("out.csv"));
+      EXPECT_TRUE(before == Classic(dir.path()));
+    }
+    EXPECT_TRUE(record == dir.Read("OLDFMT.db"));
+    EXPECT_EQ("1\n", Sql(dir.path(), "OLDFMT.db", "PRAGMA user_version").out);
   }
 }
 

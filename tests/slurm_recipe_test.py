@@ -22,6 +22,7 @@ import shutil
 import signal
 import socket
 import sqlite3
+import struct
 import subprocess
 import sys
 import tempfile
@@ -296,9 +297,10 @@ def check_combined(work, tracts):
     for tract in tracts:
         db = sqlite3.connect(f"file:{os.path.join(region, tract + '.db')}?mode=ro", uri=True)
         names.update(dict(db.execute("SELECT code, name FROM commodity")))
-        for code, iteration, amount in db.execute(
-                "SELECT commodity, iteration, amount FROM totals_amount"):
-            sums[(code, iteration)] = sums.get((code, iteration), 0.0) + amount
+        # Each commodity's totals as one array of little-endian 4-byte reals.
+        for code, n, blob in db.execute("SELECT commodity, n, amounts FROM totals_amount"):
+            for iteration, amount in enumerate(struct.unpack(f"<{n}f", blob), start=1):
+                sums[(code, iteration)] = sums.get((code, iteration), 0.0) + amount
         db.close()
     codes = sorted({code for code, _ in sums})
     # kestonr's files: in the folder itself, or in its report folder.
