@@ -12,6 +12,7 @@
 #include "assess/menu.h"
 #include "assess/record_keeping.h"
 #include "assess/resume.h"
+#include "assess/silent_console.h"
 #include "common/failure.h"
 #include "common/file_open.h"
 #include "common/interrupt.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: kestonb [SHORT]\n"
-    "       kestonb --resume SHORT\n"
+    "       kestonb --resume SHORT [--tract-id ID]\n"
     "       kestonb --batch PLAN...\n"
     "       kestonb --help\n"
     "       kestonb --version\n"
@@ -36,7 +37,8 @@ constexpr const char* kHelp =
     "sets the name. --resume SHORT opens the area SHORT as its record SHORT.db\n"
     "holds it after its last change (option 1 starts an area and its record;\n"
     "the files of an area started again are kept as numbered backups\n"
-    "NAME.~N~).\n"
+    "NAME.~N~). --tract-id ID records the area's tract id, which joins it to\n"
+    "its polygon on a map and stands in every row of kestonr's exports.\n"
     "--batch PLAN... runs the assessments written in the TOML plan files, in\n"
     "order, asking nothing; progress goes to standard error (docs/plans.md).\n"
     "When standard input is not a terminal, every answer and every key wait\n"
@@ -135,6 +137,16 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
       return resumed.status;
     }
     for (const std::string& note : resumed.notes) std::cerr << note << '\n';
+    if (line.tract_id) {
+      // Recorded like any change of the area, before the menu appears.
+      SilentConsole quiet;
+      Env env{quiet, clock, ".", ""};
+      const std::string problem = RecordTractId(*program, env, *line.tract_id);
+      if (!problem.empty()) {
+        std::cerr << problem << '\n';
+        return 1;
+      }
+    }
   }
 
   const char* printer = std::getenv("KESTON_PRINTER");

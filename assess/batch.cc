@@ -102,7 +102,7 @@ class PlanRunner {
     steps = decision.steps;
     warned_ = program_.record.warnings.size();  // told when they were written
     resumed = true;
-    return 0;
+    return SetTractId();
   }
 
   int Start() {
@@ -115,6 +115,16 @@ class PlanRunner {
     if (!result.ok) return Stop(1, "area: ", result.line);
     program_.area.started = true;
     if (!result.record_problem.empty()) return Stop(1, "area: ", result.record_problem);
+    return SetTractId();
+  }
+
+  // The plan's tract id into a record that holds none (a new area, or one
+  // started by the dialogue).
+  int SetTractId() {
+    const std::string& id = plan_.area.tract_id;
+    if (id.empty() || program_.record.area.tract_id == id) return 0;
+    const std::string problem = RecordTractId(program_, env_, id);
+    if (!problem.empty()) return Stop(1, "area: ", problem);
     return 0;
   }
 

@@ -1,12 +1,15 @@
 #include "assess/command_line.h"
 
+#include "common/tract_id.h"
+
 namespace assess {
 namespace {
 
 bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 
 bool IsKnownOption(const std::string& arg) {
-  return arg == "--resume" || arg == "--batch" || arg == "--help" || arg == "--version";
+  return arg == "--resume" || arg == "--batch" || arg == "--help" || arg == "--version" ||
+         arg == "--tract-id";
 }
 
 CommandLine Error(const std::string& text) {
@@ -36,7 +39,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.short_name = ShortNameFromTail(CommandLineTail(args));
     return line;
   }
-  if (!IsKnownOption(first)) return Misplaced(first);
+  if (!IsKnownOption(first) || first == "--tract-id") return Misplaced(first);
   if (first == "--help" || first == "--version") {
     if (args.size() > 1) return Misplaced(args[1]);
     line.mode = first == "--help" ? Mode::kHelp : Mode::kVersion;
@@ -48,8 +51,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (args.size() < 2 || IsKnownOption(args[1])) {
     return Error(resume ? "--resume needs a short name" : "--batch needs a plan file");
   }
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (IsOption(args[i]) || (resume && i > 1)) return Misplaced(args[i]);
+  std::vector<std::string> operands = args;
+  if (resume && args.size() >= 3 && args[2] == "--tract-id") {
+    // --resume SHORT --tract-id ID: the tract id may begin with "-".
+    if (args.size() < 4) return Error("--tract-id needs a tract id");
+    if (args.size() > 4) return Misplaced(args[4]);
+    const std::string problem = common::TractIdProblem(args[3]);
+    if (!problem.empty()) return Error("--tract-id: " + problem);
+    line.tract_id = args[3];
+    operands.resize(2);
+  }
+  for (std::size_t i = 1; i < operands.size(); ++i) {
+    if (IsOption(operands[i]) || (resume && i > 1)) return Misplaced(operands[i]);
   }
   if (resume) {
     line.mode = Mode::kResume;

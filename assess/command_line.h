@@ -2,7 +2,7 @@
 // The command line of kestonb:
 //
 //   kestonb [SHORT]
-//   kestonb --resume SHORT
+//   kestonb --resume SHORT [--tract-id ID]
 //   kestonb --batch PLAN...
 //   kestonb --help
 //   kestonb --version
@@ -14,6 +14,7 @@
 // is an option; one that is not among the four above, an option without its operand and an argument
 // that the grammar has no place for are usage errors (exit status 2).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct CommandLine {
   Mode mode = Mode::kSession;
   std::string short_name;          ///< kSession (may be empty) and kResume
   std::vector<std::string> plans;  ///< kBatch: the plan files, in order
+  /// kResume with --tract-id: the tract id to record for the area.
+  std::optional<std::string> tract_id;
   /// A usage error: the one line for standard error ("kestonb: ..."); the
   /// other fields are then not set.
   std::string error;

@@ -68,9 +68,47 @@ TEST(CommandLineTest, UsageErrors) {
       {{"--batch", "--resume", "a"}, "kestonb: --batch needs a plan file"},
       {{"--batch", "p", "-v"}, "kestonb: unknown option -v (see kestonb --help)"},
       {{"--batch", "p", "--resume"}, "kestonb: unexpected argument --resume (see kestonb --help)"},
+      {{"--resume", "a", "--tract-id"}, "kestonb: --tract-id needs a tract id"},
+      {{"--resume", "a", "--tract-id", "T", "b"},
+       "kestonb: unexpected argument b (see kestonb --help)"},
+      {{"--resume", "a", "--tract-id", "T\x1b[2J"},
+       "kestonb: --tract-id: a tract id cannot hold a control character"},
+      {{"--resume", "a", "--tract-id", std::string(65, 'T')},
+       "kestonb: --tract-id: a tract id can hold at most 64 bytes, 65 given"},
+      {{"--resume", "a", "--tract-id", "\xe9t\xe9"},
+       "kestonb: --tract-id: a tract id must be UTF-8"},
+      {{"--tract-id", "T"}, "kestonb: unexpected argument --tract-id (see kestonb --help)"},
+      {{"a", "--tract-id", "T"}, "kestonb: unexpected argument --tract-id (see kestonb --help)"},
+      {{"--batch", "p", "--tract-id", "T"},
+       "kestonb: unexpected argument --tract-id (see kestonb --help)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.error, ParseCommandLine(c.args).error) << CommandLineTail(c.args);
+  }
+}
+
+TEST(CommandLineTest, ATractIdForTheResumedArea) {
+  const struct {
+    std::vector<std::string> args;
+    std::optional<std::string> tract_id;
+  } cases[] = {
+      {{"--resume", "a"}, std::nullopt},
+      {{"--resume", "a", "--tract-id", "AZ-17"}, "AZ-17"},
+      {{"--resume", "a", "--tract-id", "-1"}, "-1"},  // taken as the id, not an option
+      {{"--resume", "a", "--tract-id",
+        "Gebiet S\xc3\xbc"
+        "d"},
+       "Gebiet S\xc3\xbc"
+       "d"},
+      {{"--resume", "a", "--tract-id", ""}, ""},
+      {{"--resume", "a", "--tract-id", std::string(64, 'T')}, std::string(64, 'T')},
+  };
+  for (const auto& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ("", line.error) << CommandLineTail(c.args);
+    EXPECT_EQ(Mode::kResume, line.mode);
+    EXPECT_EQ("a", line.short_name);
+    EXPECT_EQ(c.tract_id, line.tract_id) << CommandLineTail(c.args);
   }
 }
 

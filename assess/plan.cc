@@ -15,6 +15,7 @@
 #include "common/file_open.h"
 #include "common/limits.h"
 #include "common/number_text.h"
+#include "common/tract_id.h"
 #include "engine/deposit_count.h"
 
 namespace assess {
@@ -166,7 +167,7 @@ class PlanReader {
     PlanArea& area = plan_.area;
     area.place = PlaceOf(table);
     area.short_name_place = area.iterations_place = area.requested_by_place = area.area_name_place =
-        area.seed_place = area.place;
+        area.seed_place = area.tract_id_place = area.place;
     bool short_name = false, requested_by = false, area_name = false, seed = false;
     for (auto&& [key, node] : table) {
       const std::string_view name = key.str();
@@ -199,6 +200,12 @@ class PlanReader {
         ReadSeed(node);
       } else if (name == "resume") {
         ReadBoolean(node, "area: resume: ", area.resume);
+      } else if (name == "tract_id") {
+        area.tract_id_place = PlaceOf(node);
+        if (ReadText(node, "area: tract_id: ", area.tract_id)) {
+          const std::string problem = common::TractIdProblem(area.tract_id);
+          if (!problem.empty()) Add(PlaceOf(node), "area: tract_id: " + problem);
+        }
       } else {
         Unknown("area: ", key, node);
       }

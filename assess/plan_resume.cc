@@ -79,6 +79,11 @@ ResumeDecision CompareWithRecord(const Plan& plan, const record::AreaRecord& hel
     return Refuse(plan, area.iterations_place,
                   "area: iterations: the record holds " + std::to_string(info.iterations));
   }
+  // A tract id the record holds is the area's: the plan must name the same.
+  if (!info.tract_id.empty() && info.tract_id != area.tract_id) {
+    return Refuse(plan, area.tract_id_place,
+                  "area: tract_id: the record holds " + Quoted(info.tract_id));
+  }
   if (const std::string seed = SeedDifference(area, held); !seed.empty()) {
     return Refuse(plan, area.seed_place, "area: seed: the record holds " + seed);
   }

@@ -116,6 +116,13 @@ std::string RecordRenamed(Program& program, Env& env) {
                [&](std::string* err) { return program.writer.RecordTotalsRenamed(err); });
 }
 
+std::string RecordTractId(Program& program, Env& env, const std::string& tract_id) {
+  program.record.area.tract_id = tract_id;
+  if (program.record_behind) return std::string();
+  return Write(program, env,
+               [&](std::string* err) { return program.writer.RecordTractId(tract_id, err); });
+}
+
 bool RecordFileExists(const Program& program, const Env& env) {
   if (program.record.area.short_name.empty()) return false;
   struct stat st;

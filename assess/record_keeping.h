@@ -42,6 +42,10 @@ std::string RecordAdditionStaged(Program& program, Env& env, const std::string& 
 /// Option 4, after the rename: the staged digest becomes the totals file's.
 std::string RecordRenamed(Program& program, Env& env);
 
+/// The area's tract id set to `tract_id` in the in-memory record and the
+/// file. Returns the failure line, empty when written.
+std::string RecordTractId(Program& program, Env& env, const std::string& tract_id);
+
 /// True when the area has a record and its file exists as a plain file: a
 /// record a resume would believe.
 bool RecordFileExists(const Program& program, const Env& env);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/tables.h"
+#include "common/tract_id.h"
 
 namespace record {
 namespace {
@@ -34,6 +35,10 @@ class Rules {
       return Fail(std::string(name) + " holds a CR, LF or NUL byte");
     }
     return true;
+  }
+  bool TractId(std::string_view text) {
+    const std::string problem = common::TractIdProblem(text);
+    return problem.empty() || Fail("area.tract_id: " + problem);
   }
   bool Digest(std::string_view name, std::string_view text) {
     if (text.empty()) return true;
@@ -67,7 +72,7 @@ bool AreaTexts(const AreaInfo& area, Rules& rules) {
          rules.Text("area.request_date", area.request_date) &&
          rules.Text("area.tract_id", area.tract_id) &&
          rules.Text("area.created_at", area.created_at) &&
-         rules.Text("area.program_version", area.program_version) &&
+         rules.Text("area.program_version", area.program_version) && rules.TractId(area.tract_id) &&
          rules.Between("area.iterations", "", area.iterations, 1, 4999);
 }
 

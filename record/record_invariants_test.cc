@@ -76,3 +76,32 @@ TEST(RecordInvariantsTest, ColumnsHoldOneAmountPerIterationOnce) {
 
 }  // namespace
 }  // namespace record
+
+namespace record {
+namespace {
+
+TEST(RecordInvariantsTest, ATractIdIsPrintableUtf8OfAtMost64Bytes) {
+  const struct {
+    std::string id;
+    const char* rule;  // empty: sound
+  } cases[] = {
+      {"", ""},
+      {"AZ-17", ""},
+      {"Gebiet S\xc3\xbc", ""},
+      {std::string(64, 'x'), ""},
+      {std::string(65, 'x'), "area.tract_id: a tract id can hold at most 64 bytes, 65 given"},
+      {"a\x1b]0;x\x07", "area.tract_id: a tract id cannot hold a control character"},
+      {"a\xc2\x85", "area.tract_id: a tract id cannot hold a control character"},
+      {"\xff", "area.tract_id: a tract id must be UTF-8"},
+  };
+  for (const auto& c : cases) {
+    AreaRecord r = SampleRecord();
+    r.area.tract_id = c.id;
+    std::string rule;
+    EXPECT_EQ(*c.rule == '\0', CheckInvariants(r, &rule)) << c.id;
+    EXPECT_EQ(c.rule, rule) << c.id;
+  }
+}
+
+}  // namespace
+}  // namespace record

@@ -442,4 +442,14 @@ bool RecordWriter::RecordTotalsRenamed(std::string* err) {
   return true;
 }
 
+bool RecordWriter::RecordTractId(const std::string& tract_id, std::string* err) {
+  if (!Current(err)) return false;
+  SqlError e;
+  Statement stmt;
+  if (!stmt.Prepare(db_.get(), "UPDATE area SET tract_id = ?1", &e)) return Fail(e, err);
+  stmt.BindText(1, tract_id);
+  if (stmt.Next(&e) != Statement::Step::kDone) return Fail(e, err);
+  return true;
+}
+
 }  // namespace record

@@ -80,6 +80,9 @@ class RecordWriter {
   /// when no rename is outstanding.
   bool RecordTotalsRenamed(std::string* err);
 
+  /// Sets the area's tract id.
+  bool RecordTractId(const std::string& tract_id, std::string* err);
+
  private:
   bool Ready(std::string* err);
   bool Current(std::string* err);

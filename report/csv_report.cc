@@ -10,13 +10,16 @@
 namespace report {
 namespace {
 
-// The area's key leads every row, so that the files of many areas stack and
-// join; the tract id of a mapped area will stand beside it.
-std::string KeyFields(const AreaSummary& area) { return CsvField(area.area.short_name) + ","; }
+// The area's keys lead every row, so that the files of many areas stack and
+// join: its short name and its tract id (empty when it has none).
+std::string KeyFields(const AreaSummary& area) {
+  return CsvField(area.area.short_name) + "," + CsvField(ValidUtf8(area.area.tract_id)) + ",";
+}
 
 std::string SummaryHeader() {
   std::string header =
-      "short_name,scope,run,model,added,code,commodity,n,mean,mean_se,mean_low,mean_high,sd,"
+      "short_name,tract_id,scope,run,model,added,code,commodity,n,mean,mean_se,mean_low,"
+      "mean_high,sd,"
       "p_none,p_none_low,p_none_high,p_mean_or_more";
   for (int level : kLevels) {
     const std::string name = LevelName(level);
@@ -80,7 +83,7 @@ std::string IterationsCsv(const AreaSummary& area) {
   for (const Scope& scope : area.scopes) {
     for (const CommoditySeries& c : scope.commodities) codes.insert(c.code);
   }
-  std::string out = "short_name,scope,run,model,iteration";
+  std::string out = "short_name,tract_id,scope,run,model,iteration";
   for (int code : codes) out += "," + CsvField(common::CommodityName(code));
   out += "\r\n";
 

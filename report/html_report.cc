@@ -168,6 +168,7 @@ std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>
   } else {
     out += Fact("Requested by", E(area.area.requester));
     out += Fact("Assessment area", E(area.area.area_name));
+    if (!area.area.tract_id.empty()) out += Fact("Tract id", E(area.area.tract_id));
     out += Fact("Request date", E(area.area.request_date));
   }
   out += Fact("Iterations", std::to_string(area.area.iterations));

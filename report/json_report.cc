@@ -71,6 +71,9 @@ std::string SummaryJson(const AreaSummary& area) {
   std::string out = "{" + Key("format_version") + std::to_string(kSummaryFormatVersion) + ",\n " +
                     Key("areas") + "[\n  {";
   out += Key("short_name") + JsonString(area.area.short_name);
+  out += ", " + Key("tract_id") +
+         (area.area.tract_id.empty() ? std::string("null")
+                                     : JsonString(ValidUtf8(area.area.tract_id)));
   out += ",\n   " + Key("iterations") + std::to_string(area.area.iterations);
   out += ",\n   " + Key("requester") + JsonString(area.area.requester);
   out += ",\n   " + Key("area_name") + JsonString(area.area.area_name);

@@ -25,9 +25,9 @@ TEST(JsonReportTest, OneAreaWithItsRunsAndEveryScope) {
   EXPECT_EQ(1, doc["format_version"].number);
   ASSERT_EQ(1u, doc["areas"].items.size());
   const support::Json& a = doc["areas"][0];
-  EXPECT_EQ((std::vector<std::string>{"short_name", "iterations", "requester", "area_name",
-                                      "request_date", "area_started", "program_version", "combined",
-                                      "runs", "summaries"}),
+  EXPECT_EQ((std::vector<std::string>{"short_name", "tract_id", "iterations", "requester",
+                                      "area_name", "request_date", "area_started",
+                                      "program_version", "combined", "runs", "summaries"}),
             a.Keys());
   // The provenance the page shows, as the fixture's record holds it.
   EXPECT_EQ("03-14-2026", a["request_date"].text);

@@ -143,8 +143,8 @@ TEST(KestonrTest, TableWritesTheRowsOfEveryAreaIntoOneFile) {
        at = table.find("\r\n", at) + 2) {
     keys.push_back(table.substr(at, table.find(",19,", at) - at));
   }
-  EXPECT_EQ((std::vector<std::string>{"T1,totals,,,", "T1,run,1,8,true", "T2,totals,,,",
-                                      "T2,run,1,8,true"}),
+  EXPECT_EQ((std::vector<std::string>{"T1,,totals,,,", "T1,,run,1,8,true", "T2,,totals,,,",
+                                      "T2,,run,1,8,true"}),
             keys);
   EXPECT_EQ(1, k({"T1", "--table", "none/all.csv"}));
   EXPECT_EQ(0u, k.err.rfind(k.dir.path() + "/none/all.csv: ", 0)) << k.err;
@@ -195,7 +195,9 @@ TEST(KestonrTest, AnOutputThatCannotBeWrittenEndsWithStatus1) {
   EXPECT_EQ(k.dir.path() + "/T1-report/T1-report.html: CANNOT BE WRITTEN\n", k.err);
   // The files are renamed in the order written: those before the page are
   // in place and whole, nothing after it, and no temporary file is left.
-  EXPECT_EQ(0u, k.dir.Read("T1-report/T1-summary.csv").find("short_name,scope,run,model,added,"));
+  EXPECT_EQ(
+      0u,
+      k.dir.Read("T1-report/T1-summary.csv").find("short_name,tract_id,scope,run,model,added,"));
   EXPECT_EQ((std::vector<std::string>{"T1-iterations.csv", "T1-summary.csv", "T1-summary.json"}),
             k.Files("T1-report"));
 

@@ -42,7 +42,9 @@ double Density(double amount, double area_km2) { return amount / area_km2 * 1000
 
 }  // namespace
 
-std::string TractIdOf(const AreaSummary& area) { return area.name; }
+std::string TractIdOf(const AreaSummary& area) {
+  return area.area.tract_id.empty() ? area.name : area.area.tract_id;
+}
 
 bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& tracts, MapValue value,
                 JoinedMap* out, std::string* err) {

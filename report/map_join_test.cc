@@ -72,6 +72,20 @@ TEST(MapJoinTest, PropertiesOfMatchedTractsAndTheLinesOfTheUnmatched) {
   EXPECT_NE(std::string::npos, map.maps[1].svg.find("<title>LAKE: no results</title>"));
 }
 
+TEST(MapJoinTest, AnAreaIsMatchedByItsTractIdBeforeItsShortName) {
+  AreaSummary lake = Area("T9", 1, {1, 3});
+  lake.area.tract_id = "LAKE";
+  EXPECT_EQ("LAKE", TractIdOf(lake));
+  EXPECT_EQ("HILLS", TractIdOf(Area("HILLS", 1, {1})));
+  JoinedMap map;
+  std::string err;
+  ASSERT_TRUE(JoinTracts({lake}, Tracts(), MapValue::kMean, &map, &err)) << err;
+  const nlohmann::json doc = nlohmann::json::parse(map.geojson);
+  EXPECT_EQ("T9", doc["features"][1]["properties"]["keston_area"]);
+  EXPECT_EQ(2.0, doc["features"][1]["properties"]["c1_mean"]);
+  EXPECT_TRUE(doc["features"][0]["properties"]["keston_area"].is_null());
+}
+
 TEST(MapJoinTest, TwoAreasOfOneTractAreRefused) {
   std::vector<AreaSummary> areas = {Area("HILLS", 1, {1}), Area("HILLS", 1, {2})};
   JoinedMap map;

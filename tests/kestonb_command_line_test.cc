@@ -46,7 +46,7 @@ TEST(KestonbCommandLine, HelpShowsTheGrammar) {
       dir.path(), support::ShellQuote(support::ProgramPath("kestonb")) + " --help");
   EXPECT_EQ(0, r.status);
   EXPECT_EQ(0u, r.out.find("Usage: kestonb [SHORT]\n"
-                           "       kestonb --resume SHORT\n"
+                           "       kestonb --resume SHORT [--tract-id ID]\n"
                            "       kestonb --batch PLAN...\n"
                            "       kestonb --help\n"
                            "       kestonb --version\n"))

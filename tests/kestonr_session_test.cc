@@ -230,7 +230,7 @@ TEST_F(KestonrSessionTest, CombineIsTheSumOfTheAreasIterationByIteration) {
   }
   // Iteration 1 of the tonnage in the iterations file, as a double sum.
   const std::string csv = dir_->Read("AB-report/AB-iterations.csv");
-  const std::size_t row = csv.find("\r\nAB,totals,,,1,");
+  const std::size_t row = csv.find("\r\nAB,,totals,,,1,");
   ASSERT_NE(std::string::npos, row);
   const std::string line = csv.substr(row + 2, csv.find("\r\n", row + 2) - row - 2);
   const double tonnes = std::stod(line.substr(line.rfind(',') + 1));

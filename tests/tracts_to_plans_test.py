@@ -59,7 +59,7 @@ class TractsToPlansTest(unittest.TestCase):
                 "short_name": tract, "iterations": 1000, "requested_by": "A. Assessor",
                 "area_name": area_name,
                 "seed": {"base": 20261224, "stream": stream, "streams": 4},
-                "resume": False}, plan["area"], tract)
+                "resume": False, "tract_id": tract}, plan["area"], tract)
             self.assertEqual(runs, plan["run"], tract)
             self.assertEqual({"area", "run"}, set(plan), tract)
 
@@ -133,11 +133,42 @@ class TractsToPlansTest(unittest.TestCase):
         self.assertEqual("".join(table + ":" + line + "\n" for line in lines), result.stderr)
         self.assertFalse(os.path.exists(out))  # nothing written
 
+    def test_tract_ids(self):
+        # The column is optional; a tract's rows agree on it, two tracts may
+        # not share one, and an empty cell gives the short name.
+        good = self.table(
+            HEADER.strip() + ",tract_id\n"
+            "T1,A,B,100,5,17,1 3 8,,AZ-17 north\n"
+            "T1,A,B,100,5,28,0 1 2,,AZ-17 north\n"
+            "T2,A,B,100,5,17,1 3 8,,\n")
+        out = os.path.join(self.dir, "ids")
+        result = run(good, out)
+        self.assertEqual((0, ""), (result.returncode, result.stderr))
+        self.assertEqual("AZ-17 north", self.plan(out, "T1")["area"]["tract_id"])
+        self.assertEqual("T2", self.plan(out, "T2")["area"]["tract_id"])
+        bad = self.table(
+            HEADER.strip() + ",tract_id\n"
+            "T1,A,B,100,5,17,1 3 8,,X\n"          # 2
+            "T1,A,B,100,5,17,1 3 8,,Y\n"          # 3
+            "T2,A,B,100,5,17,1 3 8,,X\n"          # 4
+            "T3,A,B,100,5,17,1 3 8,," + "x" * 65 + "\n"  # 5
+            "T4,A,B,100,5,17,1 3 8,,a\u0085b\n")  # 6
+        result = run(bad, os.path.join(self.dir, "bad"))
+        self.assertEqual(2, result.returncode)
+        lines = [
+            "3: tract_id differs from line 2 of tract T1",
+            '4: tract_id: "X" is the tract id of tract T1 already',
+            "5: tract_id: a tract id can hold at most 64 bytes, 65 given",
+            "6: tract_id: a tract id cannot hold a control character",
+        ]
+        self.assertEqual("".join(bad + ":" + line + "\n" for line in lines), result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "bad")))
+
     def test_bad_tables(self):
         out = os.path.join(self.dir, "out")
         cases = [
             ("tract,requested_by,area_name,iterations,seed,model,quantiles,p0\n",
-             ":1: the header must be " + HEADER.strip()),
+             ":1: the header must be " + HEADER.strip() + " (and optionally ,tract_id)"),
             (HEADER, ": no tract rows"),
         ]
         for text, message in cases:
