@@ -70,7 +70,6 @@ bool AreaTexts(const AreaInfo& area, Rules& rules) {
          rules.Text("area.requester", area.requester) &&
          rules.Text("area.area_name", area.area_name) &&
          rules.Text("area.request_date", area.request_date) &&
-         rules.Text("area.tract_id", area.tract_id) &&
          rules.Text("area.created_at", area.created_at) &&
          rules.Text("area.program_version", area.program_version) && rules.TractId(area.tract_id) &&
          rules.Between("area.iterations", "", area.iterations, 1, 4999);

@@ -271,7 +271,7 @@ TEST_F(RecordLoaderTest, RecordsThatBreakARuleAreDamaged) {
        "model_title_bytes = CAST('CU' || char(10) || 'echo PWNED' AS BLOB) WHERE run_id = 1",
        "run.model_title of run 1 holds a CR, LF or NUL byte"},
       {"UPDATE area SET tract_id = 'T4' || char(13) || 'X'",
-       "area.tract_id holds a CR, LF or NUL byte"},
+       "area.tract_id: a tract id cannot hold a control character"},
       {"UPDATE run SET printout = 'TRACT4.7' || char(13) WHERE run_id = 2",
        "run.printout of run 2 holds a CR, LF or NUL byte"},
       {"UPDATE warning SET message = 'FIRST' || char(0) || 'X' WHERE warning_id = 1",
