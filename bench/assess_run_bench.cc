@@ -281,7 +281,7 @@ void BM_ReplayWithVisitor(benchmark::State& st) {
     program->area.short_name = "REPLAY";
     program->area.iterations = kIterations;
     program->area.started = true;
-    program->record.area = {"REPLAY", "R", "F", "12-24-2026", kIterations, "", "bench"};
+    program->record.area = {"REPLAY", "R", "F", "12-24-2026", kIterations, "", "bench", ""};
     std::string err;
     if (!program->writer.Open(path, "REPLAY.db", &err) ||
         !program->writer.ReplaceAll(program->record, &err)) {
@@ -295,7 +295,7 @@ void BM_ReplayWithVisitor(benchmark::State& st) {
   econ::RunInputs inputs;
   std::string err;
   if (!record::LoadRecord(path, &area, &err) || area.runs.size() != 1 ||
-      !econ::ReadRunInputs(w.dir.string(), area.runs[0], &inputs, &err)) {
+      !econ::ReadRunInputs(w.dir.string(), area.runs[0], area.inputs, &inputs, &err)) {
     st.SkipWithError(err.c_str());
     return;
   }
