@@ -203,8 +203,16 @@ TEST_F(SignalTest, TheSignalReachesTheCommandsWholeProcessGroup) {
         EXPECT_LT(took, std::chrono::milliseconds(2900)) << c.what;
       }
     }
-    const bool child_alive = support::ProcessAlive(child);
-    const bool grandchild_alive = support::ProcessAlive(grandchild);
+    // A process that was sent its signal still runs until it is scheduled to
+    // take it: on a busy machine that is a moment after kestonb has gone.
+    const auto gone = [](pid_t pid) {
+      for (int i = 0; i < 300 && support::ProcessAlive(pid); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      return !support::ProcessAlive(pid);
+    };
+    const bool child_alive = !gone(child);
+    const bool grandchild_alive = !gone(grandchild);
     ::kill(grandchild, SIGKILL);  // leftovers of a failed case
     ::kill(child, SIGKILL);
     EXPECT_FALSE(child_alive) << c.what;
