@@ -145,6 +145,57 @@ bool KeepMode(const std::string& from, const std::string& temp, int* err) {
   return ok;
 }
 
+// The locks of the temporaries of one backup, given up when it ends.
+struct TemporaryLocks {
+  std::vector<int> fds;
+  ~TemporaryLocks() {
+    for (int fd : fds) ::close(fd);
+  }
+};
+
+// Copies the area's file `name` (a record by SQLite's own copy, when
+// `record`, else byte for byte) complete under a temporary name for
+// `backup`, with the original's permission bits. false with the cause; no
+// temporary is then left.
+bool CopyForBackup(const std::string& dir, const std::string& name, const std::string& backup,
+                   bool record, std::string* temp, std::vector<int>* locks, std::string* cause) {
+  const std::string from = common::PathIn(dir, name);
+  bool ok;
+  if (record) {
+    const int fd = NewTemporary(dir, backup, temp, locks);
+    ok = fd >= 0;
+    if (!ok) {
+      *cause = common::SystemCause(errno);
+    } else {
+      ::close(fd);
+      record::SqlError e;
+      ok = record::CopyRecord(from, *temp, &e);  // removes the temporary when it fails
+      if (!ok) *cause = record::FailureCause(e);
+    }
+  } else {
+    int err = 0;
+    ok = CopyPlainFile(dir, from, backup, temp, &err, locks);
+    if (!ok) *cause = common::SystemCause(err);
+  }
+  if (ok) {
+    int err = 0;
+    ok = KeepMode(from, *temp, &err);
+    if (!ok) {
+      *cause = common::SystemCause(err);
+      ::unlink(temp->c_str());
+    }
+  }
+  return ok;
+}
+
+void SyncFolderOf(const std::string& dir) {
+  const int dir_fd = ::open(FolderOf(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir_fd >= 0) {
+    ::fsync(dir_fd);
+    ::close(dir_fd);
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> AreaFilesToBackUp(const std::string& dir, const std::string& short_name) {
@@ -194,48 +245,17 @@ bool BackUpArea(const std::string& dir, const std::string& short_name, int* numb
   const int n = NextBackupNumber(dir, short_name);
   const std::string suffix = ".~" + std::to_string(n) + "~";
   std::vector<std::pair<std::string, std::string>> copies;  // temporary, backup
-  std::vector<int> locks;  // of the temporaries, given up when they are renamed or removed
-  struct Unlock {
-    std::vector<int>& fds;
-    ~Unlock() {
-      for (int fd : fds) ::close(fd);
-    }
-  } unlock{locks};
+  TemporaryLocks locks;  // given up when the temporaries are renamed or removed
   auto remove_all = [&](std::size_t renamed) {
     for (std::size_t i = 0; i < copies.size(); ++i) {
       ::unlink((i < renamed ? copies[i].second : copies[i].first).c_str());
     }
   };
   for (const std::string& name : files) {
-    const std::string from = common::PathIn(dir, name);
     const std::string backup = name + suffix;
     std::string temp, cause;
-    bool ok;
-    if (KindOf(name, short_name) == 2) {
-      const int fd = NewTemporary(dir, backup, &temp, &locks);
-      ok = fd >= 0;
-      if (!ok) {
-        cause = common::SystemCause(errno);
-      } else {
-        ::close(fd);
-        record::SqlError e;
-        ok = record::CopyRecord(from, temp, &e);  // removes `temp` when it fails
-        if (!ok) cause = record::FailureCause(e);
-      }
-    } else {
-      int err = 0;
-      ok = CopyPlainFile(dir, from, backup, &temp, &err, &locks);
-      if (!ok) cause = common::SystemCause(err);
-    }
-    if (ok) {
-      int err = 0;
-      ok = KeepMode(from, temp, &err);
-      if (!ok) {
-        cause = common::SystemCause(err);
-        ::unlink(temp.c_str());
-      }
-    }
-    if (!ok) {
+    if (!CopyForBackup(dir, name, backup, KindOf(name, short_name) == 2, &temp, &locks.fds,
+                       &cause)) {
       remove_all(0);
       *error = name + ": CANNOT BE BACKED UP (" + cause + ")";
       return false;
@@ -251,11 +271,7 @@ bool BackUpArea(const std::string& dir, const std::string& short_name, int* numb
       return false;
     }
   }
-  const int dir_fd = ::open(FolderOf(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
+  SyncFolderOf(dir);
   *number = n;
   return true;
 }
@@ -265,23 +281,8 @@ bool BackUpRecord(const std::string& dir, const std::string& short_name,
   const int n = NextBackupNumber(dir, short_name);
   const std::string backup = record_name + ".~" + std::to_string(n) + "~";
   std::string temp, cause;
-  std::vector<int> locks;  // of the temporary, given up when it is renamed or removed
-  struct Unlock {
-    std::vector<int>& fds;
-    ~Unlock() {
-      for (int fd : fds) ::close(fd);
-    }
-  } unlock{locks};
-  const int fd = NewTemporary(dir, backup, &temp, &locks);
-  bool ok = fd >= 0;
-  if (!ok) {
-    cause = common::SystemCause(errno);
-  } else {
-    ::close(fd);
-    record::SqlError e;
-    ok = record::CopyRecord(common::PathIn(dir, record_name), temp, &e);  // removes `temp`
-    if (!ok) cause = record::FailureCause(e);
-  }
+  TemporaryLocks locks;  // given up when the temporary is renamed or removed
+  bool ok = CopyForBackup(dir, record_name, backup, true, &temp, &locks.fds, &cause);
   if (ok && ::rename(temp.c_str(), common::PathIn(dir, backup).c_str()) != 0) {
     cause = common::SystemCause(errno);
     ::unlink(temp.c_str());
@@ -291,11 +292,7 @@ bool BackUpRecord(const std::string& dir, const std::string& short_name,
     *error = record_name + ": CANNOT BE BACKED UP (" + cause + ")";
     return false;
   }
-  const int dir_fd = ::open(FolderOf(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir_fd >= 0) {
-    ::fsync(dir_fd);
-    ::close(dir_fd);
-  }
+  SyncFolderOf(dir);
   *number = n;
   return true;
 }

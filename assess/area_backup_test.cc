@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -176,10 +177,15 @@ TEST(AreaBackup, TheRecordAloneTakesTheNextNumber) {
   dir.Write("TRACT4", "main file\r\n");
   dir.Write("TRACT4.PRT.~4~", "old");
   MakeRecord(dir.File("TRACT4.db"), "J. SMITH");
+  ASSERT_EQ(0, ::chmod(dir.File("TRACT4.db").c_str(), 0640));
   int number = -1;
   std::string error;
   ASSERT_TRUE(BackUpRecord(dir.path(), "TRACT4", "TRACT4.db", &number, &error)) << error;
   EXPECT_EQ(5, number);
+  // The backup keeps the mode of the record, as option 1's backups do.
+  struct stat st;
+  ASSERT_EQ(0, ::stat(dir.File("TRACT4.db.~5~").c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 0777);
   EXPECT_THAT(record::SqlRows(dir.File("TRACT4.db.~5~"), "SELECT requester FROM area"),
               ::testing::ElementsAre("J. SMITH"));
   EXPECT_FALSE(dir.Exists("TRACT4.~5~"));
