@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/tables.h"
 #include "econ/depth.h"
 
 namespace econ {
@@ -31,8 +32,11 @@ void EconomicTally::Visit(
   input.depth_m =
       DepthAt(scenario_, DepthUniform(scenario_.seed, seed_state, d.iteration, d.deposit));
   input.tonnage = d.tonnage;
-  for (std::size_t k = 0; k < codes_.size(); ++k)
-    input.contained.push_back({codes_[k], d.contained[k]});
+  for (std::size_t k = 0; k < codes_.size(); ++k) {
+    // The ore tonnage is tallied as the economic ore; it is not a commodity that earns.
+    if (codes_[k] != common::kTonnesCommodity)
+      input.contained.push_back({codes_[k], d.contained[k]});
+  }
   for (FactorResults& r : results_) {
     const DepositResult result = ScreenDeposit(scenario_, input, r.factor);
     if (each) each(r.factor, input.depth_m, result);
