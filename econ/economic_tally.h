@@ -59,6 +59,7 @@ class EconomicTally {
   const Scenario& scenario_;
   std::vector<int> codes_;
   std::vector<FactorResults> results_;
+  DepositInput input_;  ///< the deposit being screened, its buffer kept
 };
 
 }  // namespace econ
