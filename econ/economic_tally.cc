@@ -38,9 +38,15 @@ void EconomicTally::Visit(
     if (codes_[k] != common::kTonnesCommodity)
       input.contained.push_back({codes_[k], d.contained[k]});
   }
+  if (model != prices_model_) {  // the prices of a model, looked up once
+    prices_.clear();
+    for (const auto& entry : input.contained)
+      prices_.push_back(scenario_.PriceOf(entry.first, model));
+    prices_model_ = model;
+  }
   const DepositCosts costs = CostDeposit(scenario_, input);
   for (FactorResults& r : results_) {
-    DepositResult result = PriceDeposit(scenario_, input, costs, r.factor);
+    DepositResult result = PriceDeposit(scenario_, input, costs, r.factor, &prices_);
     if (each) {
       if (!costs.no_ore) {
         result.method = costs.mine->name;

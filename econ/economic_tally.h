@@ -59,7 +59,9 @@ class EconomicTally {
   const Scenario& scenario_;
   std::vector<int> codes_;
   std::vector<FactorResults> results_;
-  DepositInput input_;  ///< the deposit being screened, its buffer kept
+  DepositInput input_;                ///< the deposit being screened, its buffer kept
+  std::vector<const Price*> prices_;  ///< of input_.contained, for model prices_model_
+  int prices_model_ = -1;
 };
 
 }  // namespace econ

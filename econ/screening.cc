@@ -68,7 +68,7 @@ DepositCosts CostDeposit(const Scenario& s, const DepositInput& d) {
 }
 
 DepositResult PriceDeposit(const Scenario& s, const DepositInput& d, const DepositCosts& c,
-                           double factor) {
+                           double factor, const std::vector<const Price*>* prices) {
   DepositResult r;
   if (c.no_ore) {
     r.no_ore = true;
@@ -79,8 +79,10 @@ DepositResult PriceDeposit(const Scenario& s, const DepositInput& d, const Depos
   r.capital = c.capital;
   r.operating = c.operating;
   r.extrapolated = c.extrapolated;
-  for (const auto& [code, contained] : d.contained) {
-    const Price* p = s.PriceOf(code, d.model);
+  const bool looked_up = prices != nullptr && prices->size() == d.contained.size();
+  for (std::size_t k = 0; k < d.contained.size(); ++k) {
+    const auto& [code, contained] = d.contained[k];
+    const Price* p = looked_up ? (*prices)[k] : s.PriceOf(code, d.model);
     if (p == nullptr) continue;
     const double per_ton = (p->price * factor - p->charge) / TonsPerUnit(p->unit);
     r.revenue += contained / d.tonnage * c.annual_ore * p->recovery * p->payable * per_ton;

@@ -79,8 +79,12 @@ DepositCosts CostDeposit(const Scenario& scenario, const DepositInput& deposit);
 
 /// The rest of the chain under `price_factor`, from the deposit's `costs`;
 /// the method and mill names are left empty (ScreenDeposit fills them).
+/// `prices`, when given, holds PriceOf(code, model) of each commodity of
+/// `deposit.contained`, looked up once by a caller that screens many
+/// deposits of one model.
 DepositResult PriceDeposit(const Scenario& scenario, const DepositInput& deposit,
-                           const DepositCosts& costs, double price_factor);
+                           const DepositCosts& costs, double price_factor,
+                           const std::vector<const Price*>* prices = nullptr);
 
 /// F of the chain.
 double AnnuityFactor(double rate, double life_years);
