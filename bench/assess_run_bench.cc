@@ -6,7 +6,9 @@
 //
 // Beside them, kestone's replay of that run from its record: the same draws
 // again, each iteration checked against the record and every deposit handed
-// to a visitor that sums it.
+// to a visitor that sums it; and the same draws screened under the example
+// scenario's three price factors, BM_ScreenedRun (target: at most 1.5 times
+// the whole run on one thread).
 //
 // Threads: the argument sets the OpenMP thread count (OMP_NUM_THREADS does the
 // same for the program). Counters: deposits per second.
@@ -37,6 +39,8 @@
 #include "common/normal_table.h"
 #include "econ/replay.h"
 #include "econ/run_inputs.h"
+#include "econ/scenario.h"
+#include "econ/screening_visitor.h"
 #include "engine/deposit_count.h"
 #include "engine/generator.h"
 #include "engine/sampling.h"
@@ -259,14 +263,14 @@ struct SummingVisitor : engine::DepositVisitor {
   }
 };
 
-// The replay of the recorded full-size run, inputs read and record loaded
-// outside the timing.
-void BM_ReplayWithVisitor(benchmark::State& st) {
-  SetThreads(static_cast<int>(st.range(0)));
-  Workspace& w = Shared();
+// The full-size run recorded once, its record loaded and its inputs read:
+// what the replays start from. false with `err`.
+bool RecordedRun(Workspace& w, record::AreaRecord* area, econ::RunInputs* inputs,
+                 std::string* err) {
+  static bool made = false;
   const std::string path = (w.dir / "REPLAY.db").string();
-  std::remove(path.c_str());
-  {
+  if (!made) {
+    std::remove(path.c_str());
     std::filesystem::copy_file(SourceDir() + "/examples/TNTABLE.DAT", w.dir / "TNTABLE.DAT",
                                std::filesystem::copy_options::overwrite_existing);
     std::istringstream in("1\n3\n100,250,499\n\n12345\n");
@@ -276,26 +280,45 @@ void BM_ReplayWithVisitor(benchmark::State& st) {
     auto program = std::make_unique<assess::Program>();
     program->normal = w.normal;
     std::ifstream table(w.dir / "TNTABLE.DAT", std::ios::binary);
-    program->tntable_sha256 = record::Sha256Hex(
-        std::string(std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()));
+    // The table's bytes go into the record with the run, checked against its digest.
+    program->tntable_bytes.assign(std::istreambuf_iterator<char>(table),
+                                  std::istreambuf_iterator<char>());
+    program->tntable_sha256 = record::Sha256Hex(program->tntable_bytes);
     program->area.short_name = "REPLAY";
     program->area.iterations = kIterations;
     program->area.started = true;
     program->record.area = {"REPLAY", "R", "F", "12-24-2026", kIterations, "", "bench", ""};
-    std::string err;
-    if (!program->writer.Open(path, "REPLAY.db", &err) ||
-        !program->writer.ReplaceAll(program->record, &err)) {
-      st.SkipWithError(err.c_str());
-      return;
+    program->record.area_counts = {{0, 1.0f, kIterations}};  // as a new area has them
+    if (!program->writer.Open(path, "REPLAY.db", err) ||
+        !program->writer.ReplaceAll(program->record, err)) {
+      return false;
     }
     assess::Env env{console, clock, w.dir.string(), ""};
     assess::RunModel(*program, env);
+    if (program->record.runs.size() != 1) {
+      const std::string text = out.str();
+      *err = "the run was not recorded: " + text.substr(text.size() > 600 ? text.size() - 600 : 0);
+      return false;
+    }
+    made = true;
   }
+  if (!record::LoadRecord(path, area, err)) return false;
+  if (area->runs.size() != 1) {
+    *err = "the record holds " + std::to_string(area->runs.size()) + " runs, not 1";
+    return false;
+  }
+  return econ::ReadRunInputs(w.dir.string(), area->runs[0], area->inputs, inputs, err);
+}
+
+// The replay of the recorded full-size run, inputs read and record loaded
+// outside the timing.
+void BM_ReplayWithVisitor(benchmark::State& st) {
+  SetThreads(static_cast<int>(st.range(0)));
+  Workspace& w = Shared();
   record::AreaRecord area;
   econ::RunInputs inputs;
   std::string err;
-  if (!record::LoadRecord(path, &area, &err) || area.runs.size() != 1 ||
-      !econ::ReadRunInputs(w.dir.string(), area.runs[0], area.inputs, &inputs, &err)) {
+  if (!RecordedRun(w, &area, &inputs, &err)) {
     st.SkipWithError(err.c_str());
     return;
   }
@@ -313,9 +336,59 @@ void BM_ReplayWithVisitor(benchmark::State& st) {
   st.counters["threads"] = static_cast<double>(st.range(0));
 }
 
+// Takes every iteration, as a replay does once it has checked it.
+struct TakeAll : engine::IterationTaker {
+  bool Take(int, int, const engine::Amounts&, const std::vector<engine::SuiteTrouble>&) override {
+    return true;
+  }
+};
+
+// The full-size run's draws screened under the example scenario's three
+// price factors: a depth, costs, revenue and NPV per deposit and factor,
+// tallied per iteration for the run and for the totals (the run added).
+// Compare with BM_WholeRun/1; the target is at most 1.5 times it.
+void BM_ScreenedRun(benchmark::State& st) {
+  SetThreads(static_cast<int>(st.range(0)));
+  Workspace& w = Shared();
+  std::ifstream file(SourceDir() + "/examples/economic-example.toml", std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(file), {});
+  econ::Scenario scenario;
+  std::vector<std::string> problems;
+  if (!econ::ParseScenario("economic-example.toml", text, &scenario, &problems) ||
+      scenario.price_factors.size() != 3) {
+    st.SkipWithError("the example scenario does not read as three price factors");
+    return;
+  }
+  record::AreaRecord area;
+  area.area.iterations = kIterations;
+  area.runs.resize(1);
+  area.runs[0].model = 1;
+  area.runs[0].seed_state = 12345;
+  area.runs[0].added_at = "bench";
+  engine::CountProbabilities prob{};
+  engine::BuildCountTable(3, kQuantiles, -1.0f, prob);
+  const engine::CountDraw draw(prob, 499);
+  const engine::Sampler sampler(w.normal, w.model);
+  const std::vector<int> variables = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  double deposits = 0;
+  for (auto _ : st) {
+    econ::ScreeningVisitor visitor(scenario, area, {variables});
+    visitor.BeginRun(0);
+    TakeAll taker;
+    engine::LoopOutput out;
+    std::int32_t state = 12345;
+    engine::Simulate(sampler, draw, kIterations, state, taker, out, &visitor);
+    for (std::int32_t n : visitor.run(0).results()[0].deposits) deposits += n;
+    benchmark::DoNotOptimize(visitor.totals()->results()[0].economic_deposits.data());
+  }
+  st.counters["deposits_per_s"] = benchmark::Counter(deposits, benchmark::Counter::kIsRate);
+  st.counters["threads"] = static_cast<double>(st.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReplayWithVisitor)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScreenedRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoundAllThreads)
     ->Arg(1)
     ->Arg(8)

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/tables.h"
 #include "econ/depth.h"
 
 namespace econ {
@@ -26,16 +27,33 @@ void EconomicTally::Visit(
     int model, std::uint64_t seed_state, const VisitedDeposit& d,
     const std::function<void(double factor, double depth, const DepositResult&)>& each) {
   const auto i = static_cast<std::size_t>(d.iteration - 1);
-  DepositInput input;
+  DepositInput& input = input_;
   input.model = model;
   input.depth_m =
       DepthAt(scenario_, DepthUniform(scenario_.seed, seed_state, d.iteration, d.deposit));
   input.tonnage = d.tonnage;
-  for (std::size_t k = 0; k < codes_.size(); ++k)
-    input.contained.push_back({codes_[k], d.contained[k]});
+  input.contained.clear();
+  for (std::size_t k = 0; k < codes_.size(); ++k) {
+    // The ore tonnage is tallied as the economic ore; it is not a commodity that earns.
+    if (codes_[k] != common::kTonnesCommodity)
+      input.contained.push_back({codes_[k], d.contained[k]});
+  }
+  if (model != prices_model_) {  // the prices of a model, looked up once
+    prices_.clear();
+    for (const auto& entry : input.contained)
+      prices_.push_back(scenario_.PriceOf(entry.first, model));
+    prices_model_ = model;
+  }
+  const DepositCosts costs = CostDeposit(scenario_, input);
   for (FactorResults& r : results_) {
-    const DepositResult result = ScreenDeposit(scenario_, input, r.factor);
-    if (each) each(r.factor, input.depth_m, result);
+    DepositResult result = PriceDeposit(scenario_, input, costs, r.factor, &prices_);
+    if (each) {
+      if (!costs.no_ore) {
+        result.method = costs.mine->name;
+        result.mill = costs.mill->name;
+      }
+      each(r.factor, input.depth_m, result);
+    }
     ++r.deposits[i];
     if (result.no_ore) ++r.no_ore[i];
     if (result.extrapolated) ++r.extrapolated[i];

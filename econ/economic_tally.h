@@ -10,7 +10,8 @@
 // simulation adds the in-place amounts: when every deposit is economic the
 // economic amounts equal the in-place ones bit for bit. Every commodity of an
 // economic deposit counts (it is in the ore that is mined), also one without
-// a price, which earns nothing; the reports list those.
+// a price, which earns nothing; the reports list those. The ore-tonnage
+// code among the tally's codes tallies the economic ore and is not priced.
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,9 @@ class EconomicTally {
   const Scenario& scenario_;
   std::vector<int> codes_;
   std::vector<FactorResults> results_;
+  DepositInput input_;                ///< the deposit being screened, its buffer kept
+  std::vector<const Price*> prices_;  ///< of input_.contained, for model prices_model_
+  int prices_model_ = -1;
 };
 
 }  // namespace econ

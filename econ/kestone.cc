@@ -1,6 +1,7 @@
 #include "econ/kestone.h"
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <ostream>
 
@@ -12,6 +13,8 @@
 #include "econ/deposits_csv.h"
 #include "econ/replay.h"
 #include "econ/run_inputs.h"
+#include "econ/scenario.h"
+#include "econ/screening_visitor.h"
 #include "record/area_lock.h"
 #include "record/record_loader.h"
 
@@ -25,13 +28,18 @@ constexpr const char* kUsage =
     "Replays every model run recorded in the assessment records SHORT.db, from\n"
     "the run's recorded generator state on the model files it read, and checks\n"
     "each iteration's amounts and the generator's final state against the record.\n"
+    "With a scenario (docs/economic.md), every replayed deposit is also screened:\n"
+    "given a depth, a mine and a mill, costed and priced, and called economic when\n"
+    "its net present value exceeds the hurdle, under each price factor.\n"
     "\n"
     "  -C DIR            the folder of the areas, their models and TNTABLE.DAT\n"
+    "  SCENARIO.toml     the costs, prices and depths to screen with (relative to -C)\n"
     "  --deposits FILE   write every replayed deposit to FILE (CSV, relative to -C)\n"
     "  --help, --version\n"
     "\n"
     "Exit status: 0; 2 for a usage error or an area that cannot be replayed\n"
-    "(nothing is written); 1 when the output cannot be written.\n";
+    "or a scenario with problems (nothing is written); 1 when the output cannot\n"
+    "be written.\n";
 
 struct Area {
   std::string short_name;
@@ -47,6 +55,41 @@ std::vector<int> VariableCodes(const RunInputs& inputs) {
   if (!common::ParseModelDefinition(inputs.definition_name, inputs.definition, def, &error))
     return {};
   return std::vector<int>(def.codes.begin() + (def.codes.empty() ? 0 : 1), def.codes.end());
+}
+
+// Reads and checks the scenario whole; its problems go to `err`, one a line.
+bool ReadScenario(const Options& options, Scenario* scenario, std::ostream& err) {
+  std::string text, error;
+  if (common::ReadFileAt(common::PathIn(options.dir, options.scenario), options.scenario, text,
+                         &error) != common::OpenStatus::kOk) {
+    err << error << "\n";
+    return false;
+  }
+  std::vector<std::string> problems;
+  if (ParseScenario(options.scenario, text, scenario, &problems)) return true;
+  for (const std::string& problem : problems) err << problem << "\n";
+  return false;
+}
+
+std::string FactorText(double factor) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, factor).ptr);
+}
+
+// One line per price factor of a scope: how many of its deposits are economic.
+void PrintScope(std::ostream& out, const std::string& short_name, const std::string& scope,
+                const EconomicTally& tally) {
+  for (const FactorResults& r : tally.results()) {
+    long long deposits = 0, economic = 0, extrapolated = 0;
+    for (std::size_t i = 0; i < r.deposits.size(); ++i) {
+      deposits += r.deposits[i];
+      economic += r.economic_deposits[i];
+      extrapolated += r.extrapolated[i];
+    }
+    out << short_name << ": " << scope << ", PRICE FACTOR " << FactorText(r.factor) << ": "
+        << economic << " OF " << deposits << " DEPOSITS ECONOMIC, " << extrapolated
+        << " EXTRAPOLATED\n";
+  }
 }
 
 bool Prepare(const std::string& dir, Area& area, std::string* err) {
@@ -87,10 +130,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << "kestone " << common::kVersion << "\n";
     return 0;
   }
-  if (!options.scenario.empty()) {
-    err << options.scenario << ": SCREENING IS NOT AVAILABLE YET - ONLY --deposits IS\n";
-    return 2;
-  }
+  Scenario scenario;
+  const bool screening = !options.scenario.empty();
+  if (screening && !ReadScenario(options, &scenario, err)) return 2;
 
   std::vector<Area> areas(options.areas.size());
   for (std::size_t a = 0; a < areas.size(); ++a) {
@@ -119,14 +161,24 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
   }
 
+  std::vector<std::unique_ptr<ScreeningVisitor>> screens;
   for (const Area& area : areas) {
     const std::size_t runs = area.record.runs.size();
+    engine::DepositVisitor* visitor = csv.get();
+    if (screening) {
+      std::vector<std::vector<int>> codes;
+      for (const RunInputs& inputs : area.inputs) codes.push_back(VariableCodes(inputs));
+      screens.push_back(
+          std::make_unique<ScreeningVisitor>(scenario, area.record, std::move(codes), csv.get()));
+      visitor = screens.back().get();
+    }
     for (std::size_t r = 0; r < runs; ++r) {
       const record::Run& run = area.record.runs[r];
       err << area.short_name << ": REPLAYING RUN " << run.run_id << " (" << r + 1 << " OF " << runs
           << ")" << std::endl;
       if (csv) csv->BeginRun(area.short_name, run.run_id, VariableCodes(area.inputs[r]));
-      if (!ReplayRun(area.short_name, area.record, run, area.inputs[r], csv.get(), &error)) {
+      if (screening) screens.back()->BeginRun(r);
+      if (!ReplayRun(area.short_name, area.record, run, area.inputs[r], visitor, &error)) {
         err << error << "\n";
         return 2;  // the staged CSV goes with `csv`
       }
@@ -137,9 +189,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << error << "\n";
     return 1;
   }
-  for (const Area& area : areas) {
+  for (std::size_t a = 0; a < areas.size(); ++a) {
+    const Area& area = areas[a];
     out << area.short_name << ": " << area.record.runs.size()
         << " RUNS REPLAYED, EQUAL TO THE RECORD\n";
+    if (!screening) continue;
+    for (std::size_t r = 0; r < area.record.runs.size(); ++r)
+      PrintScope(out, area.short_name, "RUN " + std::to_string(area.record.runs[r].run_id),
+                 screens[a]->run(r));
+    if (screens[a]->totals() != nullptr)
+      PrintScope(out, area.short_name, "TOTALS", *screens[a]->totals());
   }
   if (csv) out << options.deposits << ": " << csv->rows() << " DEPOSITS WRITTEN\n";
   return 0;

@@ -63,6 +63,29 @@ struct DepositResult {
 DepositResult ScreenDeposit(const Scenario& scenario, const DepositInput& deposit,
                             double price_factor);
 
+/// The part of the chain that the price factor does not change: worked out
+/// once per deposit when it is screened under several factors.
+struct DepositCosts {
+  bool no_ore = false;
+  const Facility* mine = nullptr;
+  const Facility* mill = nullptr;
+  double capacity_tpd = 0, life_years = 0, annual_ore = 0;
+  double capital = 0, operating = 0;  ///< K, and C per year
+  double annuity = 0;                 ///< F
+  bool extrapolated = false;
+};
+
+DepositCosts CostDeposit(const Scenario& scenario, const DepositInput& deposit);
+
+/// The rest of the chain under `price_factor`, from the deposit's `costs`;
+/// the method and mill names are left empty (ScreenDeposit fills them).
+/// `prices`, when given, holds PriceOf(code, model) of each commodity of
+/// `deposit.contained`, looked up once by a caller that screens many
+/// deposits of one model.
+DepositResult PriceDeposit(const Scenario& scenario, const DepositInput& deposit,
+                           const DepositCosts& costs, double price_factor,
+                           const std::vector<const Price*>* prices = nullptr);
+
 /// F of the chain.
 double AnnuityFactor(double rate, double life_years);
 

@@ -1,5 +1,5 @@
 // kestone as started from a shell: its help and version, the one line and
-// status 2 of each usage error, of a scenario (not available yet), of a
+// status 2 of each usage error, of a missing scenario (read before any area), of a
 // missing record and of an area that a kestonb holds, with nothing written;
 // a signal in the middle of a replay ends it by that signal, nothing written.
 
@@ -37,7 +37,7 @@ TEST(KestoneCommandLine, HelpVersionAndRefusals) {
       {"A/B", "INVALID SHORT NAME: A/B - SEE kestone --help"},
       {"A ../x.toml", "INVALID SHORT NAME: ../x.toml - SEE kestone --help"},
       {"prices.toml", "NO AREA GIVEN - SEE kestone --help"},
-      {"prices.toml TRACT4", "prices.toml: SCREENING IS NOT AVAILABLE YET - ONLY --deposits IS"},
+      {"prices.toml TRACT4", "prices.toml: FILE NOT FOUND"},
       {"--deposits d.csv TRACT4", "TRACT4.db: NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1"},
   };
   for (const Case& c : cases) {
