@@ -24,8 +24,6 @@
 namespace assess {
 namespace {
 
-constexpr std::string_view kNoRecord = ": NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1";
-
 // "0.31": seconds with two decimals, whatever the locale.
 std::string Seconds(double seconds) { return common::FixedDecimals(seconds, 2); }
 
@@ -76,18 +74,20 @@ class PlanRunner {
     // A record whose first transaction was cut off holds a journal that a
     // writable open rolls back (to no record, when the start never
     // committed); the plan is compared with what is left.
-    const std::string name = AreaFiles(short_name).record();
-    std::string path, error;
-    record::SqlError ignored;
-    if (common::FindFile(env_.dir, name, path) == common::OpenStatus::kOk) {
-      record::RecoverCutOffWrite(path, &ignored);
-    }
     record::AreaRecord held;
     record::OpenOptions options;
     options.check_area_lock = false;  // the lock is this program's
-    if (!record::LoadRecord(env_.dir, name, &held, &error, nullptr, options)) {
-      if (error.ends_with(kNoRecord)) return 0;
-      return Stop(2, "", error);
+    options.recover_cut_off_write = true;
+    std::string error;
+    switch (record::LoadRecord(env_.dir, AreaFiles(short_name).record(), &held, &error, nullptr,
+                               options)) {
+      case record::LoadStatus::kLoaded:
+        break;
+      case record::LoadStatus::kNotFound:
+      case record::LoadStatus::kNoRecord:
+        return 0;
+      default:
+        return Stop(2, "", error);
     }
     const ResumeDecision decision = CompareWithRecord(plan_, held);
     if (!decision.refusal.empty()) {

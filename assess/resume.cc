@@ -146,15 +146,12 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   std::string err;
   // A writer killed inside its work leaves a journal (or a -wal with data)
   // that only a connection that may write can finish: it is finished before
-  // the record is judged. A failure is told by the load below.
-  std::string path;
-  record::SqlError ignored;
-  if (common::FindFile(dir, named_record, path) == common::OpenStatus::kOk) {
-    record::RecoverCutOffWrite(path, &ignored);
-  }
+  // the record is judged.
   record::OpenOptions options;
   options.check_area_lock = !(program.lock.held() && program.lock.short_name() == short_name);
-  if (!record::LoadRecord(dir, named_record, &held, &err, nullptr, options)) {
+  options.recover_cut_off_write = true;
+  if (record::LoadRecord(dir, named_record, &held, &err, nullptr, options) !=
+      record::LoadStatus::kLoaded) {
     return StepResult::Refused(2, err);
   }
   const std::string& area_short = held.area.short_name;

@@ -153,8 +153,8 @@ bool FinishOutstandingRename(const std::string& dir, const std::string& short_na
   if (common::FindFile(dir, files.record(), path) != common::OpenStatus::kOk) return true;
   record::AreaRecord held;
   std::string err;
-  if (!record::LoadRecord(path, &held, &err) || held.area.short_name != short_name ||
-      held.state.staged_totals_sha256.empty()) {
+  if (record::LoadRecord(path, &held, &err) != record::LoadStatus::kLoaded ||
+      held.area.short_name != short_name || held.state.staged_totals_sha256.empty()) {
     return true;
   }
   const TotalsSource source = FindTotalsSource(dir, files, held);

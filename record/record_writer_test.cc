@@ -37,7 +37,7 @@ class RecordWriterTest : public ::testing::Test {
   AreaRecord Load() {
     AreaRecord loaded;
     std::string err;
-    EXPECT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &loaded, &err)) << err;
+    EXPECT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.path(), "TRACT4.db", &loaded, &err)) << err;
     return loaded;
   }
 
@@ -100,7 +100,7 @@ TEST_F(RecordWriterTest, ChangeByChangeAndWholeGiveTheSameRecord) {
   ASSERT_TRUE(whole.Open(dir_.File("WHOLE.db"), "WHOLE.db", &err)) << err;
   ASSERT_TRUE(whole.ReplaceAll(sample_, &err)) << err;
   AreaRecord whole_loaded;
-  ASSERT_TRUE(LoadRecord(dir_.File("WHOLE.db"), &whole_loaded, &err)) << err;
+  ASSERT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.File("WHOLE.db"), &whole_loaded, &err)) << err;
   EXPECT_EQ(expected, whole_loaded);
 
   // Starting the area again empties the record.
@@ -405,7 +405,7 @@ TEST_F(RecordWriterTest, AFormat1RecordTakesNoChangeUntilItIsRebuilt) {
   dir_.CopyIn(support::SourcePath("tests/testdata/record_v1/OLDFMT.db"), "TRACT4.db");
   AreaRecord old;
   std::string err;
-  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &old, &err)) << err;
+  ASSERT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.path(), "TRACT4.db", &old, &err)) << err;
   ASSERT_EQ(2u, old.runs.size());
   EXPECT_EQ(4u, old.runs[0].amounts.size());
   EXPECT_EQ(6u, old.runs[1].amounts.size());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/version.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -49,6 +51,30 @@ TEST(KestonrCommandLine, HelpVersionAndRefusals) {
   EXPECT_EQ("", missing.out);
   EXPECT_TRUE(support::FilesIn(dir.path()).empty());
   EXPECT_FALSE(dir.Exists("out"));
+}
+
+// A record refused in another folder (-C) is named once, by the file found.
+TEST(KestonrCommandLine, RefusedRecordsInAnotherFolderAreNamedOnce) {
+  support::TempDir dir;
+  const std::string kestonr = support::ShellQuote(support::ProgramPath("kestonr"));
+  std::filesystem::create_directory(dir.File("dmg"));
+  dir.Write("dmg/X.db", "MM-DD-YYYY is not a database at all, just some text of an area.");
+  dir.Write("dmg/E.db", "");  // created, nothing committed
+  const struct {
+    const char* args;
+    const char* err;
+  } cases[] = {
+      {"-C dmg X", "X.db: DAMAGED (file is not a database)\n"},
+      {"-C dmg x", "X.db: DAMAGED (file is not a database)\n"},
+      {"-C dmg E", "E.db: NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1\n"},
+      {"-C dmg NONE", "NONE.db: FILE NOT FOUND\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = support::RunInDir(dir.path(), kestonr + " " + c.args);
+    EXPECT_EQ(2, r.status) << c.args;
+    EXPECT_EQ(c.err, r.err) << c.args;
+    EXPECT_EQ("", r.out) << c.args;
+  }
 }
 
 }  // namespace
