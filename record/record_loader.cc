@@ -1,5 +1,7 @@
 #include "record/record_loader.h"
 
+#include <sqlite3.h>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -557,28 +559,6 @@ bool CheckReferences(sqlite3* db, SqlError* e) {
   return false;
 }
 
-// The reads of one load see one committed state of the file.
-class ReadTransaction {
- public:
-  explicit ReadTransaction(sqlite3* db) : db_(db) {}
-  ~ReadTransaction() {
-    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  bool Begin(SqlError* e) {
-    const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      SetError(db_, rc, e);
-      return false;
-    }
-    open_ = true;
-    return true;
-  }
-
- private:
-  sqlite3* db_;
-  bool open_ = false;
-};
-
 // kNoRecord: the file holds no area yet.
 enum class Outcome { kLoaded, kNoRecord, kRefused };
 
@@ -594,7 +574,7 @@ bool Distrust(sqlite3* db, SqlError* e) {
 
 Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
   if (!Distrust(db, e)) return Outcome::kRefused;
-  ReadTransaction txn(db);
+  Transaction txn(db, Transaction::Kind::kRead);  // one committed state, whole
   bool has_tables = false;
   if (!txn.Begin(e) || !ReadVersion(db, version, &has_tables, e)) return Outcome::kRefused;
   if (*version == 0 && !has_tables) return Outcome::kNoRecord;

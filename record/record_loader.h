@@ -23,8 +23,6 @@
 //   "<name>: NOT A REGULAR FILE".
 // Each comes with its LoadStatus: callers decide on that, never on the text.
 
-#include <sqlite3.h>
-
 #include <string>
 
 #include "record/area_record.h"

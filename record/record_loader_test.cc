@@ -1,6 +1,7 @@
 #include "record/record_loader.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,5 +1,7 @@
 #include "record/record_writer.h"
 
+#include <sqlite3.h>
+
 #include <optional>
 #include <string_view>
 
