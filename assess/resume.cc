@@ -184,7 +184,7 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
 
   // From here on files change; each step can be repeated after a kill.
   const std::string record_name = files.record();
-  if (!program.writer.Open(PathIn(dir, record_name), record_name, &err))
+  if (program.writer.Open(PathIn(dir, record_name), record_name, &err) != record::WriterOpen::kOpen)
     return StepResult::Refused(1, err);
   std::string upgraded;
   if (!UpgradeRecord(program.writer, dir, area_short, record_name, held, &upgraded, &line)) {

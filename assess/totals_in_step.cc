@@ -161,7 +161,8 @@ bool FinishOutstandingRename(const std::string& dir, const std::string& short_na
   if (source.kind == TotalsSource::Kind::kMismatch) return true;
   if (!PutTotalsInPlace(dir, files, source, line)) return false;
   record::RecordWriter writer;
-  if (!writer.Open(path, files.record(), &err) || !writer.RecordTotalsRenamed(&err)) {
+  if (writer.Open(path, files.record(), &err) != record::WriterOpen::kOpen ||
+      !writer.RecordTotalsRenamed(&err)) {
     *line = err;
     return false;
   }

@@ -155,7 +155,7 @@ void BM_RecordedRun(benchmark::State& st) {
     program->area.started = true;
     program->record.area = {"BENCH", "R", "F", "12-24-2026", kIterations, "", "bench", ""};
     std::string err;
-    if (!program->writer.Open(path, "BENCH.db", &err) ||
+    if (program->writer.Open(path, "BENCH.db", &err) != record::WriterOpen::kOpen ||
         !program->writer.ReplaceAll(program->record, &err)) {
       st.SkipWithError(err.c_str());
       break;
@@ -281,9 +281,9 @@ void BM_ReplayWithVisitor(benchmark::State& st) {
     program->area.short_name = "REPLAY";
     program->area.iterations = kIterations;
     program->area.started = true;
-    program->record.area = {"REPLAY", "R", "F", "12-24-2026", kIterations, "", "bench"};
+    program->record.area = {"REPLAY", "R", "F", "12-24-2026", kIterations, "", "bench", ""};
     std::string err;
-    if (!program->writer.Open(path, "REPLAY.db", &err) ||
+    if (program->writer.Open(path, "REPLAY.db", &err) != record::WriterOpen::kOpen ||
         !program->writer.ReplaceAll(program->record, &err)) {
       st.SkipWithError(err.c_str());
       return;
@@ -294,8 +294,9 @@ void BM_ReplayWithVisitor(benchmark::State& st) {
   record::AreaRecord area;
   econ::RunInputs inputs;
   std::string err;
-  if (!record::LoadRecord(path, &area, &err) || area.runs.size() != 1 ||
-      !econ::ReadRunInputs(w.dir.string(), area.runs[0], &inputs, &err)) {
+  if (record::LoadRecord(path, &area, &err) != record::LoadStatus::kLoaded ||
+      area.runs.size() != 1 ||
+      !econ::ReadRunInputs(w.dir.string(), area.runs[0], area.inputs, &inputs, &err)) {
     st.SkipWithError(err.c_str());
     return;
   }

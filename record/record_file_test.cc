@@ -30,7 +30,7 @@ TEST(CopyRecord, CopiesTheCommittedRecordWhileItIsInUse) {
   support::TempDir dir;
   RecordWriter writer;
   std::string err;
-  ASSERT_TRUE(writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
+  ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
   ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
   sqlite3* other = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.File("TRACT4.db").c_str(), &other));
@@ -70,7 +70,7 @@ using Files = std::map<std::string, std::string>;
 void WriteSample(const support::TempDir& dir) {
   RecordWriter writer;
   std::string err;
-  ASSERT_TRUE(writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
+  ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
   ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
 }
 
@@ -83,7 +83,7 @@ TEST(ReleaseRecord, TheRecordAtRestIsOneFileInTheRollbackJournal) {
   {
     RecordWriter writer;
     std::string err;
-    ASSERT_TRUE(writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
+    ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
     ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
     EXPECT_EQ(2, HeaderMode(dir));
     writer.Close();
@@ -99,7 +99,7 @@ TEST(ReleaseRecord, TheRecordAtRestIsOneFileInTheRollbackJournal) {
   {
     RecordWriter writer;  // released by its destructor, with a reader open
     std::string err;
-    ASSERT_TRUE(writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
+    ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
     ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.File("TRACT4.db").c_str(), &reader));
     ASSERT_EQ(SQLITE_OK,

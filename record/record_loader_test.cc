@@ -21,7 +21,7 @@ class RecordLoaderTest : public ::testing::Test {
   void WriteSample(const std::string& name = "TRACT4.db") {
     RecordWriter writer;
     std::string err;
-    ASSERT_TRUE(writer.Open(dir_.File(name), name, &err)) << err;
+    ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir_.File(name), name, &err)) << err;
     ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
   }
   // The refusal line for "TRACT4.db"; the record handed in stays as it was.
@@ -435,7 +435,7 @@ TEST_F(RecordLoaderTest, AFormat1RecordIsCheckedByItsOwnRulesAndLoads) {
 TEST_F(RecordLoaderTest, ReadersSeeTheLastCommitWhileAWriteIsOpen) {
   RecordWriter writer;
   std::string err;
-  ASSERT_TRUE(writer.Open(dir_.File("TRACT4.db"), "TRACT4.db", &err)) << err;
+  ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir_.File("TRACT4.db"), "TRACT4.db", &err)) << err;
   ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
   sqlite3* other = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(dir_.File("TRACT4.db").c_str(), &other));
