@@ -10,15 +10,12 @@
 #include "assess/batch.h"
 #include "assess/command_line.h"
 #include "assess/menu.h"
+#include "assess/program_end.h"
 #include "assess/record_keeping.h"
 #include "assess/resume.h"
 #include "assess/silent_console.h"
-#include "common/failure.h"
-#include "common/file_open.h"
 #include "common/interrupt.h"
-#include "common/normal_table.h"
 #include "common/version.h"
-#include "record/sha256.h"
 
 namespace assess {
 namespace {
@@ -63,20 +60,11 @@ int Finish(const Outcome& outcome) {
 }  // namespace
 
 Outcome RunSession(Program& program, Env& env) {
-  Outcome outcome;
-  try {
+  return EndProgram(program, env.dir, [&] {
     ShowDisclaimer(env);
     MenuLoop(program, env);
-  } catch (const common::ProgramEnd& end) {
-    outcome = {end.status, end.what(), 0, {}};
-  } catch (const common::Interrupted& interrupted) {
-    outcome.signal = interrupted.signal;
-  } catch (const std::exception& e) {  // a failure that no step guards
-    outcome = {1, e.what(), 0, {}};
-  }
-  RemoveScratchFiles(program, env.dir);
-  outcome.notes = EndOfProgramLines(program);
-  return outcome;
+    return 0;
+  });
 }
 
 int Run(int argc, char** argv, ConsoleRunner run_on_console) {
@@ -119,15 +107,13 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
   }
 
   auto program = std::make_unique<Program>();
-  std::string error, table;
-  if (common::ReadWholeFile(".", common::kNormalTableName, table, &error) !=
-          common::OpenStatus::kOk ||
-      !common::ParseNormalTable(common::kNormalTableName, table, program->normal, &error)) {
+  NormalTableFile table;
+  std::string error;
+  if (!LoadNormalTable(".", &table, &error)) {
     std::cerr << error << '\n';
     return 1;
   }
-  program->tntable_sha256 = record::Sha256Hex(table);
-  program->tntable_bytes = table;
+  UseNormalTable(table, *program);
   program->area.short_name = short_name;
 
   if (line.mode == Mode::kResume) {

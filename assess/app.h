@@ -6,21 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "assess/program_end.h"
 #include "assess/state.h"
 #include "common/console.h"
 
 namespace assess {
-
-/// How a session ended: the exit status and the line for standard error
-/// (empty for none), or the signal that ended it (0 for none).
-struct Outcome {
-  int status = 0;
-  std::string message;
-  int signal = 0;
-  /// Lines for standard error that come before `message`: a record that is
-  /// out of date, a run that was not added.
-  std::vector<std::string> notes;
-};
 
 /// Shows the disclaimer and runs the menu until the exit. A program end
 /// (ProgramEnd), a failure no step guards and a signal (Interrupted) become

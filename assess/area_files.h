@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "record/record_file_name.h"
+
 namespace assess {
 
 class AreaFiles {
@@ -22,7 +24,7 @@ class AreaFiles {
   std::string scratch() const { return short_name_ + ".SCR"; }
   std::string printout() const { return short_name_ + ".PRT"; }
   std::string model_printout(int model) const { return short_name_ + "." + std::to_string(model); }
-  std::string record() const { return short_name_ + ".db"; }
+  std::string record() const { return record::RecordFileName(short_name_); }
   std::string lock() const { return short_name_ + ".lck"; }
 
  private:

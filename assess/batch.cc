@@ -9,24 +9,20 @@
 #include "assess/area_files.h"
 #include "assess/plan.h"
 #include "assess/plan_resume.h"
+#include "assess/program_end.h"
 #include "assess/record_keeping.h"
 #include "assess/resume.h"
 #include "assess/run_model.h"
 #include "assess/silent_console.h"
 #include "assess/state.h"
 #include "assess/totals_add.h"
-#include "common/failure.h"
 #include "common/file_open.h"
 #include "common/format.h"
 #include "common/interrupt.h"
-#include "common/normal_table.h"
 #include "record/record_loader.h"
-#include "record/sha256.h"
 
 namespace assess {
 namespace {
-
-constexpr std::string_view kNoRecord = ": NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1";
 
 // "0.31": seconds with two decimals, whatever the locale.
 std::string Seconds(double seconds) { return common::FixedDecimals(seconds, 2); }
@@ -78,18 +74,20 @@ class PlanRunner {
     // A record whose first transaction was cut off holds a journal that a
     // writable open rolls back (to no record, when the start never
     // committed); the plan is compared with what is left.
-    const std::string name = AreaFiles(short_name).record();
-    std::string path, error;
-    record::SqlError ignored;
-    if (common::FindFile(env_.dir, name, path) == common::OpenStatus::kOk) {
-      record::RecoverCutOffWrite(path, &ignored);
-    }
     record::AreaRecord held;
     record::OpenOptions options;
     options.check_area_lock = false;  // the lock is this program's
-    if (!record::LoadRecord(env_.dir, name, &held, &error, nullptr, options)) {
-      if (error.ends_with(kNoRecord)) return 0;
-      return Stop(2, "", error);
+    options.recover_cut_off_write = true;
+    std::string error;
+    switch (record::LoadRecord(env_.dir, AreaFiles(short_name).record(), &held, &error, nullptr,
+                               options)) {
+      case record::LoadStatus::kLoaded:
+        break;
+      case record::LoadStatus::kNotFound:
+      case record::LoadStatus::kNoRecord:
+        return 0;
+      default:
+        return Stop(2, "", error);
     }
     const ResumeDecision decision = CompareWithRecord(plan_, held);
     if (!decision.refusal.empty()) {
@@ -186,15 +184,12 @@ BatchEnd RunBatch(const std::vector<std::string>& paths, const std::string& dir,
     return {2, 0};
   }
 
-  common::NormalTable normal;
-  std::string error, table;
-  if (common::ReadWholeFile(dir, common::kNormalTableName, table, &error) !=
-          common::OpenStatus::kOk ||
-      !common::ParseNormalTable(common::kNormalTableName, table, normal, &error)) {
+  NormalTableFile table;
+  std::string error;
+  if (!LoadNormalTable(dir, &table, &error)) {
     err << error << '\n';
     return {1, 0};
   }
-  const std::string tntable_sha256 = record::Sha256Hex(table);
 
   SilentConsole console;
   Env env{console, clock, dir, ""};
@@ -202,21 +197,12 @@ BatchEnd RunBatch(const std::vector<std::string>& paths, const std::string& dir,
     // Each plan in a program state of its own: its area's lock is dropped
     // when the plan is done.
     auto program = std::make_unique<Program>();
-    program->normal = normal;
-    program->tntable_sha256 = tntable_sha256;
-    program->tntable_bytes = table;
-    BatchEnd end;
-    try {
-      end.status = PlanRunner(plan, *program, env, err).Run();
-    } catch (const common::ProgramEnd& stop) {
-      end.status = stop.status;
-      err << stop.what() << '\n';
-    } catch (const common::Interrupted& interrupted) {
-      end.signal = interrupted.signal;
-    }
-    RemoveScratchFiles(*program, dir);
-    for (const std::string& line : EndOfProgramLines(*program)) err << line << '\n';
-    if (end.status != 0 || end.signal != 0) return end;
+    UseNormalTable(table, *program);
+    const Outcome end =
+        EndProgram(*program, dir, [&] { return PlanRunner(plan, *program, env, err).Run(); });
+    if (!end.message.empty()) err << end.message << '\n';
+    for (const std::string& line : end.notes) err << line << '\n';
+    if (end.status != 0 || end.signal != 0) return {end.status, end.signal};
     if (common::PendingSignal() != 0) return {0, common::PendingSignal()};
   }
   return {0, 0};

@@ -24,7 +24,8 @@ std::string Write(Program& program, Env& env, Change change) {
   const std::string name = AreaFiles(program.area.short_name).record();
   bool ok = false;
   if (program.record_behind || !program.writer.is_open()) {
-    ok = (program.writer.is_open() || program.writer.Open(PathIn(env.dir, name), name, &err)) &&
+    ok = (program.writer.is_open() ||
+          program.writer.Open(PathIn(env.dir, name), name, &err) == record::WriterOpen::kOpen) &&
          program.writer.ReplaceAll(program.record, &err);
   } else {
     ok = change(&err);
@@ -134,7 +135,8 @@ bool RecordCaughtUp(Program& program, Env& env, std::string* line) {
   if (!program.record_behind || !RecordFileExists(program, env)) return true;
   const std::string name = AreaFiles(program.area.short_name).record();
   std::string err;
-  if ((program.writer.is_open() || program.writer.Open(PathIn(env.dir, name), name, &err)) &&
+  if ((program.writer.is_open() ||
+       program.writer.Open(PathIn(env.dir, name), name, &err) == record::WriterOpen::kOpen) &&
       program.writer.ReplaceAll(program.record, &err)) {
     program.record_behind = false;
     return true;

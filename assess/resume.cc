@@ -146,15 +146,12 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   std::string err;
   // A writer killed inside its work leaves a journal (or a -wal with data)
   // that only a connection that may write can finish: it is finished before
-  // the record is judged. A failure is told by the load below.
-  std::string path;
-  record::SqlError ignored;
-  if (common::FindFile(dir, named_record, path) == common::OpenStatus::kOk) {
-    record::RecoverCutOffWrite(path, &ignored);
-  }
+  // the record is judged.
   record::OpenOptions options;
   options.check_area_lock = !(program.lock.held() && program.lock.short_name() == short_name);
-  if (!record::LoadRecord(dir, named_record, &held, &err, nullptr, options)) {
+  options.recover_cut_off_write = true;
+  if (record::LoadRecord(dir, named_record, &held, &err, nullptr, options) !=
+      record::LoadStatus::kLoaded) {
     return StepResult::Refused(2, err);
   }
   const std::string& area_short = held.area.short_name;
@@ -187,7 +184,7 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
 
   // From here on files change; each step can be repeated after a kill.
   const std::string record_name = files.record();
-  if (!program.writer.Open(PathIn(dir, record_name), record_name, &err))
+  if (program.writer.Open(PathIn(dir, record_name), record_name, &err) != record::WriterOpen::kOpen)
     return StepResult::Refused(1, err);
   std::string upgraded;
   if (!UpgradeRecord(program.writer, dir, area_short, record_name, held, &upgraded, &line)) {

@@ -153,15 +153,16 @@ bool FinishOutstandingRename(const std::string& dir, const std::string& short_na
   if (common::FindFile(dir, files.record(), path) != common::OpenStatus::kOk) return true;
   record::AreaRecord held;
   std::string err;
-  if (!record::LoadRecord(path, &held, &err) || held.area.short_name != short_name ||
-      held.state.staged_totals_sha256.empty()) {
+  if (record::LoadRecord(path, &held, &err) != record::LoadStatus::kLoaded ||
+      held.area.short_name != short_name || held.state.staged_totals_sha256.empty()) {
     return true;
   }
   const TotalsSource source = FindTotalsSource(dir, files, held);
   if (source.kind == TotalsSource::Kind::kMismatch) return true;
   if (!PutTotalsInPlace(dir, files, source, line)) return false;
   record::RecordWriter writer;
-  if (!writer.Open(path, files.record(), &err) || !writer.RecordTotalsRenamed(&err)) {
+  if (writer.Open(path, files.record(), &err) != record::WriterOpen::kOpen ||
+      !writer.RecordTotalsRenamed(&err)) {
     *line = err;
     return false;
   }

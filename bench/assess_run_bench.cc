@@ -159,7 +159,7 @@ void BM_RecordedRun(benchmark::State& st) {
     program->area.started = true;
     program->record.area = {"BENCH", "R", "F", "12-24-2026", kIterations, "", "bench", ""};
     std::string err;
-    if (!program->writer.Open(path, "BENCH.db", &err) ||
+    if (program->writer.Open(path, "BENCH.db", &err) != record::WriterOpen::kOpen ||
         !program->writer.ReplaceAll(program->record, &err)) {
       st.SkipWithError(err.c_str());
       break;
@@ -289,7 +289,7 @@ bool RecordedRun(Workspace& w, record::AreaRecord* area, econ::RunInputs* inputs
     program->area.started = true;
     program->record.area = {"REPLAY", "R", "F", "12-24-2026", kIterations, "", "bench", ""};
     program->record.area_counts = {{0, 1.0f, kIterations}};  // as a new area has them
-    if (!program->writer.Open(path, "REPLAY.db", err) ||
+    if (program->writer.Open(path, "REPLAY.db", err) != record::WriterOpen::kOpen ||
         !program->writer.ReplaceAll(program->record, err)) {
       return false;
     }
@@ -302,7 +302,7 @@ bool RecordedRun(Workspace& w, record::AreaRecord* area, econ::RunInputs* inputs
     }
     made = true;
   }
-  if (!record::LoadRecord(path, area, err)) return false;
+  if (record::LoadRecord(path, area, err) != record::LoadStatus::kLoaded) return false;
   if (area->runs.size() != 1) {
     *err = "the record holds " + std::to_string(area->runs.size()) + " runs, not 1";
     return false;

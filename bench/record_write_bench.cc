@@ -85,7 +85,7 @@ void BM_RecordRun(benchmark::State& st) {
   Folder folder;
   record::RecordWriter writer;
   std::string err;
-  Check(st, writer.Open(folder.Db(), "BENCH.db", &err), err);
+  Check(st, writer.Open(folder.Db(), "BENCH.db", &err) == record::WriterOpen::kOpen, err);
   Check(st, writer.ReplaceAll(NewArea(), &err), err);
   record::Run run = FullRun(commodities);
   record::ResumeState state = NewArea().state;
@@ -114,7 +114,7 @@ void BM_RecordAddition(benchmark::State& st) {
   record::AreaRecord area = NewArea();
   area.runs = {FullRun(20)};
   area.runs[0].run_id = 1;
-  Check(st, writer.Open(folder.Db(), "BENCH.db", &err), err);
+  Check(st, writer.Open(folder.Db(), "BENCH.db", &err) == record::WriterOpen::kOpen, err);
   Check(st, writer.ReplaceAll(area, &err), err);
   const std::vector<record::CommodityAmounts> totals = Amounts(20);
   const std::vector<record::CountRow> counts = area.runs[0].counts;
@@ -141,12 +141,12 @@ void BM_LoadRecord(benchmark::State& st) {
       area.runs.back().run_id = r;
     }
     area.totals = Amounts(10);
-    Check(st, writer.Open(folder.Db(), "BENCH.db", &err), err);
+    Check(st, writer.Open(folder.Db(), "BENCH.db", &err) == record::WriterOpen::kOpen, err);
     Check(st, writer.ReplaceAll(area, &err), err);
   }  // closed: the WAL is back in the file
   for (auto _ : st) {
     record::AreaRecord loaded;
-    Check(st, record::LoadRecord(folder.Db(), &loaded, &err), err);
+    Check(st, record::LoadRecord(folder.Db(), &loaded, &err) == record::LoadStatus::kLoaded, err);
     benchmark::DoNotOptimize(loaded);
   }
   const double amounts = static_cast<double>(runs + 1) * 10 * kIterations;

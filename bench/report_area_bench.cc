@@ -113,9 +113,10 @@ void BM_ReportToFolder(benchmark::State& state) {
   }
   const std::string dir = pattern;
   std::ofstream(dir + "/BENCH.db").flush();  // the loader stands in for its contents
-  const report::RecordLoader load = [&](const std::string&, record::AreaRecord* r, std::string*) {
+  const report::RecordLoader load = [&](const std::string&, const std::string&,
+                                        record::AreaRecord* r, std::string*) {
     *r = record;
-    return true;
+    return record::LoadStatus::kLoaded;
   };
   NullBuffer null;
   std::ostream out(&null), err(&null);

@@ -94,17 +94,18 @@ void PrintScope(std::ostream& out, const std::string& short_name, const std::str
 
 bool Prepare(const std::string& dir, Area& area, std::string* err) {
   // An area without a record is refused before its lock file is made.
+  const std::string name = record::RecordFileName(area.short_name);
   std::string path;
-  if (common::FindFile(dir, area.short_name + ".db", path) != common::OpenStatus::kOk) {
+  if (common::FindFile(dir, name, path) != common::OpenStatus::kOk) {
     // The loader's line for it ("A.db: NO ASSESSMENT RECORD - ...").
-    if (record::LoadRecord(dir, area.short_name + ".db", &area.record, err)) {
-      *err = area.short_name + ".db: CHANGED WHILE IT WAS READ";
+    if (record::LoadRecord(dir, name, &area.record, err) == record::LoadStatus::kLoaded) {
+      *err = name + ": CHANGED WHILE IT WAS READ";
     }
     return false;
   }
   area.lock = std::make_unique<record::AreaLock>();
   if (area.lock->Take(dir, area.short_name, err) != record::AreaLock::Result::kTaken) return false;
-  if (!record::LoadRecord(dir, area.short_name + ".db", &area.record, err)) return false;
+  if (record::LoadRecord(dir, name, &area.record, err) != record::LoadStatus::kLoaded) return false;
   for (const record::Run& run : area.record.runs) {
     RunInputs inputs;
     if (!ReadRunInputs(dir, run, area.record.inputs, &inputs, err)) return false;

@@ -1,5 +1,7 @@
 #include "record/database.h"
 
+#include <sqlite3.h>
+
 #include <utility>
 
 namespace record {
@@ -172,25 +174,44 @@ void Statement::Finalize() {
   bind_rc_ = SQLITE_OK;
 }
 
+int Statement::ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
+
+std::int64_t Statement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+double Statement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+
+const char* Statement::ColumnName(int column) const { return sqlite3_column_name(stmt_, column); }
+
+namespace {
+
+bool Exec(sqlite3* db, const char* sql, SqlError* error) {
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) return true;
+  SetError(db, rc, error);
+  return false;
+}
+
+}  // namespace
+
 Transaction::~Transaction() {
   if (open_) {
     // A failed rollback leaves SQLite to roll back on close or on the next
     // open; nothing of the transaction was committed either way.
-    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }
 
 bool Transaction::Begin(SqlError* error) {
-  if (!db_.Exec("BEGIN IMMEDIATE", error)) return false;
+  if (!Exec(db_, kind_ == Kind::kRead ? "BEGIN" : "BEGIN IMMEDIATE", error)) return false;
   open_ = true;
   return true;
 }
 
 bool Transaction::Commit(SqlError* error) {
-  if (!db_.Exec("COMMIT", error)) {
+  if (!Exec(db_, "COMMIT", error)) {
     // A COMMIT that fails with SQLITE_BUSY leaves the transaction open; any
     // other failure has rolled it back already. The destructor rolls back.
-    if (sqlite3_get_autocommit(db_.get())) open_ = false;
+    if (sqlite3_get_autocommit(db_)) open_ = false;
     return false;
   }
   open_ = false;

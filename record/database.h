@@ -3,17 +3,21 @@
 // can fail reports an SqlError: SQLite's primary result code, the errno of
 // the system call that failed (0 when none did) and SQLite's message on one
 // line. Statements are bound by index (1 is the first parameter).
-
-#include <sqlite3.h>
+//
+// SQLite's own header stays in record/'s sources: its handles are declared
+// here, and the codes are SQLite's result codes (SQLITE_OK is 0).
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace record {
 
 struct SqlError {
-  int code = SQLITE_OK;  ///< primary result code (extended codes masked)
+  int code = 0;          ///< primary result code (extended codes masked); 0: SQLITE_OK
   int system_errno = 0;  ///< from sqlite3_system_errno
   std::string message;   ///< one line
 };
@@ -76,29 +80,35 @@ class Statement {
   Step Next(SqlError* error);
   void Reset();
 
-  int ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
-  std::int64_t ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
-  double ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+  /// SQLite's fundamental type of the column (SQLITE_INTEGER, ...).
+  int ColumnType(int column) const;
+  std::int64_t ColumnInt(int column) const;
+  double ColumnDouble(int column) const;
   /// The column's text ("" for NULL).
   std::string ColumnText(int column) const;
   /// The column's bytes as a BLOB (empty for NULL), valid until the next
   /// step or reset.
   std::string_view ColumnBlob(int column) const;
-  const char* ColumnName(int column) const { return sqlite3_column_name(stmt_, column); }
+  const char* ColumnName(int column) const;
 
  private:
   void KeepBindFailure(int rc);
   void Finalize();
 
   sqlite3_stmt* stmt_ = nullptr;
-  int bind_rc_ = SQLITE_OK;
+  int bind_rc_ = 0;  // SQLITE_OK
 };
 
-/// BEGIN IMMEDIATE on construction through Begin(); rolled back on
-/// destruction unless committed, so an early return leaves nothing written.
+/// A transaction begun by Begin(): a read (BEGIN, which reads one committed
+/// state whole) or a write (BEGIN IMMEDIATE, which takes the write lock at
+/// once); rolled back on destruction unless committed, so an early return
+/// leaves nothing written.
 class Transaction {
  public:
-  explicit Transaction(Database& db) : db_(db) {}
+  enum class Kind { kRead, kWrite };
+
+  explicit Transaction(Database& db) : Transaction(db.get(), Kind::kWrite) {}
+  Transaction(sqlite3* db, Kind kind) : db_(db), kind_(kind) {}
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
@@ -107,7 +117,8 @@ class Transaction {
   bool Commit(SqlError* error);
 
  private:
-  Database& db_;
+  sqlite3* db_;
+  Kind kind_;
   bool open_ = false;
 };
 

@@ -42,6 +42,13 @@ struct OpenOptions {
   /// kestonb that holds the area's lock itself passes false: the lock is
   /// its own, and looking would drop it.
   bool check_area_lock = true;
+  /// Readers: first finish a write that was cut off (RecoverCutOffWrite), as
+  /// a kestonb that may write the record does before it judges it; a failure
+  /// there is told by the read that follows.
+  bool recover_cut_off_write = false;
+  /// Readers: refusals name the file found (its own case) instead of the
+  /// name asked for, as kestonr tells them.
+  bool name_found_file = false;
 };
 
 /// Opens `path` read-write, creating it when absent, with the busy timeout,

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ TEST(CopyRecord, CopiesTheCommittedRecordWhileItIsInUse) {
   support::TempDir dir;
   RecordWriter writer;
   std::string err;
-  ASSERT_TRUE(writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
+  ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
   ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
   sqlite3* other = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.File("TRACT4.db").c_str(), &other));
@@ -69,7 +70,7 @@ using Files = std::map<std::string, std::string>;
 void WriteSample(const support::TempDir& dir) {
   RecordWriter writer;
   std::string err;
-  ASSERT_TRUE(writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
+  ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
   ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
 }
 
@@ -82,7 +83,7 @@ TEST(ReleaseRecord, TheRecordAtRestIsOneFileInTheRollbackJournal) {
   {
     RecordWriter writer;
     std::string err;
-    ASSERT_TRUE(writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
+    ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
     ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
     EXPECT_EQ(2, HeaderMode(dir));
     writer.Close();
@@ -98,7 +99,7 @@ TEST(ReleaseRecord, TheRecordAtRestIsOneFileInTheRollbackJournal) {
   {
     RecordWriter writer;  // released by its destructor, with a reader open
     std::string err;
-    ASSERT_TRUE(writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
+    ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err)) << err;
     ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(dir.File("TRACT4.db").c_str(), &reader));
     ASSERT_EQ(SQLITE_OK,
@@ -168,6 +169,7 @@ TEST(OpenForReading, ReadsOrRefusesAndNeverChangesTheFolder) {
     const char* what;
     std::function<void(support::TempDir&)> make;
     const char* refusal;  // null: read
+    LoadStatus status;
     bool lock_held = false;
   };
   const auto to_wal = [](support::TempDir& d) {
@@ -181,24 +183,24 @@ TEST(OpenForReading, ReadsOrRefusesAndNeverChangesTheFolder) {
     ASSERT_EQ(2, HeaderMode(d));
   };
   const Case cases[] = {
-      {"rollback journal at rest", [](support::TempDir&) {}, nullptr},
-      {"WAL at rest", to_wal, nullptr},
+      {"rollback journal at rest", [](support::TempDir&) {}, nullptr, LoadStatus::kLoaded},
+      {"WAL at rest", to_wal, nullptr, LoadStatus::kLoaded},
       {"WAL at rest, a kestonb holding the area", to_wal, "TRACT4.db: LOCKED BY ANOTHER PROGRAM",
-       true},
+       LoadStatus::kLocked, true},
       {"hot rollback journal",
        [](support::TempDir& d) {
          ASSERT_TRUE(MakeCutOffWrite(d.File("TRACT4.db"), CutOff::kJournal));
        },
-       kNeedsResume.c_str()},
+       kNeedsResume.c_str(), LoadStatus::kNeedsResume},
       {"WAL with data and -shm, as a killed writer leaves them",
        [](support::TempDir& d) { ASSERT_TRUE(MakeCutOffWrite(d.File("TRACT4.db"), CutOff::kWal)); },
-       nullptr},
+       nullptr, LoadStatus::kLoaded},
       {"WAL with data, no -shm",
        [](support::TempDir& d) {
          ASSERT_TRUE(MakeCutOffWrite(d.File("TRACT4.db"), CutOff::kWal));
          ASSERT_EQ(0, ::unlink(d.File("TRACT4.db-shm").c_str()));
        },
-       kNeedsResume.c_str()},
+       kNeedsResume.c_str(), LoadStatus::kNeedsResume},
   };
   for (const Case& c : cases) {
     support::TempDir dir;
@@ -211,12 +213,11 @@ TEST(OpenForReading, ReadsOrRefusesAndNeverChangesTheFolder) {
     const std::string bytes = dir.Read("TRACT4.db");
     AreaRecord record;
     std::string err;
-    const bool read = LoadRecord(dir.path(), "TRACT4.db", &record, &err);
+    const LoadStatus status = LoadRecord(dir.path(), "TRACT4.db", &record, &err);
+    EXPECT_EQ(c.status, status) << c.what << ": " << err;
     if (c.refusal == nullptr) {
-      EXPECT_TRUE(read) << c.what << ": " << err;
       EXPECT_EQ(SampleRecord().runs.size(), record.runs.size()) << c.what;
     } else {
-      EXPECT_FALSE(read) << c.what;
       EXPECT_EQ(c.refusal, err) << c.what;
     }
     EXPECT_EQ(before, Listing(dir)) << c.what;
@@ -248,7 +249,24 @@ TEST(RecoverCutOffWrite, RollsBackOrRecoversAndLeavesOneFile) {
         ElementsAre(kind == CutOff::kWal ? "1" : "0"));
     AreaRecord record;
     std::string err;
-    EXPECT_TRUE(LoadRecord(dir.path(), "TRACT4.db", &record, &err)) << err;
+    EXPECT_EQ(LoadStatus::kLoaded, LoadRecord(dir.path(), "TRACT4.db", &record, &err)) << err;
+  }
+  // A load asked to finish the cut-off write does so first, then reads.
+  for (const CutOff kind : {CutOff::kJournal, CutOff::kWal}) {
+    support::TempDir dir;
+    WriteSample(dir);
+    ASSERT_TRUE(MakeCutOffWrite(dir.File("TRACT4.db"), kind));
+    if (kind == CutOff::kWal) {
+      ASSERT_EQ(0, ::unlink(dir.File("TRACT4.db-shm").c_str()));
+    }
+    OpenOptions options;
+    options.recover_cut_off_write = true;
+    AreaRecord record;
+    std::string err;
+    EXPECT_EQ(LoadStatus::kLoaded,
+              LoadRecord(dir.path(), "TRACT4.db", &record, &err, nullptr, options))
+        << err;
+    EXPECT_EQ(1u, support::FilesIn(dir.path()).size());
   }
   // A record with nothing to finish is not opened at all.
   support::TempDir dir;

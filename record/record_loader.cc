@@ -1,5 +1,7 @@
 #include "record/record_loader.h"
 
+#include <sqlite3.h>
+
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -30,20 +32,24 @@ constexpr std::int64_t kMaxInt16 = 32767;
 // A record whose contents are not what the format says reads as damaged.
 SqlError Damaged(std::string message) { return SqlError{SQLITE_CORRUPT, 0, std::move(message)}; }
 
-std::string RefusalLine(const std::string& name, const SqlError& e) {
+LoadStatus Refusal(const std::string& name, const SqlError& e, std::string* err) {
   switch (e.code) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return name + ": LOCKED BY ANOTHER PROGRAM";
+      *err = name + ": LOCKED BY ANOTHER PROGRAM";
+      return LoadStatus::kLocked;
     case SQLITE_READONLY:  // a read-only open meets a write to finish
-      return NeedsResumeLine(name);
+      *err = NeedsResumeLine(name);
+      return LoadStatus::kNeedsResume;
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_NOMEM:
     case SQLITE_PERM:
-      return name + ": CANNOT BE READ (" + e.message + ")";
+      *err = name + ": CANNOT BE READ (" + e.message + ")";
+      return LoadStatus::kCannotRead;
     default:
-      return name + ": DAMAGED (" + e.message + ")";
+      *err = name + ": DAMAGED (" + e.message + ")";
+      return LoadStatus::kDamaged;
   }
 }
 
@@ -553,28 +559,6 @@ bool CheckReferences(sqlite3* db, SqlError* e) {
   return false;
 }
 
-// The reads of one load see one committed state of the file.
-class ReadTransaction {
- public:
-  explicit ReadTransaction(sqlite3* db) : db_(db) {}
-  ~ReadTransaction() {
-    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  }
-  bool Begin(SqlError* e) {
-    const int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-      SetError(db_, rc, e);
-      return false;
-    }
-    open_ = true;
-    return true;
-  }
-
- private:
-  sqlite3* db_;
-  bool open_ = false;
-};
-
 // kNoRecord: the file holds no area yet.
 enum class Outcome { kLoaded, kNoRecord, kRefused };
 
@@ -590,7 +574,7 @@ bool Distrust(sqlite3* db, SqlError* e) {
 
 Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
   if (!Distrust(db, e)) return Outcome::kRefused;
-  ReadTransaction txn(db);
+  Transaction txn(db, Transaction::Kind::kRead);  // one committed state, whole
   bool has_tables = false;
   if (!txn.Begin(e) || !ReadVersion(db, version, &has_tables, e)) return Outcome::kRefused;
   if (*version == 0 && !has_tables) return Outcome::kNoRecord;
@@ -625,56 +609,58 @@ Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
 
 }  // namespace
 
-bool ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err) {
+LoadStatus ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err) {
   SqlError e;
   std::int64_t version = -1;
   switch (Read(db, record, &e, &version)) {
     case Outcome::kLoaded:
-      return true;
+      return LoadStatus::kLoaded;
     case Outcome::kNoRecord:
       *err = NoRecordLine(name);
-      return false;
+      return LoadStatus::kNoRecord;
     case Outcome::kRefused:
       break;
   }
   if (e.code == SQLITE_OK && version != 1 && version != kFormatVersion) {
     *err = name + ": FORMAT VERSION " + std::to_string(version) + " IS NOT SUPPORTED";
-  } else {
-    *err = RefusalLine(name, e);
+    return LoadStatus::kUnsupportedVersion;
   }
-  return false;
+  return Refusal(name, e, err);
 }
 
-bool LoadRecord(const std::string& dir, const std::string& name, AreaRecord* record,
-                std::string* err, std::string* found, const OpenOptions& options) {
+LoadStatus LoadRecord(const std::string& dir, const std::string& name, AreaRecord* record,
+                      std::string* err, std::string* found, const OpenOptions& options) {
   std::string path;
   switch (common::FindFile(dir, name, path)) {
     case common::OpenStatus::kOk:
       break;
     case common::OpenStatus::kAmbiguous:
       *err = name + ": SEVERAL FILES MATCH WITHOUT REGARD TO CASE";
-      return false;
+      return LoadStatus::kAmbiguous;
     default:
       *err = NoRecordLine(name);
-      return false;
+      return LoadStatus::kNotFound;
   }
+  std::string folder, shown = name;
+  if (options.name_found_file) common::SplitPath(path, folder, shown);
   // A FIFO would hold SQLite's open until a writer came, deaf to signals.
   if (common::IsNotRegularFile(path)) {
-    *err = name + ": NOT A REGULAR FILE";
-    return false;
+    *err = shown + ": NOT A REGULAR FILE";
+    return LoadStatus::kNotRegularFile;
+  }
+  if (options.recover_cut_off_write) {
+    SqlError ignored;
+    RecoverCutOffWrite(path, &ignored);
   }
   Database db;
   SqlError e;
-  if (!OpenForReading(path, options, &db, &e)) {
-    *err = RefusalLine(name, e);
-    return false;
-  }
-  if (!ReadRecord(db.get(), name, record, err)) return false;
-  if (found != nullptr) *found = path;
-  return true;
+  if (!OpenForReading(path, options, &db, &e)) return Refusal(shown, e, err);
+  const LoadStatus status = ReadRecord(db.get(), shown, record, err);
+  if (status == LoadStatus::kLoaded && found != nullptr) *found = path;
+  return status;
 }
 
-bool LoadRecord(const std::string& path, AreaRecord* record, std::string* err) {
+LoadStatus LoadRecord(const std::string& path, AreaRecord* record, std::string* err) {
   return LoadRecord(".", path, record, err);
 }
 

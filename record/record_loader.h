@@ -19,30 +19,33 @@
 //       for a record that breaks one of its rules (the first one named);
 //   "<name>: LOCKED BY ANOTHER PROGRAM" when a lock outlasted the busy timeout;
 //   "<name>: CANNOT BE READ (<cause>)" when the file cannot be opened or read;
-//   "<name>: SEVERAL FILES MATCH WITHOUT REGARD TO CASE".
-
-#include <sqlite3.h>
+//   "<name>: SEVERAL FILES MATCH WITHOUT REGARD TO CASE";
+//   "<name>: NOT A REGULAR FILE".
+// Each comes with its LoadStatus: callers decide on that, never on the text.
 
 #include <string>
 
 #include "record/area_record.h"
+#include "record/load_status.h"
 #include "record/record_file.h"
+#include "record/record_file_name.h"
 
 namespace record {
 
 /// Loads the record `name` in folder `dir` (as common::FindFile finds it:
 /// the exact name, else the one name equal to it without regard to case).
-/// `found`, when given, receives the path that was read. false with `err`.
-bool LoadRecord(const std::string& dir, const std::string& name, AreaRecord* record,
-                std::string* err, std::string* found = nullptr,
-                const OpenOptions& options = OpenOptions{});
+/// `found`, when given, receives the path that was read. Anything but
+/// kLoaded comes with `err`.
+LoadStatus LoadRecord(const std::string& dir, const std::string& name, AreaRecord* record,
+                      std::string* err, std::string* found = nullptr,
+                      const OpenOptions& options = OpenOptions{});
 
 /// The same for a path; messages name the file as `path`.
-bool LoadRecord(const std::string& path, AreaRecord* record, std::string* err);
+LoadStatus LoadRecord(const std::string& path, AreaRecord* record, std::string* err);
 
 /// Reads the record from an open connection (e.g. an image handed to
 /// sqlite3_deserialize); messages name the file as `name`. The connection is
 /// left in defensive mode with the schema's functions untrusted.
-bool ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err);
+LoadStatus ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err);
 
 }  // namespace record

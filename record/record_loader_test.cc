@@ -1,6 +1,7 @@
 #include "record/record_loader.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ class RecordLoaderTest : public ::testing::Test {
   void WriteSample(const std::string& name = "TRACT4.db") {
     RecordWriter writer;
     std::string err;
-    ASSERT_TRUE(writer.Open(dir_.File(name), name, &err)) << err;
+    ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir_.File(name), name, &err)) << err;
     ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
   }
   // The refusal line for "TRACT4.db"; the record handed in stays as it was.
@@ -28,44 +29,60 @@ class RecordLoaderTest : public ::testing::Test {
     AreaRecord record;
     record.area.short_name = "UNTOUCHED";
     std::string err;
-    EXPECT_FALSE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err));
+    status_ = LoadRecord(dir_.path(), "TRACT4.db", &record, &err);
+    EXPECT_NE(LoadStatus::kLoaded, status_);
     EXPECT_EQ("UNTOUCHED", record.area.short_name);
     return err;
   }
 
   support::TempDir dir_;
+  LoadStatus status_ = LoadStatus::kLoaded;  ///< of the last Refusal()
 };
 
 TEST_F(RecordLoaderTest, NoRecordWithoutAFileOrBeforeAnAreaStartCommitted) {
   EXPECT_EQ("TRACT4.db: NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1", Refusal());
+  EXPECT_EQ(LoadStatus::kNotFound, status_);
   dir_.Write("TRACT4.db", "");  // created, nothing committed
   EXPECT_EQ("TRACT4.db: NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1", Refusal());
+  EXPECT_EQ(LoadStatus::kNoRecord, status_);
   ExecSql(dir_.File("TRACT4.db"), "PRAGMA journal_mode=WAL");  // a header, no tables
   EXPECT_EQ("TRACT4.db: NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1", Refusal());
+  EXPECT_EQ(LoadStatus::kNoRecord, status_);
+}
+
+TEST_F(RecordLoaderTest, AFolderInTheRecordsPlaceIsNotARegularFile) {
+  ASSERT_EQ(0, ::mkdir(dir_.File("TRACT4.db").c_str(), 0700));
+  EXPECT_EQ("TRACT4.db: NOT A REGULAR FILE", Refusal());
+  EXPECT_EQ(LoadStatus::kNotRegularFile, status_);
 }
 
 TEST_F(RecordLoaderTest, FoundWithoutRegardToCaseWhenTheExactNameIsMissing) {
   WriteSample("tract4.DB");
   AreaRecord record;
   std::string err, found;
-  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err, &found)) << err;
+  ASSERT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.path(), "TRACT4.db", &record, &err, &found))
+      << err;
   EXPECT_EQ(dir_.File("tract4.DB"), found);
   EXPECT_EQ("TRACT4", record.area.short_name);
   WriteSample("Tract4.db");
   EXPECT_EQ("TRACT4.db: SEVERAL FILES MATCH WITHOUT REGARD TO CASE", Refusal());
+  EXPECT_EQ(LoadStatus::kAmbiguous, status_);
 }
 
 TEST_F(RecordLoaderTest, OtherFormatVersionsAreRefused) {
   WriteSample();
   ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 3");  // newer than the program
   EXPECT_EQ("TRACT4.db: FORMAT VERSION 3 IS NOT SUPPORTED", Refusal());
+  EXPECT_EQ(LoadStatus::kUnsupportedVersion, status_);
   ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 0");  // tables, but not ours
   EXPECT_EQ("TRACT4.db: FORMAT VERSION 0 IS NOT SUPPORTED", Refusal());
+  EXPECT_EQ(LoadStatus::kUnsupportedVersion, status_);
 }
 
 TEST_F(RecordLoaderTest, FilesSqliteCannotReadAreDamaged) {
   dir_.Write("TRACT4.db", "MM-DD-YYYY is not a database at all, just some text of an area.");
   EXPECT_EQ("TRACT4.db: DAMAGED (file is not a database)", Refusal());
+  EXPECT_EQ(LoadStatus::kDamaged, status_);
 
   ::unlink(dir_.File("TRACT4.db").c_str());
   WriteSample();
@@ -76,6 +93,7 @@ TEST_F(RecordLoaderTest, FilesSqliteCannotReadAreDamaged) {
   const std::string line = Refusal();
   EXPECT_EQ(0u, line.rfind("TRACT4.db: DAMAGED (", 0)) << line;
   EXPECT_EQ(')', line.back()) << line;
+  EXPECT_EQ(LoadStatus::kDamaged, status_);
 }
 
 // Tables and values that are not what the format says, each made with plain
@@ -216,7 +234,7 @@ TEST_F(RecordLoaderTest, StatisticsAndLayoutOfTheStatementsAreLetBe) {
               .size());
   AreaRecord record;
   std::string err;
-  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << err;
+  ASSERT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << err;
   EXPECT_EQ(SampleRecord().warnings, record.warnings);
   EXPECT_EQ(SampleRecord().runs, record.runs);
 }
@@ -228,7 +246,7 @@ TEST_F(RecordLoaderTest, ConnectionDistrustsTheFile) {
   ASSERT_EQ(SQLITE_OK, sqlite3_open(":memory:", &db));
   AreaRecord record;
   std::string err;
-  EXPECT_FALSE(ReadRecord(db, "EMPTY.db", &record, &err));
+  EXPECT_NE(LoadStatus::kLoaded, ReadRecord(db, "EMPTY.db", &record, &err));
   int defensive = -1, trusted = -1;
   ASSERT_EQ(SQLITE_OK, sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, -1, &defensive));
   ASSERT_EQ(SQLITE_OK, sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, -1, &trusted));
@@ -350,7 +368,8 @@ TEST_F(RecordLoaderTest, RecordsAtTheEdgesOfTheRulesLoad) {
     ExecSql(dir_.File("TRACT4.db"), sql);
     AreaRecord record;
     std::string err;
-    EXPECT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << sql << ": " << err;
+    EXPECT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.path(), "TRACT4.db", &record, &err))
+        << sql << ": " << err;
     ::unlink(dir_.File("TRACT4.db").c_str());
   }
 }
@@ -367,7 +386,7 @@ TEST_F(RecordLoaderTest, AFormat1RecordIsCheckedByItsOwnRulesAndLoads) {
   copy_fixture();
   AreaRecord record;
   std::string err;
-  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << err;
+  ASSERT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.path(), "TRACT4.db", &record, &err)) << err;
   EXPECT_EQ("RECORD FORMAT 1 FIXTURE", record.area.requester);
   EXPECT_EQ(25, record.area.iterations);
   ASSERT_EQ(2u, record.runs.size());
@@ -416,7 +435,7 @@ TEST_F(RecordLoaderTest, AFormat1RecordIsCheckedByItsOwnRulesAndLoads) {
 TEST_F(RecordLoaderTest, ReadersSeeTheLastCommitWhileAWriteIsOpen) {
   RecordWriter writer;
   std::string err;
-  ASSERT_TRUE(writer.Open(dir_.File("TRACT4.db"), "TRACT4.db", &err)) << err;
+  ASSERT_EQ(WriterOpen::kOpen, writer.Open(dir_.File("TRACT4.db"), "TRACT4.db", &err)) << err;
   ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
   sqlite3* other = nullptr;
   ASSERT_EQ(SQLITE_OK, sqlite3_open(dir_.File("TRACT4.db").c_str(), &other));
@@ -427,7 +446,9 @@ TEST_F(RecordLoaderTest, ReadersSeeTheLastCommitWhileAWriteIsOpen) {
   OpenOptions no_wait;
   no_wait.busy_timeout_ms = 0;  // a wait would fail the load
   AreaRecord record;
-  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &record, &err, nullptr, no_wait)) << err;
+  ASSERT_EQ(LoadStatus::kLoaded,
+            LoadRecord(dir_.path(), "TRACT4.db", &record, &err, nullptr, no_wait))
+      << err;
   EXPECT_EQ("J. SMITH", record.area.requester);
   EXPECT_EQ(2u, record.runs[0].amounts.size());
   ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr));

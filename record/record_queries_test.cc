@@ -68,7 +68,7 @@ TEST(RecordQueries, TheDocumentedExamplesAnswerAsDescribed) {
   RecordWriter writer;
   std::string err;
   const std::string db = dir.File("TRACT4.db");
-  ASSERT_TRUE(writer.Open(db, "TRACT4.db", &err)) << err;
+  ASSERT_EQ(WriterOpen::kOpen, writer.Open(db, "TRACT4.db", &err)) << err;
   ASSERT_TRUE(writer.ReplaceAll(r, &err)) << err;
 
   std::ifstream in(support::SourcePath("docs/record.md"), std::ios::binary);

@@ -1,5 +1,7 @@
 #include "record/record_writer.h"
 
+#include <sqlite3.h>
+
 #include <optional>
 #include <string_view>
 
@@ -320,26 +322,49 @@ bool CheckForeignKeys(Database& db, SqlError* e) {
   return false;
 }
 
+WriterOpen OpenFailure(const SqlError& e) {
+  switch (e.code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return WriterOpen::kLocked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return WriterOpen::kReadOnly;
+    case SQLITE_FULL:
+      return WriterOpen::kFull;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+      return WriterOpen::kDamaged;
+    default:
+      return WriterOpen::kFailed;
+  }
+}
+
 }  // namespace
 
-bool RecordWriter::Open(const std::string& path, const std::string& name, std::string* err,
-                        const OpenOptions& options) {
+WriterOpen RecordWriter::Open(const std::string& path, const std::string& name, std::string* err,
+                              const OpenOptions& options) {
   name_ = name;
   journal_mode_.clear();
   SqlError e;
   // A FIFO would hold SQLite's first read until a writer came.
   if (common::IsNotRegularFile(path)) {
-    return Fail({SQLITE_CANTOPEN, 0, "NOT A REGULAR FILE"}, err);
+    Fail({SQLITE_CANTOPEN, 0, "NOT A REGULAR FILE"}, err);
+    return WriterOpen::kNotRegularFile;
   }
-  if (!OpenForWriting(path, options, &db_, &journal_mode_, &e)) return Fail(e, err);
+  if (!OpenForWriting(path, options, &db_, &journal_mode_, &e)) {
+    Fail(e, err);
+    return OpenFailure(e);
+  }
   Statement version;
   if (!version.Prepare(db_.get(), "PRAGMA user_version", &e) ||
       version.Next(&e) != Statement::Step::kRow) {
     db_.Close();
-    return Fail(e, err);
+    Fail(e, err);
+    return OpenFailure(e);
   }
   found_version_ = static_cast<int>(version.ColumnInt(0));
-  return true;
+  return WriterOpen::kOpen;
 }
 
 // Changes go into a record of the latest format only; an older one is

@@ -27,6 +27,18 @@
 
 namespace record {
 
+/// What an open for writing came to; anything but kOpen comes with `err`
+/// ("<name>: <cause> - THE AREA CANNOT BE RESUMED").
+enum class WriterOpen {
+  kOpen,
+  kNotRegularFile,  ///< a folder, FIFO or device where the record should be
+  kLocked,          ///< another connection held a lock past the busy timeout
+  kReadOnly,        ///< the file or its folder cannot be written
+  kFull,            ///< the disk or a size limit is full
+  kDamaged,         ///< not a database SQLite can read
+  kFailed,          ///< any other failure of the open
+};
+
 class RecordWriter {
  public:
   RecordWriter() = default;
@@ -37,8 +49,8 @@ class RecordWriter {
   /// Opens the record at `path`, creating an empty file when there is none
   /// (ReplaceAll then fills it). `name` is the file name for messages, e.g.
   /// "TRACT4.db". A writer already open is closed first.
-  bool Open(const std::string& path, const std::string& name, std::string* err,
-            const OpenOptions& options = OpenOptions{});
+  WriterOpen Open(const std::string& path, const std::string& name, std::string* err,
+                  const OpenOptions& options = OpenOptions{});
   bool is_open() const { return db_.get() != nullptr; }
   /// Lets the area go: the record back in the rollback journal when no
   /// other connection has it open (see record_file.h), then closed.

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -32,12 +34,12 @@ class RecordWriterTest : public ::testing::Test {
   std::string Path() const { return dir_.File("TRACT4.db"); }
   void OpenWriter(const OpenOptions& options = OpenOptions{}) {
     std::string err;
-    ASSERT_TRUE(writer_.Open(Path(), "TRACT4.db", &err, options)) << err;
+    ASSERT_EQ(WriterOpen::kOpen, writer_.Open(Path(), "TRACT4.db", &err, options)) << err;
   }
   AreaRecord Load() {
     AreaRecord loaded;
     std::string err;
-    EXPECT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &loaded, &err)) << err;
+    EXPECT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.path(), "TRACT4.db", &loaded, &err)) << err;
     return loaded;
   }
 
@@ -97,10 +99,10 @@ TEST_F(RecordWriterTest, ChangeByChangeAndWholeGiveTheSameRecord) {
   EXPECT_EQ(expected, Load());
 
   RecordWriter whole;
-  ASSERT_TRUE(whole.Open(dir_.File("WHOLE.db"), "WHOLE.db", &err)) << err;
+  ASSERT_EQ(WriterOpen::kOpen, whole.Open(dir_.File("WHOLE.db"), "WHOLE.db", &err)) << err;
   ASSERT_TRUE(whole.ReplaceAll(sample_, &err)) << err;
   AreaRecord whole_loaded;
-  ASSERT_TRUE(LoadRecord(dir_.File("WHOLE.db"), &whole_loaded, &err)) << err;
+  ASSERT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.File("WHOLE.db"), &whole_loaded, &err)) << err;
   EXPECT_EQ(expected, whole_loaded);
 
   // Starting the area again empties the record.
@@ -285,6 +287,55 @@ TEST_F(RecordWriterTest, FailedChangeLeavesTheRecordAsItWas) {
   EXPECT_EQ(2u, Load().runs.size());
 }
 
+// What stands where the record should be decides the open's status; the
+// line names the file and says the area cannot be resumed.
+TEST(RecordWriterOpen, TheStatusNamesWhatStoodInTheWay) {
+  struct Case {
+    const char* what;
+    std::function<void(const support::TempDir&)> make;
+    WriterOpen status;
+  };
+  sqlite3* user = nullptr;
+  const Case cases[] = {
+      {"no file yet", [](const support::TempDir&) {}, WriterOpen::kOpen},
+      {"a folder",
+       [](const support::TempDir& d) { ASSERT_EQ(0, ::mkdir(d.File("TRACT4.db").c_str(), 0700)); },
+       WriterOpen::kNotRegularFile},
+      {"text, not a database",
+       [](const support::TempDir& d) {
+         d.Write("TRACT4.db", "MM-DD-YYYY is not a database at all, just some text of an area.");
+       },
+       WriterOpen::kDamaged},
+      {"a database another program holds exclusively",
+       [&user](const support::TempDir& d) {
+         ASSERT_EQ(SQLITE_OK, sqlite3_open(d.File("TRACT4.db").c_str(), &user));
+         ASSERT_EQ(SQLITE_OK, sqlite3_exec(user,
+                                           "CREATE TABLE t(x); BEGIN EXCLUSIVE; "
+                                           "INSERT INTO t VALUES (1)",
+                                           nullptr, nullptr, nullptr));
+       },
+       WriterOpen::kLocked},
+  };
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    c.make(dir);
+    OpenOptions options;
+    options.busy_timeout_ms = 50;
+    RecordWriter writer;
+    std::string err;
+    EXPECT_EQ(c.status, writer.Open(dir.File("TRACT4.db"), "TRACT4.db", &err, options))
+        << c.what << ": " << err;
+    EXPECT_EQ(c.status == WriterOpen::kOpen, writer.is_open()) << c.what;
+    if (c.status != WriterOpen::kOpen) {
+      EXPECT_EQ(0u, err.rfind("TRACT4.db: ", 0)) << c.what << ": " << err;
+      EXPECT_TRUE(err.ends_with(" - THE AREA CANNOT BE RESUMED")) << c.what << ": " << err;
+    }
+    writer.Close();
+    if (user != nullptr) sqlite3_close(user);
+    user = nullptr;
+  }
+}
+
 // A user's write transaction that outlasts the busy timeout.
 TEST_F(RecordWriterTest, LockHeldTooLongIsReportedAndTheNextChangeTriesAgain) {
   OpenOptions options;
@@ -405,7 +456,7 @@ TEST_F(RecordWriterTest, AFormat1RecordTakesNoChangeUntilItIsRebuilt) {
   dir_.CopyIn(support::SourcePath("tests/testdata/record_v1/OLDFMT.db"), "TRACT4.db");
   AreaRecord old;
   std::string err;
-  ASSERT_TRUE(LoadRecord(dir_.path(), "TRACT4.db", &old, &err)) << err;
+  ASSERT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.path(), "TRACT4.db", &old, &err)) << err;
   ASSERT_EQ(2u, old.runs.size());
   EXPECT_EQ(4u, old.runs[0].amounts.size());
   EXPECT_EQ(6u, old.runs[1].amounts.size());

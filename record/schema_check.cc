@@ -1,5 +1,7 @@
 #include "record/schema_check.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -13,8 +13,6 @@
 // table: run", "no such column: printout", "table area is not as its format
 // version defines it", "unexpected trigger: t".
 
-#include <sqlite3.h>
-
 #include <string_view>
 
 #include "record/database.h"

@@ -1,5 +1,7 @@
 #include "record/write_failure.h"
 
+#include <sqlite3.h>
+
 #include "common/system_cause.h"
 
 namespace record {

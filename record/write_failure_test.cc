@@ -1,6 +1,7 @@
 #include "record/write_failure.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cerrno>
 

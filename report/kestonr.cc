@@ -6,6 +6,7 @@
 #include "common/file_open.h"
 #include "common/interrupt.h"
 #include "common/version.h"
+#include "record/record_file_name.h"
 #include "report/area_summary.h"
 #include "report/charts.h"
 #include "report/combine.h"
@@ -64,24 +65,18 @@ struct Failure {
 // without regard to case.
 bool LoadArea(const Options& o, const std::string& short_name, const RecordLoader& load,
               AreaSummary* area, Failure* failure) {
-  const std::string name = short_name + ".db";
-  std::string path;
-  switch (common::FindFile(o.dir, name, path)) {
-    case common::OpenStatus::kOk:
-      break;
-    case common::OpenStatus::kAmbiguous:
-      *failure = {2, name + ": SEVERAL FILES MATCH WITHOUT REGARD TO CASE"};
-      return false;
-    default:
-      *failure = {2, name + ": FILE NOT FOUND"};
-      return false;
-  }
+  const std::string name = record::RecordFileName(short_name);
   record::AreaRecord record;
   std::string error;
-  if (!load(path, &record, &error)) {
-    const std::string file = std::filesystem::path(path).filename().string();
-    *failure = {2, error.compare(0, file.size(), file) == 0 ? error : file + ": " + error};
-    return false;
+  switch (load(o.dir, name, &record, &error)) {
+    case record::LoadStatus::kLoaded:
+      break;
+    case record::LoadStatus::kNotFound:
+      *failure = {2, name + ": FILE NOT FOUND"};
+      return false;
+    default:
+      *failure = {2, error};
+      return false;
   }
   if (!SummarizeArea(short_name, std::move(record), area, &error)) {
     *failure = {2, name + ": " + error};

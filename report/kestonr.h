@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "record/area_record.h"
+#include "record/load_status.h"
 
 namespace report {
 
-/// Reads the record at `path` whole into `record`. false with `error` (one
-/// line, best naming the file) when it cannot be read.
+/// Reads the record file `name` in folder `dir` (found as record::LoadRecord
+/// finds it) whole into `record`. Anything but kLoaded comes with `error`,
+/// one line naming the file found.
 using RecordLoader =
-    std::function<bool(const std::string& path, record::AreaRecord* record, std::string* error)>;
+    std::function<record::LoadStatus(const std::string& dir, const std::string& name,
+                                     record::AreaRecord* record, std::string* error)>;
 
 /// The whole program for `args` (without the program name).
 int Run(const std::vector<std::string>& args, const RecordLoader& load, std::ostream& out,

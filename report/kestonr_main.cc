@@ -13,9 +13,11 @@ int main(int argc, char** argv) {
   // A file-size limit then fails the write, which is refused with the old
   // files kept, instead of killing the program halfway.
   std::signal(SIGXFSZ, SIG_IGN);
-  const report::RecordLoader load = [](const std::string& path, record::AreaRecord* area,
-                                       std::string* error) {
-    return record::LoadRecord(path, area, error);
+  const report::RecordLoader load = [](const std::string& dir, const std::string& name,
+                                       record::AreaRecord* area, std::string* error) {
+    record::OpenOptions options;
+    options.name_found_file = true;
+    return record::LoadRecord(dir, name, area, error, nullptr, options);
   };
   // SIGINT, SIGTERM and SIGHUP end the report at its next safe point: the
   // staged files go as it unwinds, then the signal ends the program.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/file_open.h"
 #include "common/version.h"
 #include "report/record_fixture.h"
 #include "tests/support/run_program.h"
@@ -34,16 +35,22 @@ struct Kestonr {
     std::ostringstream o, e;
     const int status = Run(
         args,
-        [this](const std::string& path, record::AreaRecord* r, std::string* error) {
-          const std::string file = fs::path(path).filename().string();
+        [this](const std::string& folder, const std::string& name, record::AreaRecord* r,
+               std::string* error) {
+          std::string path, parent, file;
+          if (common::FindFile(folder, name, path) != common::OpenStatus::kOk) {
+            *error = name + ": NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1";
+            return record::LoadStatus::kNotFound;
+          }
+          common::SplitPath(path, parent, file);
           if (file == "THROW.db") throw std::runtime_error("out of memory");
           const auto it = records.find(file);
           if (it == records.end()) {
-            *error = "DAMAGED (file is not a database)";
-            return false;
+            *error = file + ": DAMAGED (file is not a database)";
+            return record::LoadStatus::kDamaged;
           }
           *r = it->second;
-          return true;
+          return record::LoadStatus::kLoaded;
         },
         o, e);
     out = o.str();

@@ -192,6 +192,11 @@ def check_includes(root, files, folders):
                 if SQLITE.match(os.path.basename(base)) and not (
                         wing == "record" or rel.startswith("tests/fuzz/record_")):
                     problems.append(f"{where}: sqlite3.h stays inside record/")
+                elif SQLITE.match(os.path.basename(base)) and rel.endswith(".h") and not (
+                        os.path.basename(rel).startswith("test_")):
+                    # Its handles are declared in record/database.h, so that a
+                    # program's files do not all compile SQLite's header.
+                    problems.append(f"{where}: sqlite3.h stays out of record/'s headers")
                 continue
             to = target.split("/")[0]
             if to not in RULED:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/version.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -21,7 +23,11 @@ TEST(KestonrCommandLine, HelpVersionAndRefusals) {
   EXPECT_EQ(0, version.status);
   EXPECT_EQ(std::string("kestonr ") + common::kVersion + "\n", version.out);
 
-  // Usage errors: one line in kestonb's style on standard error, status 2.
+  // Usage errors: one line in kestonb's style on standard error, status 2;
+  // a record refused in another folder (-C) is named once, by the file found.
+  std::filesystem::create_directory(dir.File("dmg"));
+  dir.Write("dmg/X.db", "MM-DD-YYYY is not a database at all, just some text of an area.");
+  dir.Write("dmg/E.db", "");  // created, nothing committed
   const struct {
     const char* args;
     const char* err;
@@ -33,6 +39,10 @@ TEST(KestonrCommandLine, HelpVersionAndRefusals) {
       {"--format=pdf TRACT4",
        "kestonr: unknown format \"pdf\" in --format (text, csv, json, html) (see kestonr "
        "--help)\n"},
+      {"-C dmg X", "X.db: DAMAGED (file is not a database)\n"},
+      {"-C dmg x", "X.db: DAMAGED (file is not a database)\n"},
+      {"-C dmg E", "E.db: NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1\n"},
+      {"-C dmg NONE", "NONE.db: FILE NOT FOUND\n"},
   };
   for (const auto& c : usage) {
     const auto r = support::RunInDir(dir.path(), kestonr + " " + c.args);
@@ -48,6 +58,7 @@ TEST(KestonrCommandLine, HelpVersionAndRefusals) {
   EXPECT_EQ("TRACT4.db: FILE NOT FOUND\n", missing.err);
   EXPECT_EQ("", missing.out);
   EXPECT_TRUE(support::FilesIn(dir.path()).empty());
+  EXPECT_EQ(2u, support::FilesIn(dir.File("dmg")).size());  // nothing written beside them
   EXPECT_FALSE(dir.Exists("out"));
 }
 

@@ -61,13 +61,14 @@ TEST(KestonrHtmlTest, ChromiumFindsEveryChartAndNothingOutsideThePage) {
   dir.Write("HTML1.db", "");
   const record::AreaRecord record = ThreeRunArea();
   std::ostringstream out, err;
-  ASSERT_EQ(0, report::Run(
-                   {"-C", dir.path(), "--format", "html", "HTML1"},
-                   [&](const std::string&, record::AreaRecord* r, std::string*) {
-                     *r = record;
-                     return true;
-                   },
-                   out, err))
+  ASSERT_EQ(0,
+            report::Run(
+                {"-C", dir.path(), "--format", "html", "HTML1"},
+                [&](const std::string&, const std::string&, record::AreaRecord* r, std::string*) {
+                  *r = record;
+                  return record::LoadStatus::kLoaded;
+                },
+                out, err))
       << err.str();
   int charts = 0;
   for (const auto& [name, bytes] : support::FilesIn(dir.File("HTML1-report")))

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   record::AreaRecord loaded;
   std::string err;
-  if (record::ReadRecord(db, "FUZZ.db", &loaded, &err)) {
+  if (record::ReadRecord(db, "FUZZ.db", &loaded, &err) == record::LoadStatus::kLoaded) {
     // What loads is what the format allows.
     if (loaded.area.iterations < 1 || loaded.area.iterations > 4999) __builtin_trap();
     for (const record::Run& run : loaded.runs) {
