@@ -65,11 +65,13 @@ record::Run FullRun(int commodities) {
   run.quantiles = {100, 250, 499};
   run.seed_state = 12345;
   run.end_state = 54321;
-  run.draws = 12'000'000;
-  run.total_deposits = 1.15e6f;
+  // 4999 iterations: each count 10 times but 499, 9 times; the deposits and
+  // draws follow from them (iterations + 11 draws per deposit).
+  run.total_deposits = 1'247'001.0f;
+  run.draws = 4999 + 11 * 1'247'001;
   run.started_at = run.finished_at = "1994-03-03T09:16:00+01:00";
   run.printout = "BENCH.1";
-  for (int d = 0; d <= 499; ++d) run.counts.push_back({d, 0.002f, 10});
+  for (int d = 0; d <= 499; ++d) run.counts.push_back({d, 0.002f, d == 499 ? 9 : 10});
   run.amounts = Amounts(commodities);
   return run;
 }
@@ -140,6 +142,8 @@ void BM_LoadRecord(benchmark::State& st) {
       area.runs.push_back(FullRun(10));
       area.runs.back().run_id = r;
     }
+    // Run 1 added: the totals are its amounts (0 + x in 4-byte arithmetic).
+    area.runs.front().added_at = "1994-03-03T09:17:00+01:00";
     area.totals = Amounts(10);
     Check(st, writer.Open(folder.Db(), "BENCH.db", &err) == record::WriterOpen::kOpen, err);
     Check(st, writer.ReplaceAll(area, &err), err);
