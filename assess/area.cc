@@ -223,7 +223,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
                 area.full_name,
                 area.request_date,
                 iterations,
-                record::NowText(),
+                record::LocalTimeText(env.clock.Now()),
                 std::string(common::kVersion),
                 ""};
   fresh.area_counts = {{0, 1.0f, iterations}};

@@ -47,7 +47,7 @@ void RunModel(Program& program, Env& env) {
 
 StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers) {
   common::Console& con = env.console;
-  const std::string started_at = record::NowText();
+  const std::string started_at = record::LocalTimeText(env.clock.Now());
 
   // Everything is read and checked into local copies first: a refused run
   // leaves the program's state as it was.
@@ -152,7 +152,7 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
     run.counts.push_back({n, prob[i], out.freq[i]});
   }
   run.started_at = started_at;
-  run.finished_at = record::NowText();
+  run.finished_at = record::LocalTimeText(env.clock.Now());
   run.printout = printout_name;
   std::vector<float> flat;
   flat.reserve(records.size() * common::kCommodities);
