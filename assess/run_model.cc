@@ -121,11 +121,11 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   scratch.Close();
 
   const std::string printout_name = files.model_printout(program.run.model_number);
-  common::StagedFile file;
-  const bool staged =
-      file.Create(PathIn(env.dir, printout_name)) && file.Append(printout) && file.Finish();
-  if (staged) common::SafePoint();  // a signal: the run is given up before the rename
-  if (!staged) return Refusal({printout_name + ": " + file.cause()});
+  std::string cause;
+  const std::unique_ptr<common::StagedWrite> file =
+      env.files.Stage(PathIn(env.dir, printout_name), printout, &cause);
+  if (file == nullptr) return Refusal({printout_name + ": " + cause});
+  common::SafePoint();  // a signal: the run is given up before the rename
   common::FaultPoint("option2:before-record");
 
   // The record of the run (what it read, what it was asked, what it drew),
@@ -177,13 +177,13 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   }
   result.record_problem = RecordCompletedRun(program, env, std::move(run), inputs);
   common::FaultPoint("option2:after-record");
-  if (!file.Commit()) {
+  if (!file->Commit()) {
     // The run is not completed after all: the record is written back
     // without it at once (or, failing that, by the next change).
     program.record.runs.pop_back();
     program.record.state = saved_state;
     RecordAgain(program, env);
-    return Refusal({printout_name + ": " + file.cause()});
+    return Refusal({printout_name + ": " + file->cause()});
   }
   program.run_to_add = true;
   common::FaultPoint("option2:after-printout-rename");
