@@ -28,6 +28,16 @@ class RecordKeepingTest : public KestonbTest {
     dir_.Write("7.DEF", support::kDef7);
     dir_.Write("MOD7.PAR", support::Mod7());
   }
+
+  // A run of model 7 with three quantiles and a fixed seed.
+  static RunAnswers Model7Answers() {
+    RunAnswers answers;
+    answers.model_number = 7;
+    answers.num_quantiles = 3;
+    answers.quantiles = {1, 2, 3};
+    answers.seed = 12345;
+    return answers;
+  }
 };
 
 // A record write that fails in option 2 (a brief full disk: files beyond 8 KB
@@ -37,11 +47,7 @@ class RecordKeepingTest : public KestonbTest {
 // run is added and the area resumes.
 TEST_F(RecordKeepingTest, OptionFourBringsARecordThatFellBehindUpToDateFirst) {
   ASSERT_TRUE(StartAreaWith(program_, env_, {"A", 10, "R", "F", {}}).ok);
-  RunAnswers answers;
-  answers.model_number = 7;
-  answers.num_quantiles = 3;
-  answers.quantiles = {1, 2, 3};
-  answers.seed = 12345;
+  const RunAnswers answers = Model7Answers();
   {
     support::FileSizeLimit limit(8192);
     const StepResult ran = RunWithAnswers(program_, env_, answers);
@@ -87,11 +93,7 @@ TEST_F(RecordKeepingTest, RecordTimesComeFromTheClock) {
   const common::FixedClock clock({2026, 12, 24}, (9 * 3600 + 15 * 60 + 2) * 100L);
   Env env{con_, clock, dir_.path(), ""};
   ASSERT_TRUE(StartAreaWith(program_, env, {"A", 10, "R", "F", {}}).ok);
-  RunAnswers answers;
-  answers.model_number = 7;
-  answers.num_quantiles = 3;
-  answers.quantiles = {1, 2, 3};
-  answers.seed = 12345;
+  const RunAnswers answers = Model7Answers();
   const StepResult ran = RunWithAnswers(program_, env, answers);
   ASSERT_TRUE(ran.ok) << ran.line;
   const StepResult added = AddRunWith(program_, env);
