@@ -74,7 +74,7 @@ Outcome RunSession(Program& program, Env& env) {
   } catch (const std::exception& e) {  // a failure that no step guards
     outcome = {1, e.what(), 0, {}};
   }
-  RemoveScratchFiles(program, env.dir);
+  RemoveScratchFiles(program, env.dir, env.files);
   outcome.notes = EndOfProgramLines(program);
   return outcome;
 }

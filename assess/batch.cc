@@ -96,7 +96,7 @@ class PlanRunner {
       err_ << decision.refusal << '\n';
       return 2;
     }
-    const StepResult outcome = ResumeArea(program_, env_.dir, short_name);
+    const StepResult outcome = ResumeArea(program_, env_.dir, short_name, env_.files);
     if (!outcome.ok) return Stop(outcome.status, "", outcome.line);
     for (const std::string& note : outcome.notes) err_ << note << '\n';
     steps = decision.steps;
@@ -214,7 +214,7 @@ BatchEnd RunBatch(const std::vector<std::string>& paths, const std::string& dir,
     } catch (const common::Interrupted& interrupted) {
       end.signal = interrupted.signal;
     }
-    RemoveScratchFiles(*program, dir);
+    RemoveScratchFiles(*program, dir, env.files);
     for (const std::string& line : EndOfProgramLines(*program)) err << line << '\n';
     if (end.status != 0 || end.signal != 0) return end;
     if (common::PendingSignal() != 0) return {0, common::PendingSignal()};
