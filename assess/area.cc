@@ -1,7 +1,5 @@
 #include "assess/area.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -127,24 +125,25 @@ std::vector<std::string> TotalsListing(const std::string& dir) {
 
 namespace {
 
-bool StageNewTotalsFile(const std::string& dir, const std::string& name, int iterations,
-                        common::StagedFile& file, std::string& bytes, std::string* err) {
+std::unique_ptr<common::StagedWrite> StageNewTotalsFile(common::FileSystem& fs,
+                                                        const std::string& dir,
+                                                        const std::string& name, int iterations,
+                                                        std::string& bytes, std::string* err) {
   const std::string path = PathIn(dir, name);
   // The in-place write of a new totals file could not change a file the user
   // made read-only; the replacement does not either.
-  if (common::IsMadeReadOnly(path)) {
+  if (fs.IsMadeReadOnly(path)) {
     *err = name + ": " + common::kReadOnly;
-    return false;
+    return nullptr;
   }
   std::string old;
-  const common::OpenStatus read = common::ReadFileAt(path, name, old, err);
-  if (read != common::OpenStatus::kOk && read != common::OpenStatus::kNotFound) return false;
+  const common::OpenStatus read = fs.ReadWhole(path, name, old, err);
+  if (read != common::OpenStatus::kOk && read != common::OpenStatus::kNotFound) return nullptr;
   bytes = NewTotalsBytes(old, iterations);
-  if (!file.Create(path) || !file.Append(bytes) || !file.Finish()) {
-    *err = name + ": " + file.cause();
-    return false;
-  }
-  return true;
+  std::string cause;
+  std::unique_ptr<common::StagedWrite> file = fs.Stage(path, bytes, &cause);
+  if (file == nullptr) *err = name + ": " + cause;
+  return file;
 }
 
 // A start refused after the lock of its area was taken: the area open before
@@ -175,7 +174,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   const AreaFiles files(short_name);
   std::string error;
   if (locked == AreaLock::Result::kTaken && program.record.area.short_name != short_name &&
-      !FinishOutstandingRename(env.dir, short_name, &error)) {
+      !FinishOutstandingRename(env.files, env.dir, short_name, &error)) {
     return Refuse(program, env, error);
   }
 
@@ -185,11 +184,10 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   // of them is changed.
   con.WriteLine("CREATING TOTALS FILE FOR ASSESSMENT AREA");
   const std::string totals_name = files.totals();
-  common::StagedFile totals;
   std::string totals_bytes;
-  if (!StageNewTotalsFile(env.dir, totals_name, iterations, totals, totals_bytes, &error)) {
-    return Refuse(program, env, error);
-  }
+  const std::unique_ptr<common::StagedWrite> totals =
+      StageNewTotalsFile(env.files, env.dir, totals_name, iterations, totals_bytes, &error);
+  if (totals == nullptr) return Refuse(program, env, error);
   if (locked == AreaLock::Result::kFailed) return Refuse(program, env, lock_line);
   int backup = 0;
   if (!BackUpArea(env.dir, short_name, &backup, &error)) return Refuse(program, env, error);
@@ -210,11 +208,9 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   area.request_date = common::FormatDate(env.clock.Today());
   const std::string main_text =
       area.requester + "\r\n" + area.full_name + "\r\n" + area.request_date + "\r\n";
-  common::StagedFile main_file;
-  if (!main_file.Create(PathIn(env.dir, files.main())) || !main_file.Append(main_text) ||
-      !main_file.Finish()) {
-    return Refuse(program, env, short_name + ": " + main_file.cause());
-  }
+  const std::unique_ptr<common::StagedWrite> main_file =
+      env.files.Stage(PathIn(env.dir, files.main()), main_text, &error);
+  if (main_file == nullptr) return Refuse(program, env, short_name + ": " + error);
   common::SafePoint();  // a signal: the start is given up before the record or a rename
 
   record::AreaRecord fresh;
@@ -223,7 +219,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
                 area.full_name,
                 area.request_date,
                 iterations,
-                record::NowText(),
+                record::LocalTimeText(env.clock.Now()),
                 std::string(common::kVersion),
                 ""};
   fresh.area_counts = {{0, 1.0f, iterations}};
@@ -237,19 +233,19 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   common::FaultPoint("option1:after-record");
   // A rename that fails leaves the previous area open, its record to be
   // rewritten by its next change.
-  common::StagedFile* failed = nullptr;
-  if (!main_file.Commit()) {
-    failed = &main_file;
+  common::StagedWrite* failed = nullptr;
+  if (!main_file->Commit()) {
+    failed = main_file.get();
   } else {
     common::FaultPoint("option1:after-main-rename");
-    if (!totals.Commit()) failed = &totals;
+    if (!totals->Commit()) failed = totals.get();
   }
   if (failed != nullptr) {
     std::swap(program.record, fresh);
     program.writer.Close();
     program.record_behind = true;
     return Refuse(program, env,
-                  (failed == &totals ? totals_name : short_name) + ": " + failed->cause());
+                  (failed == totals.get() ? totals_name : short_name) + ": " + failed->cause());
   }
   common::FaultPoint("option1:after-totals-rename");
 
@@ -334,8 +330,8 @@ bool StartArea(Program& program, Env& env) {
   return result.ok;
 }
 
-void RemoveScratchFiles(const Program& program, const std::string& dir) {
-  for (const std::string& name : program.scratch_files) ::unlink(PathIn(dir, name).c_str());
+void RemoveScratchFiles(const Program& program, const std::string& dir, common::FileSystem& fs) {
+  for (const std::string& name : program.scratch_files) fs.Remove(PathIn(dir, name));
 }
 
 }  // namespace assess

@@ -69,6 +69,7 @@ bool StartArea(Program& program, Env& env);
 
 /// Removes the scratch file of every area started in this program run (a
 /// missing file is not an error): when the program ends, however it ends.
-void RemoveScratchFiles(const Program& program, const std::string& dir);
+void RemoveScratchFiles(const Program& program, const std::string& dir,
+                        common::FileSystem& fs = common::PosixFiles());
 
 }  // namespace assess

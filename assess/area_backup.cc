@@ -1,6 +1,5 @@
 #include "assess/area_backup.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -44,15 +43,6 @@ int KindOf(std::string_view name, std::string_view short_name) {
     return -1;
   }
   return IsNumber(name.substr(short_name.size() + 1), kMaxNumberDigits) ? 1 : -1;
-}
-
-std::vector<std::string> FolderEntries(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return names;
-  while (const dirent* entry = ::readdir(d)) names.emplace_back(entry->d_name);
-  ::closedir(d);
-  return names;
 }
 
 bool IsPlainFile(const std::string& path) {
@@ -201,7 +191,7 @@ void SyncFolderOf(const std::string& dir) {
 std::vector<std::string> AreaFilesToBackUp(const std::string& dir, const std::string& short_name) {
   std::vector<std::pair<int, std::string>> printouts;
   std::vector<std::string> files;
-  const std::vector<std::string> entries = FolderEntries(dir);
+  const std::vector<std::string> entries = common::ListFolder(dir);
   auto present = [&](const std::string& name) {
     return std::find(entries.begin(), entries.end(), name) != entries.end() &&
            IsPlainFile(common::PathIn(dir, name));
@@ -223,7 +213,7 @@ std::vector<std::string> AreaFilesToBackUp(const std::string& dir, const std::st
 
 int NextBackupNumber(const std::string& dir, const std::string& short_name) {
   int highest = 0;
-  for (const std::string& name : FolderEntries(dir)) {
+  for (const std::string& name : common::ListFolder(dir)) {
     if (name.size() < 4 || name.back() != '~') continue;
     const std::size_t mark = name.rfind(".~");
     if (mark == std::string::npos) continue;

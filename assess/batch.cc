@@ -94,7 +94,7 @@ class PlanRunner {
       err_ << decision.refusal << '\n';
       return 2;
     }
-    const StepResult outcome = ResumeArea(program_, env_.dir, short_name);
+    const StepResult outcome = ResumeArea(program_, env_.dir, short_name, env_.files);
     if (!outcome.ok) return Stop(outcome.status, "", outcome.line);
     for (const std::string& note : outcome.notes) err_ << note << '\n';
     steps = decision.steps;

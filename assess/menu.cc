@@ -1,6 +1,6 @@
 #include "assess/menu.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,11 +40,16 @@ void DrawScreenFrame(Console& con) { DrawFrame(con, 5, 75, 2, 24); }
 
 void Exit(const Program& program, Env& env) {
   // A missing scratch file, or no short name, is not an error. The short name
-  // may come from the command line alone; the areas started are all removed.
+  // may come from the command line alone; the areas started are all removed,
+  // each once.
   if (!program.area.short_name.empty()) {
-    std::remove(PathIn(env.dir, AreaFiles(program.area.short_name).scratch()).c_str());
+    const std::string scratch = AreaFiles(program.area.short_name).scratch();
+    if (std::find(program.scratch_files.begin(), program.scratch_files.end(), scratch) ==
+        program.scratch_files.end()) {
+      env.files.Remove(PathIn(env.dir, scratch));
+    }
   }
-  RemoveScratchFiles(program, env.dir);
+  RemoveScratchFiles(program, env.dir, env.files);
   env.console.Clear();
 }
 

@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/failure.h"
 #include "tests/support/memory_console.h"
+#include "tests/support/memory_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace assess {
@@ -134,6 +135,38 @@ TEST_F(MenuTest, ExitWithoutScratchFileOrShortName) {
   con_.Script({"8"});
   MenuLoop(program_, env_);
   EXPECT_EQ(0, con_.bells());
+}
+
+// The exit removes the scratch file of every area started and of the short
+// name held, each once, and nothing else.
+TEST_F(MenuTest, ExitRemovesEachScratchFileOnce) {
+  struct Case {
+    const char* short_name;
+    std::vector<std::string> started;
+    std::vector<std::string> removed;
+  };
+  const Case cases[] = {
+      {"", {}, {}},
+      {"A", {}, {"remove area/A.SCR"}},
+      {"A", {"A.SCR"}, {"remove area/A.SCR"}},
+      {"B", {"A.SCR", "B.SCR"}, {"remove area/A.SCR", "remove area/B.SCR"}},
+      {"C", {"A.SCR"}, {"remove area/C.SCR", "remove area/A.SCR"}},
+  };
+  for (const Case& c : cases) {
+    support::MemoryFileSystem fs;
+    fs.Put("area/A.SCR", "a");
+    fs.Put("area/B.SCR", "b");
+    fs.Put("area/C.SCR", "c");
+    fs.Put("area/A.TOT", "t");
+    Program program;
+    program.area.short_name = c.short_name;
+    program.scratch_files = c.started;
+    Env env{con_, clock_, "area", "", fs};
+    con_.Script({"8"});
+    MenuLoop(program, env);
+    EXPECT_EQ(c.removed, fs.log()) << c.short_name;
+    EXPECT_TRUE(fs.Has("area/A.TOT")) << c.short_name;
+  }
 }
 
 TEST_F(MenuTest, OtherChoicesSoundTheBellAndRedraw) {

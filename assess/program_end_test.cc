@@ -59,6 +59,7 @@ class FailingClock : public common::Clock {
  public:
   common::Date Today() const override { throw std::runtime_error("clock: no local time"); }
   long HundredthsSinceMidnight() const override { return 0; }
+  std::time_t Now() const override { throw std::runtime_error("clock: no local time"); }
 };
 
 TEST(EndProgram, ALibraryFailureInAPlanEndsTheBatchWithOneLine) {

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "assess/area.h"
 #include "assess/resume.h"
 #include "assess/run_model.h"
 #include "assess/test_fixture.h"
 #include "assess/totals_add.h"
+#include "common/clock.h"
 #include "common/normal_table.h"
+#include "record/record_loader.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/model7.h"
 
@@ -23,6 +28,16 @@ class RecordKeepingTest : public KestonbTest {
     dir_.Write("7.DEF", support::kDef7);
     dir_.Write("MOD7.PAR", support::Mod7());
   }
+
+  // A run of model 7 with three quantiles and a fixed seed.
+  static RunAnswers Model7Answers() {
+    RunAnswers answers;
+    answers.model_number = 7;
+    answers.num_quantiles = 3;
+    answers.quantiles = {1, 2, 3};
+    answers.seed = 12345;
+    return answers;
+  }
 };
 
 // A record write that fails in option 2 (a brief full disk: files beyond 8 KB
@@ -32,11 +47,7 @@ class RecordKeepingTest : public KestonbTest {
 // run is added and the area resumes.
 TEST_F(RecordKeepingTest, OptionFourBringsARecordThatFellBehindUpToDateFirst) {
   ASSERT_TRUE(StartAreaWith(program_, env_, {"A", 10, "R", "F", {}}).ok);
-  RunAnswers answers;
-  answers.model_number = 7;
-  answers.num_quantiles = 3;
-  answers.quantiles = {1, 2, 3};
-  answers.seed = 12345;
+  const RunAnswers answers = Model7Answers();
   {
     support::FileSizeLimit limit(8192);
     const StepResult ran = RunWithAnswers(program_, env_, answers);
@@ -69,6 +80,46 @@ TEST_F(RecordKeepingTest, OptionFourBringsARecordThatFellBehindUpToDateFirst) {
   ASSERT_EQ(1u, resumed.record.runs.size());
   EXPECT_TRUE(resumed.record.runs[0].added_at.has_value());
   EXPECT_FALSE(resumed.run_to_add);
+}
+
+// The record's times come from the program's clock, so that a faked clock
+// fakes them: an area started, a run made and added at 24 December 2026,
+// 09:15:02 UTC carry that moment in every time field.
+TEST_F(RecordKeepingTest, RecordTimesComeFromTheClock) {
+  const char* old_tz = std::getenv("TZ");
+  const std::string saved = old_tz != nullptr ? old_tz : "";
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  const common::FixedClock clock({2026, 12, 24}, (9 * 3600 + 15 * 60 + 2) * 100L);
+  Env env{con_, clock, dir_.path(), ""};
+  ASSERT_TRUE(StartAreaWith(program_, env, {"A", 10, "R", "F", {}}).ok);
+  const RunAnswers answers = Model7Answers();
+  const StepResult ran = RunWithAnswers(program_, env, answers);
+  ASSERT_TRUE(ran.ok) << ran.line;
+  const StepResult added = AddRunWith(program_, env);
+  ASSERT_TRUE(added.ok) << added.line;
+  const std::string moment = "2026-12-24T09:15:02+00:00";
+  EXPECT_EQ(moment, program_.record.area.created_at);
+  ASSERT_EQ(1u, program_.record.runs.size());
+  const record::Run& run = program_.record.runs[0];
+  EXPECT_EQ(moment, run.started_at);
+  EXPECT_EQ(moment, run.finished_at);
+  EXPECT_EQ(moment, run.added_at.value_or(""));
+  program_.writer.Close();
+  record::AreaRecord stored;
+  std::string err;
+  ASSERT_EQ(record::LoadStatus::kLoaded, record::LoadRecord(dir_.File("A.db"), &stored, &err))
+      << err;
+  EXPECT_EQ(moment, stored.area.created_at);
+  ASSERT_EQ(1u, stored.runs.size());
+  EXPECT_EQ(moment, stored.runs[0].started_at);
+  EXPECT_EQ(moment, stored.runs[0].added_at.value_or(""));
+  if (old_tz != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 }  // namespace

@@ -1,11 +1,6 @@
 #include "assess/resume.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -28,9 +23,11 @@
 namespace assess {
 namespace {
 
-std::string FileDigest(const std::string& path) {
-  std::string hex;
-  return record::Sha256OfFile(path, &hex) ? hex : std::string();
+// The SHA-256 of the file at `path`; empty when it cannot be read.
+std::string FileDigest(common::FileSystem& fs, const std::string& path) {
+  std::string bytes, ignored;
+  if (fs.ReadWhole(path, path, bytes, &ignored) != common::OpenStatus::kOk) return std::string();
+  return record::Sha256Hex(bytes);
 }
 
 // Every iteration's 46 amounts from the listed amounts of a scope.
@@ -103,12 +100,13 @@ std::string TotalsPrintoutOf(const AreaState& area, const CountTables& counts, i
 // Rewrites `name` with the bytes `build` gives when its digest is not
 // `digest`; a file that is as the record says is not built again (the
 // printout's pages are the larger part of a resume's time).
-bool Restore(const std::string& dir, const std::string& name, const std::string& digest,
-             const std::function<std::string()>& build, std::string* line) {
+bool Restore(common::FileSystem& fs, const std::string& dir, const std::string& name,
+             const std::string& digest, const std::function<std::string()>& build,
+             std::string* line) {
   const std::string path = PathIn(dir, name);
-  if (FileDigest(path) == digest) return true;
+  if (FileDigest(fs, path) == digest) return true;
   std::string cause;
-  if (!common::WriteWhole(path, build(), &cause)) {
+  if (!fs.WriteWhole(path, build(), &cause)) {
     *line = name + ": " + cause;
     return false;
   }
@@ -137,7 +135,8 @@ bool RecordNamesAgree(const std::string& dir, const std::string& named_record,
 
 }  // namespace
 
-StepResult ResumeArea(Program& program, const std::string& dir, const std::string& short_name) {
+StepResult ResumeArea(Program& program, const std::string& dir, const std::string& short_name,
+                      common::FileSystem& fs) {
   if (!IsShortNameText(short_name)) {
     return StepResult::Refused(2, "INVALID SHORT NAME ON THE COMMAND LINE: " + short_name);
   }
@@ -176,7 +175,7 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   // (or start) whose rename was cut off, in place already, not yet, or rebuilt.
   const std::string totals_name = files.totals();
   const std::string totals_path = PathIn(dir, totals_name);
-  const TotalsSource source = FindTotalsSource(dir, files, held);
+  const TotalsSource source = FindTotalsSource(fs, dir, files, held);
   if (source.kind == TotalsSource::Kind::kMismatch) {
     program.lock.Release();
     return StepResult::Refused(2, totals_name + " DOES NOT MATCH THE ASSESSMENT RECORD");
@@ -191,13 +190,13 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
     return StepResult::Refused(1, line);
   }
   common::FaultPoint("resume:before-totals");
-  if (!PutTotalsInPlace(dir, files, source, &line)) return StepResult::Refused(1, line);
+  if (!PutTotalsInPlace(fs, dir, files, source, &line)) return StepResult::Refused(1, line);
   // Temporaries a kill left of the area's other files go too.
-  common::RemoveStaleTemporaries(totals_path);
-  common::RemoveStaleTemporaries(PathIn(dir, files.main()));
-  common::RemoveStaleTemporaries(PathIn(dir, files.printout()));
+  fs.RemoveStaleTemporaries(totals_path);
+  fs.RemoveStaleTemporaries(PathIn(dir, files.main()));
+  fs.RemoveStaleTemporaries(PathIn(dir, files.printout()));
   for (int model = 1; model <= 99; ++model)
-    common::RemoveStaleTemporaries(PathIn(dir, files.model_printout(model)));
+    fs.RemoveStaleTemporaries(PathIn(dir, files.model_printout(model)));
   if (!held.state.staged_totals_sha256.empty()) {
     common::FaultPoint("resume:before-record-renamed");
     if (!program.writer.RecordTotalsRenamed(&err)) return StepResult::Refused(1, err);
@@ -209,7 +208,7 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   const std::string main_text =
       held.area.requester + "\r\n" + held.area.area_name + "\r\n" + held.area.request_date + "\r\n";
   if (!Restore(
-          dir, files.main(), record::Sha256Hex(main_text), [&] { return main_text; }, &line))
+          fs, dir, files.main(), record::Sha256Hex(main_text), [&] { return main_text; }, &line))
     return StepResult::Refused(1, line);
 
   // The area as after its last change.
@@ -246,12 +245,12 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
     for (const record::Run& run : held.runs)
       if (run.added_at) added = &run;
     std::string totals;
-    if (common::ReadFileAt(totals_path, totals_name, totals, &err) != common::OpenStatus::kOk)
+    if (fs.ReadWhole(totals_path, totals_name, totals, &err) != common::OpenStatus::kOk)
       return StepResult::Refused(1, err);
     if (added != nullptr &&
         static_cast<long>(totals.size()) >= (iterations + 1L) * common::kRecordLength &&
         !Restore(
-            dir, files.printout(), printout_digest,
+            fs, dir, files.printout(), printout_digest,
             [&] {
               return TotalsPrintoutOf(area, counts, SettingsOf(*added).last_quantile(), totals);
             },
@@ -261,7 +260,7 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   }
   if (last != nullptr && !held.state.model_printout_sha256.empty() &&
       !Restore(
-          dir, files.model_printout(last->model), held.state.model_printout_sha256,
+          fs, dir, files.model_printout(last->model), held.state.model_printout_sha256,
           [&] { return ModelPrintoutOf(area, *last); }, &line)) {
     return StepResult::Refused(1, line);
   }
@@ -277,7 +276,7 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
       bytes.append(reinterpret_cast<const char*>(packed.data()), packed.size());
     }
     std::string cause;
-    if (!common::WriteWhole(PathIn(dir, scratch), bytes, &cause))
+    if (!fs.WriteWhole(PathIn(dir, scratch), bytes, &cause))
       return StepResult::Refused(1, scratch + ": " + cause);
   }
 

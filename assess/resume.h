@@ -23,13 +23,15 @@
 
 #include "assess/state.h"
 #include "assess/step_result.h"
+#include "common/file_system.h"
 
 namespace assess {
 
 /// Restores the area `short_name` (as given, not upper-cased) in folder
 /// `dir` into `program`: its area started, the lock held, the record's
 /// writer open. Refused: the one line for standard error and the exit
-/// status.
-StepResult ResumeArea(Program& program, const std::string& dir, const std::string& short_name);
+/// status. The area's files go through `fs`, its record does not.
+StepResult ResumeArea(Program& program, const std::string& dir, const std::string& short_name,
+                      common::FileSystem& fs = common::PosixFiles());
 
 }  // namespace assess

@@ -47,7 +47,7 @@ void RunModel(Program& program, Env& env) {
 
 StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers) {
   common::Console& con = env.console;
-  const std::string started_at = record::NowText();
+  const std::string started_at = record::LocalTimeText(env.clock.Now());
 
   // Everything is read and checked into local copies first: a refused run
   // leaves the program's state as it was.
@@ -121,11 +121,11 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   scratch.Close();
 
   const std::string printout_name = files.model_printout(program.run.model_number);
-  common::StagedFile file;
-  const bool staged =
-      file.Create(PathIn(env.dir, printout_name)) && file.Append(printout) && file.Finish();
-  if (staged) common::SafePoint();  // a signal: the run is given up before the rename
-  if (!staged) return Refusal({printout_name + ": " + file.cause()});
+  std::string cause;
+  const std::unique_ptr<common::StagedWrite> file =
+      env.files.Stage(PathIn(env.dir, printout_name), printout, &cause);
+  if (file == nullptr) return Refusal({printout_name + ": " + cause});
+  common::SafePoint();  // a signal: the run is given up before the rename
   common::FaultPoint("option2:before-record");
 
   // The record of the run (what it read, what it was asked, what it drew),
@@ -152,7 +152,7 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
     run.counts.push_back({n, prob[i], out.freq[i]});
   }
   run.started_at = started_at;
-  run.finished_at = record::NowText();
+  run.finished_at = record::LocalTimeText(env.clock.Now());
   run.printout = printout_name;
   std::vector<float> flat;
   flat.reserve(records.size() * common::kCommodities);
@@ -177,13 +177,13 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   }
   result.record_problem = RecordCompletedRun(program, env, std::move(run), inputs);
   common::FaultPoint("option2:after-record");
-  if (!file.Commit()) {
+  if (!file->Commit()) {
     // The run is not completed after all: the record is written back
     // without it at once (or, failing that, by the next change).
     program.record.runs.pop_back();
     program.record.state = saved_state;
     RecordAgain(program, env);
-    return Refusal({printout_name + ": " + file.cause()});
+    return Refusal({printout_name + ": " + file->cause()});
   }
   program.run_to_add = true;
   common::FaultPoint("option2:after-printout-rename");

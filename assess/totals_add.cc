@@ -168,9 +168,9 @@ StepResult AddRunWith(Program& program, Env& env) {
   flat.reserve(records.size() * common::kCommodities);
   for (const Amounts& r : records) flat.insert(flat.end(), r.begin(), r.end());
   const record::AreaRecord record_before = program.record;
-  const std::string record_line =
-      RecordAdditionStaged(program, env, record::NowText(), record::ListedAmounts(flat, iterations),
-                           record::Sha256Hex(totals), record::Sha256Hex(printout));
+  const std::string record_line = RecordAdditionStaged(
+      program, env, record::LocalTimeText(env.clock.Now()), record::ListedAmounts(flat, iterations),
+      record::Sha256Hex(totals), record::Sha256Hex(printout));
   if (!record_line.empty() && RecordFileExists(program, env)) {
     // The record on disk keeps the run pending: so do the files.
     program.counts = before;

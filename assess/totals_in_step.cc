@@ -1,12 +1,6 @@
 #include "assess/totals_in_step.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <vector>
 
 #include "assess/area.h"
@@ -24,29 +18,21 @@ namespace assess {
 namespace {
 
 // The temporary files of `target` in `dir`, by name.
-std::vector<std::string> TemporariesOf(const std::string& dir, const std::string& target) {
+std::vector<std::string> TemporariesOf(common::FileSystem& fs, const std::string& dir,
+                                       const std::string& target) {
   std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return names;
-  while (const dirent* entry = ::readdir(d)) {
-    if (common::IsTemporaryName(entry->d_name, target)) names.emplace_back(entry->d_name);
+  for (const std::string& name : fs.List(dir)) {
+    if (common::IsTemporaryName(name, target)) names.push_back(name);
   }
-  ::closedir(d);
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::string FileDigest(const std::string& path) {
-  std::string hex;
-  return record::Sha256OfFile(path, &hex) ? hex : std::string();
-}
-
-bool SyncFolder(const std::string& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
+// The SHA-256 of the file at `path`; empty when it cannot be read.
+std::string FileDigest(common::FileSystem& fs, const std::string& path) {
+  std::string bytes, ignored;
+  if (fs.ReadWhole(path, path, bytes, &ignored) != common::OpenStatus::kOk) return std::string();
+  return record::Sha256Hex(bytes);
 }
 
 // The old totals file `old` after the addition of the record's last added
@@ -84,20 +70,20 @@ std::string AdditionBytes(const std::string& old, const record::AreaRecord& held
 
 }  // namespace
 
-TotalsSource FindTotalsSource(const std::string& dir, const AreaFiles& files,
-                              const record::AreaRecord& held) {
+TotalsSource FindTotalsSource(common::FileSystem& fs, const std::string& dir,
+                              const AreaFiles& files, const record::AreaRecord& held) {
   TotalsSource source;
   const std::string name = files.totals();
   const std::string path = PathIn(dir, name);
   const record::ResumeState& state = held.state;
-  const std::string current = FileDigest(path);
+  const std::string current = FileDigest(fs, path);
   const std::string& staged = state.staged_totals_sha256;
   if (!current.empty() && (current == state.totals_sha256 || current == staged)) {
     source.kind = TotalsSource::Kind::kInPlace;
   }
   if (staged.empty() || current == staged) return source;
-  for (const std::string& temp : TemporariesOf(dir, name)) {
-    if (FileDigest(PathIn(dir, temp)) == staged) {
+  for (const std::string& temp : TemporariesOf(fs, dir, name)) {
+    if (FileDigest(fs, PathIn(dir, temp)) == staged) {
       source.kind = TotalsSource::Kind::kTemporary;
       source.temporary = temp;
       return source;
@@ -107,7 +93,7 @@ TotalsSource FindTotalsSource(const std::string& dir, const AreaFiles& files,
   // it held. A file on disk that matches neither digest is not built on.
   if (!current.empty() && current != state.totals_sha256) return source;
   std::string old, error;
-  if (!current.empty() && common::ReadFileAt(path, name, old, &error) != common::OpenStatus::kOk) {
+  if (!current.empty() && fs.ReadWhole(path, name, old, &error) != common::OpenStatus::kOk) {
     return source;
   }
   const int iterations = held.area.iterations;
@@ -123,18 +109,18 @@ TotalsSource FindTotalsSource(const std::string& dir, const AreaFiles& files,
   return source;
 }
 
-bool PutTotalsInPlace(const std::string& dir, const AreaFiles& files, const TotalsSource& source,
-                      std::string* line) {
+bool PutTotalsInPlace(common::FileSystem& fs, const std::string& dir, const AreaFiles& files,
+                      const TotalsSource& source, std::string* line) {
   const std::string name = files.totals();
   const std::string path = PathIn(dir, name);
+  std::string cause;
   if (source.kind == TotalsSource::Kind::kTemporary) {
-    if (std::rename(PathIn(dir, source.temporary).c_str(), path.c_str()) != 0 || !SyncFolder(dir)) {
-      *line = name + ": " + common::WriteCause(errno);
+    if (!fs.Rename(PathIn(dir, source.temporary), path, &cause) || !fs.SyncFolder(dir, &cause)) {
+      *line = name + ": " + cause;
       return false;
     }
   } else if (source.kind == TotalsSource::Kind::kRebuilt) {
-    std::string cause;
-    if (!common::WriteWhole(path, source.bytes, &cause)) {
+    if (!fs.WriteWhole(path, source.bytes, &cause)) {
       *line = name + ": " + cause;
       return false;
     }
@@ -146,8 +132,8 @@ bool PutTotalsInPlace(const std::string& dir, const AreaFiles& files, const Tota
 
 namespace assess {
 
-bool FinishOutstandingRename(const std::string& dir, const std::string& short_name,
-                             std::string* line) {
+bool FinishOutstandingRename(common::FileSystem& fs, const std::string& dir,
+                             const std::string& short_name, std::string* line) {
   const AreaFiles files(short_name);
   std::string path;
   if (common::FindFile(dir, files.record(), path) != common::OpenStatus::kOk) return true;
@@ -157,9 +143,9 @@ bool FinishOutstandingRename(const std::string& dir, const std::string& short_na
       held.area.short_name != short_name || held.state.staged_totals_sha256.empty()) {
     return true;
   }
-  const TotalsSource source = FindTotalsSource(dir, files, held);
+  const TotalsSource source = FindTotalsSource(fs, dir, files, held);
   if (source.kind == TotalsSource::Kind::kMismatch) return true;
-  if (!PutTotalsInPlace(dir, files, source, line)) return false;
+  if (!PutTotalsInPlace(fs, dir, files, source, line)) return false;
   record::RecordWriter writer;
   if (writer.Open(path, files.record(), &err) != record::WriterOpen::kOpen ||
       !writer.RecordTotalsRenamed(&err)) {

@@ -7,11 +7,13 @@
 // the record: a new area's file (zero records over the old file) or an
 // addition's (the old file with the record's totals amounts and the added
 // run's deposits in the tally); the bytes are taken only when their digest is
-// the staged one. Nothing the record holds names a file.
+// the staged one. Nothing the record holds names a file. The files go
+// through `fs` (tests put an in-memory one there); the record does not.
 
 #include <string>
 
 #include "assess/area_files.h"
+#include "common/file_system.h"
 #include "record/area_record.h"
 
 namespace assess {
@@ -30,14 +32,14 @@ struct TotalsSource {
 
 /// How the totals file of `files` in folder `dir` comes in step with `held`;
 /// changes nothing.
-TotalsSource FindTotalsSource(const std::string& dir, const AreaFiles& files,
-                              const record::AreaRecord& held);
+TotalsSource FindTotalsSource(common::FileSystem& fs, const std::string& dir,
+                              const AreaFiles& files, const record::AreaRecord& held);
 
 /// Puts a temporary or rebuilt staged file in place (renamed or written
 /// whole, the folder synced); nothing to do for kInPlace. false with the line
 /// "<short>.TOT: <cause>".
-bool PutTotalsInPlace(const std::string& dir, const AreaFiles& files, const TotalsSource& source,
-                      std::string* line);
+bool PutTotalsInPlace(common::FileSystem& fs, const std::string& dir, const AreaFiles& files,
+                      const TotalsSource& source, std::string* line);
 
 }  // namespace assess
 
@@ -50,7 +52,7 @@ namespace assess {
 /// area as the record has it. A record that is missing, unreadable, of another
 /// area or out of step is left to the backups as it is. false with `line`
 /// when a file or the record cannot be written.
-bool FinishOutstandingRename(const std::string& dir, const std::string& short_name,
-                             std::string* line);
+bool FinishOutstandingRename(common::FileSystem& fs, const std::string& dir,
+                             const std::string& short_name, std::string* line);
 
 }  // namespace assess

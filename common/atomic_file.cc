@@ -1,6 +1,5 @@
 #include "common/atomic_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -52,13 +51,10 @@ bool IsTemporaryName(std::string_view name, std::string_view base) {
 int RemoveStaleTemporaries(const std::string& path) {
   std::string folder, base;
   SplitPath(path, folder, base);
-  DIR* d = ::opendir(folder.c_str());
-  if (d == nullptr) return 0;
   std::vector<std::string> candidates;
-  while (const dirent* entry = ::readdir(d)) {
-    if (IsTemporaryName(entry->d_name, base)) candidates.push_back(PathIn(folder, entry->d_name));
+  for (const std::string& name : ListFolder(folder)) {
+    if (IsTemporaryName(name, base)) candidates.push_back(PathIn(folder, name));
   }
-  ::closedir(d);
   int removed = 0;
   for (const std::string& candidate : candidates) {
     const int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -167,13 +163,6 @@ void StagedFile::Abandon() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   finished_ = false;
-}
-
-bool WriteWhole(const std::string& path, std::string_view contents, std::string* err) {
-  StagedFile file;
-  if (file.Create(path) && file.Append(contents) && file.Finish() && file.Commit()) return true;
-  *err = file.cause();
-  return false;
 }
 
 }  // namespace common

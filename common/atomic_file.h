@@ -63,10 +63,6 @@ class StagedFile {
   int error_ = 0;
 };
 
-/// Create, Append, Finish and Commit in one. false with `*err` set
-/// (WriteCause) on failure, the old file unchanged.
-bool WriteWhole(const std::string& path, std::string_view contents, std::string* err);
-
 /// True when `name` is a temporary name of the target named `base`.
 bool IsTemporaryName(std::string_view name, std::string_view base);
 

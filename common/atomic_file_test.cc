@@ -22,22 +22,6 @@ std::vector<std::string> Names(const support::TempDir& dir) {
   return names;
 }
 
-TEST(WriteWhole, ReplacesWholeAndLeavesNoTemporaryFile) {
-  support::TempDir dir;
-  dir.Write("MOD.PAR", "old contents");
-  std::string cause;
-  ASSERT_TRUE(WriteWhole(dir.File("MOD.PAR"), "new\r\n", &cause)) << cause;
-  EXPECT_EQ("new\r\n", dir.Read("MOD.PAR"));
-  EXPECT_EQ(std::vector<std::string>{"MOD.PAR"}, Names(dir));
-  // A file that cannot be created leaves what was there.
-  ::mkdir(dir.File("REP.PRT").c_str(), 0755);
-  EXPECT_FALSE(WriteWhole(dir.File("REP.PRT"), "x", &cause));
-  EXPECT_EQ("CANNOT BE WRITTEN", cause);
-  EXPECT_FALSE(WriteWhole(dir.File("no/such/folder.txt"), "x", &cause));
-  EXPECT_EQ("CANNOT BE WRITTEN", cause);
-  EXPECT_EQ(std::vector<std::string>{"MOD.PAR"}, Names(dir));
-}
-
 TEST(StagedFile, OldFileStaysUntilCommitted) {
   support::TempDir dir;
   dir.Write("MOD.PAR", "old");

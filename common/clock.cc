@@ -34,6 +34,18 @@ long SystemClock::HundredthsSinceMidnight() const {
   return seconds * 100 + ts.tv_nsec / 10000000L;
 }
 
+std::time_t SystemClock::Now() const { return time(nullptr); }
+
+std::time_t FixedClock::Now() const {
+  struct tm local {};
+  local.tm_year = date_.year - 1900;
+  local.tm_mon = date_.month - 1;
+  local.tm_mday = date_.day;
+  local.tm_sec = static_cast<int>(hundredths_ / 100);  // mktime carries into minutes and hours
+  local.tm_isdst = -1;                                 // the zone's rules say
+  return mktime(&local);
+}
+
 std::string FormatDate(const Date& date) {
   return Padded(date.month, 2) + "-" + Padded(date.day, 2) + "-" + Padded(date.year, 4);
 }

@@ -76,6 +76,18 @@ bool CanCreate(const std::string& path, int& error) {
   return false;
 }
 
+std::vector<std::string> ListFolder(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* entry = ::readdir(d)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(d);
+  return names;
+}
+
 OpenStatus FindFile(const std::string& dir, const std::string& name, std::string& path) {
   const std::string exact = PathIn(dir, name);
   if (name.empty()) return OpenStatus::kNotFound;
@@ -86,14 +98,10 @@ OpenStatus FindFile(const std::string& dir, const std::string& name, std::string
   std::string folder, base;
   SplitPath(exact, folder, base);
   if (base.empty()) return OpenStatus::kNotFound;
-  DIR* d = ::opendir(folder.c_str());
-  if (d == nullptr) return OpenStatus::kNotFound;
   std::vector<std::string> matches;
-  while (const dirent* entry = ::readdir(d)) {
-    const std::string candidate = entry->d_name;
+  for (const std::string& candidate : ListFolder(folder)) {
     if (EqualIgnoringCase(candidate, base)) matches.push_back(candidate);
   }
-  ::closedir(d);
   if (matches.empty()) return OpenStatus::kNotFound;
   if (matches.size() > 1) return OpenStatus::kAmbiguous;
   path = folder == "." && exact.find('/') == std::string::npos ? matches.front()

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -18,6 +19,10 @@ std::string PathIn(const std::string& dir, const std::string& name);
 /// Splits "a/b/c" into folder "a/b" and last component "c"; the folder of a
 /// bare name is ".".
 void SplitPath(const std::string& path, std::string& folder, std::string& base);
+
+/// The names in the folder `dir` (empty: the working folder), "." and ".."
+/// left out, in no order; none when the folder cannot be read.
+std::vector<std::string> ListFolder(const std::string& dir);
 
 /// True when a file named `path` could be created now: the name is not empty,
 /// its folder exists and is writable, and it is not a folder itself. false

@@ -1,13 +1,15 @@
 #include "common/file_system.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "common/atomic_file.h"
 #include "common/file_cause.h"
+#include "common/system_cause.h"
 
 namespace common {
 namespace {
@@ -48,17 +50,29 @@ std::unique_ptr<StagedWrite> PosixFileSystem::Stage(const std::string& path, std
 
 bool PosixFileSystem::Remove(const std::string& path) { return std::remove(path.c_str()) == 0; }
 
-std::vector<std::string> PosixFileSystem::List(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return names;
-  while (const dirent* entry = ::readdir(d)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(d);
-  return names;
+bool PosixFileSystem::Rename(const std::string& from, const std::string& to, std::string* cause) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  *cause = WriteCause(errno);
+  return false;
 }
+
+bool PosixFileSystem::SyncFolder(const std::string& dir, std::string* cause) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    *cause = WriteCause(errno);
+    return false;
+  }
+  const bool ok = ::fsync(fd) == 0;
+  if (!ok) *cause = WriteCause(errno);
+  ::close(fd);
+  return ok;
+}
+
+int PosixFileSystem::RemoveStaleTemporaries(const std::string& path) {
+  return common::RemoveStaleTemporaries(path);
+}
+
+std::vector<std::string> PosixFileSystem::List(const std::string& dir) { return ListFolder(dir); }
 
 bool PosixFileSystem::Exists(const std::string& path) {
   struct stat st;

@@ -1,6 +1,7 @@
 #pragma once
 // The file system as the programs use it: a whole file read, a file replaced
-// whole by way of a temporary name, a file removed, a folder listed. The
+// whole by way of a temporary name, a file renamed or removed, a folder
+// listed or synced, a killed writer's temporary files cleaned up. The
 // programs talk to the POSIX one; tests put an in-memory one in its place
 // that fails on demand (a chosen file's write or rename fails with a chosen
 // error number), so that every refusal can be provoked without a full disk.
@@ -44,6 +45,15 @@ class FileSystem {
   /// Removes the file at `path`; false when there was none or it could not
   /// be removed.
   virtual bool Remove(const std::string& path) = 0;
+  /// Renames `from` over `to`; false with `*cause` (WriteCause, "DISK FULL")
+  /// when it fails, both files as they were then.
+  virtual bool Rename(const std::string& from, const std::string& to, std::string* cause) = 0;
+  /// Syncs the folder `dir` (empty: the working folder), so that the renames
+  /// and removals in it are on the disk; false with `*cause` (WriteCause).
+  virtual bool SyncFolder(const std::string& dir, std::string* cause) = 0;
+  /// Removes the temporary files of `path` that no live writer holds (those
+  /// a killed writer left); returns how many were removed.
+  virtual int RemoveStaleTemporaries(const std::string& path) = 0;
   /// The names in the folder `dir` ("." and ".." left out), in no order.
   virtual std::vector<std::string> List(const std::string& dir) = 0;
   virtual bool Exists(const std::string& path) = 0;
@@ -62,6 +72,9 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<StagedWrite> Stage(const std::string& path, std::string_view bytes,
                                      std::string* err) override;
   bool Remove(const std::string& path) override;
+  bool Rename(const std::string& from, const std::string& to, std::string* cause) override;
+  bool SyncFolder(const std::string& dir, std::string* cause) override;
+  int RemoveStaleTemporaries(const std::string& path) override;
   std::vector<std::string> List(const std::string& dir) override;
   bool Exists(const std::string& path) override;
   bool IsMadeReadOnly(const std::string& path) override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -40,6 +41,24 @@ TEST(PosixFileSystemTest, StagedFilesReplaceTheTargetOnlyWhenCommitted) {
 
   ASSERT_TRUE(fs.WriteWhole(dir.File("A.PRT"), "printout", &cause)) << cause;
   EXPECT_EQ("printout", dir.Read("A.PRT"));
+}
+
+TEST(PosixFileSystemTest, WriteWholeReplacesWholeAndLeavesNoTemporaryFile) {
+  support::TempDir dir;
+  PosixFileSystem& fs = PosixFiles();
+  dir.Write("MOD.PAR", "old contents");
+  std::string cause;
+  ASSERT_TRUE(fs.WriteWhole(dir.File("MOD.PAR"), "new\r\n", &cause)) << cause;
+  EXPECT_EQ("new\r\n", dir.Read("MOD.PAR"));
+  EXPECT_EQ(std::vector<std::string>{"MOD.PAR"}, fs.List(dir.path()));
+  // A file that cannot be created leaves what was there.
+  ::mkdir(dir.File("REP.PRT").c_str(), 0755);
+  EXPECT_FALSE(fs.WriteWhole(dir.File("REP.PRT"), "x", &cause));
+  EXPECT_EQ("CANNOT BE WRITTEN", cause);
+  EXPECT_FALSE(fs.WriteWhole(dir.File("no/such/folder.txt"), "x", &cause));
+  EXPECT_EQ("CANNOT BE WRITTEN", cause);
+  ::rmdir(dir.File("REP.PRT").c_str());
+  EXPECT_EQ(std::vector<std::string>{"MOD.PAR"}, fs.List(dir.path()));
 }
 
 TEST(PosixFileSystemTest, ReadsRemovesAndTellsWhatExists) {

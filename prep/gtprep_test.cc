@@ -26,6 +26,7 @@ class ScriptedClock : public common::Clock {
     if (readings_.size() > 1) readings_.pop_front();
     return value;
   }
+  std::time_t Now() const override { return 0; }  // gtprep keeps no record times
 
  private:
   common::Date date_;

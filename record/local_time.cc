@@ -18,6 +18,4 @@ std::string LocalTimeText(std::time_t when) {
   return std::string(text, static_cast<std::size_t>(n));
 }
 
-std::string NowText() { return LocalTimeText(std::time(nullptr)); }
-
 }  // namespace record

@@ -11,7 +11,4 @@ namespace record {
 /// `when` as local time with offset; empty when it cannot be converted.
 std::string LocalTimeText(std::time_t when);
 
-/// The present moment, as LocalTimeText.
-std::string NowText();
-
 }  // namespace record

@@ -1,22 +1,19 @@
 #include "report/output_files.h"
 
-#include <dirent.h>
-
 #include <set>
 
+#include "common/atomic_file.h"
 #include "common/file_open.h"
 #include "common/interrupt.h"
 
 namespace report {
 
-void RemoveStaleReportTemporaries(const std::string& dir, const std::string& base) {
+void RemoveStaleReportTemporaries(const std::string& dir, const std::string& base,
+                                  common::FileSystem& fs) {
   constexpr std::size_t kSuffix = 7;  // ".XXXXXX"
   const std::string prefix = "." + base + "-";
   std::set<std::string> targets;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return;
-  while (const dirent* entry = ::readdir(d)) {
-    const std::string name = entry->d_name;
+  for (const std::string& name : fs.List(dir)) {
     if (name.size() <= prefix.size() + kSuffix || name.compare(0, prefix.size(), prefix) != 0) {
       continue;
     }
@@ -26,30 +23,29 @@ void RemoveStaleReportTemporaries(const std::string& dir, const std::string& bas
                       part == "-iterations.csv" || part == "-report.html" || part.ends_with(".svg");
     if (ours && common::IsTemporaryName(name, target)) targets.insert(target);
   }
-  ::closedir(d);
-  for (const std::string& target : targets)
-    common::RemoveStaleTemporaries(common::PathIn(dir, target));
+  for (const std::string& target : targets) fs.RemoveStaleTemporaries(common::PathIn(dir, target));
 }
 
 bool OutputFiles::Add(const std::string& name, std::string_view contents, std::string* error) {
   common::SafePoint();
   const std::string path = common::PathIn(dir_, name);
-  auto file = std::make_unique<common::StagedFile>();
-  if (!file->Create(path) || !file->Append(contents) || !file->Finish()) {
-    *error = path + ": " + file->cause();
+  std::string cause;
+  std::unique_ptr<common::StagedWrite> file = fs_.Stage(path, contents, &cause);
+  if (file == nullptr) {
+    *error = path + ": " + cause;
     return false;
   }
-  pending_.push_back(std::move(file));
+  pending_.emplace_back(path, std::move(file));
   return true;
 }
 
 bool OutputFiles::Commit(std::string* error) {
   common::SafePoint();  // a signal: the set is given up before any rename
-  std::vector<std::unique_ptr<common::StagedFile>> pending;
+  std::vector<std::pair<std::string, std::unique_ptr<common::StagedWrite>>> pending;
   pending.swap(pending_);
-  for (const auto& file : pending) {
+  for (const auto& [path, file] : pending) {
     if (!file->Commit()) {
-      *error = file->path() + ": " + file->cause();
+      *error = path + ": " + file->cause();
       return false;  // the later temporaries go with `pending`
     }
   }

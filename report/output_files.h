@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "common/atomic_file.h"
+#include "common/file_system.h"
 
 namespace report {
 
@@ -18,11 +19,13 @@ namespace report {
 /// "<base>-summary.csv", "<base>-iterations.csv", "<base>-report.html" and
 /// every "<base>-<chart>.svg", whether this run writes them again or not.
 /// A temporary whose writer lives (its lock held) stays.
-void RemoveStaleReportTemporaries(const std::string& dir, const std::string& base);
+void RemoveStaleReportTemporaries(const std::string& dir, const std::string& base,
+                                  common::FileSystem& fs = common::PosixFiles());
 
 class OutputFiles {
  public:
-  explicit OutputFiles(std::string dir) : dir_(std::move(dir)) {}
+  explicit OutputFiles(std::string dir, common::FileSystem& fs = common::PosixFiles())
+      : dir_(std::move(dir)), fs_(fs) {}
   ///< An uncommitted set's temporary files go with it.
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
@@ -39,7 +42,9 @@ class OutputFiles {
 
  private:
   std::string dir_;
-  std::vector<std::unique_ptr<common::StagedFile>> pending_;
+  common::FileSystem& fs_;
+  /// Each staged file with its target's path.
+  std::vector<std::pair<std::string, std::unique_ptr<common::StagedWrite>>> pending_;
 };
 
 }  // namespace report

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "common/atomic_file.h"
+#include "common/file_open.h"
 #include "common/system_cause.h"
 
 namespace support {
@@ -85,6 +87,37 @@ bool MemoryFileSystem::Remove(const std::string& path) {
   log_.push_back("remove " + path);
   read_only_.erase(path);
   return files_.erase(path) != 0;
+}
+
+bool MemoryFileSystem::Rename(const std::string& from, const std::string& to, std::string* cause) {
+  log_.push_back("rename " + to);
+  const auto failure = rename_errors_.find(to);
+  const int error_number =
+      failure != rename_errors_.end() ? failure->second : (Has(from) ? 0 : ENOENT);
+  if (error_number != 0) {
+    *cause = common::WriteCause(error_number);
+    return false;
+  }
+  auto node = files_.extract(from);
+  files_[to] = std::move(node.mapped());
+  return true;
+}
+
+bool MemoryFileSystem::SyncFolder(const std::string& dir, std::string* /*cause*/) {
+  log_.push_back("sync " + (dir.empty() ? std::string(".") : dir));
+  return true;
+}
+
+int MemoryFileSystem::RemoveStaleTemporaries(const std::string& path) {
+  log_.push_back("clean " + path);
+  std::string folder, base;
+  common::SplitPath(path, folder, base);
+  int removed = 0;
+  for (const std::string& name : List(folder)) {
+    if (common::IsTemporaryName(name, base))
+      removed += Remove(common::PathIn(folder, name)) ? 1 : 0;
+  }
+  return removed;
 }
 
 std::vector<std::string> MemoryFileSystem::List(const std::string& dir) {

@@ -24,7 +24,7 @@ class MemoryFileSystem : public common::FileSystem {
   void FailRead(const std::string& path, int error_number) { read_errors_[path] = error_number; }
   /// Staging a new `path` fails with `error_number` (ENOSPC: the disk is full).
   void FailWrite(const std::string& path, int error_number) { write_errors_[path] = error_number; }
-  /// Renaming a staged file over `path` fails with `error_number`.
+  /// Renaming a staged file (or any file) over `path` fails with `error_number`.
   void FailRename(const std::string& path, int error_number) {
     rename_errors_[path] = error_number;
   }
@@ -38,7 +38,8 @@ class MemoryFileSystem : public common::FileSystem {
   // --- inspection ---
   const std::map<std::string, std::string>& files() const { return files_; }
   /// The changes and reads in the order they were asked for: "read P",
-  /// "stage P", "rename P", "remove P" (failed ones too).
+  /// "stage P", "rename P" (P the target), "remove P", "sync D", "clean P"
+  /// (the stale temporaries of P), failed ones too.
   const std::vector<std::string>& log() const { return log_; }
   bool Has(const std::string& path) const { return files_.count(path) != 0; }
   /// The bytes of `path`; the test fails when there is no such file.
@@ -52,6 +53,12 @@ class MemoryFileSystem : public common::FileSystem {
   std::unique_ptr<common::StagedWrite> Stage(const std::string& path, std::string_view bytes,
                                              std::string* err) override;
   bool Remove(const std::string& path) override;
+  /// Fails with ENOENT when `from` does not exist.
+  bool Rename(const std::string& from, const std::string& to, std::string* cause) override;
+  bool SyncFolder(const std::string& dir, std::string* cause) override;
+  /// Every file named as a temporary of `path` (IsTemporaryName) goes: the
+  /// fake's own staged files have another name and so count as live.
+  int RemoveStaleTemporaries(const std::string& path) override;
   std::vector<std::string> List(const std::string& dir) override;
   bool Exists(const std::string& path) override { return Has(path); }
   bool IsMadeReadOnly(const std::string& path) override {
