@@ -132,6 +132,17 @@ bool Statement::Run(SqlError* error) {
   return false;
 }
 
+bool FindDanglingReference(sqlite3* db, std::string* found, SqlError* error) {
+  Statement stmt;
+  found->clear();
+  if (!stmt.Prepare(db, "PRAGMA main.foreign_key_check", error)) return false;
+  return stmt.EachRow(error, [&] {
+    *found = "a row of " + stmt.ColumnText(0) + " refers to a row of " + stmt.ColumnText(2) +
+             " that is not there";
+    return false;
+  }) || !found->empty();
+}
+
 Statement::Step Statement::Next(SqlError* error) {
   if (bind_rc_ != SQLITE_OK) {
     SetError(sqlite3_db_handle(stmt_), bind_rc_, error);

@@ -50,6 +50,11 @@ class Database {
   sqlite3* db_ = nullptr;
 };
 
+/// The first reference of the file that points at a row that is not there,
+/// as "a row of T refers to a row of P that is not there" in `found`; empty
+/// when every reference holds. false with `error` when it cannot be asked.
+bool FindDanglingReference(sqlite3* db, std::string* found, SqlError* error);
+
 class Statement {
  public:
   enum class Step { kRow, kDone, kError };
@@ -79,6 +84,22 @@ class Statement {
   /// Reset() before running it again.
   Step Next(SqlError* error);
   void Reset();
+  /// Steps a query to its end, calling `row()` for each result row; false
+  /// on a failure of SQLite (with `error`) or when `row` returns false.
+  template <typename F>
+  bool EachRow(SqlError* error, F row) {
+    for (;;) {
+      switch (Next(error)) {
+        case Step::kError:
+          return false;
+        case Step::kDone:
+          return true;
+        case Step::kRow:
+          if (!row()) return false;
+          break;
+      }
+    }
+  }
 
   /// SQLite's fundamental type of the column (SQLITE_INTEGER, ...).
   int ColumnType(int column) const;

@@ -147,17 +147,7 @@ template <typename F>
 bool ForEachRow(sqlite3* db, std::string_view table, std::string_view sql, SqlError* e, F row) {
   Statement stmt;
   if (!stmt.Prepare(db, sql, e)) return false;
-  for (;;) {
-    switch (stmt.Next(e)) {
-      case Statement::Step::kError:
-        return false;
-      case Statement::Step::kDone:
-        return true;
-      case Statement::Step::kRow:
-        if (!row(Row(stmt, table, e))) return false;
-        break;
-    }
-  }
+  return stmt.EachRow(e, [&] { return row(Row(stmt, table, e)); });
 }
 
 bool ReadVersion(sqlite3* db, std::int64_t* version, bool* has_tables, SqlError* e) {
@@ -544,18 +534,10 @@ bool ReadWarnings(sqlite3* db, std::vector<std::string>* warnings, SqlError* e) 
 // Every REFERENCES of the format holds: a writer, whose connection enforces
 // them, would otherwise fail later on a record that loaded.
 bool CheckReferences(sqlite3* db, SqlError* e) {
-  Statement stmt;
-  if (!stmt.Prepare(db, "PRAGMA main.foreign_key_check", e)) return false;
-  switch (stmt.Next(e)) {
-    case Statement::Step::kError:
-      return false;
-    case Statement::Step::kDone:
-      return true;
-    case Statement::Step::kRow:
-      break;
-  }
-  *e = Damaged("a row of " + stmt.ColumnText(0) + " refers to a row of " + stmt.ColumnText(2) +
-               " that is not there");
+  std::string dangling;
+  if (!FindDanglingReference(db, &dangling, e)) return false;
+  if (dangling.empty()) return true;
+  *e = Damaged(dangling);
   return false;
 }
 

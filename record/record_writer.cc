@@ -307,18 +307,10 @@ bool AppendWarnings(Database& db, const std::vector<std::string>& warnings, SqlE
 
 // Every reference of the record points at a row that is there.
 bool CheckForeignKeys(Database& db, SqlError* e) {
-  Statement stmt;
-  if (!stmt.Prepare(db.get(), "PRAGMA foreign_key_check", e)) return false;
-  switch (stmt.Next(e)) {
-    case Statement::Step::kError:
-      return false;
-    case Statement::Step::kDone:
-      return true;
-    case Statement::Step::kRow:
-      break;
-  }
-  *e = Misuse("a row of " + stmt.ColumnText(0) + " refers to a row of " + stmt.ColumnText(2) +
-              " that is not there");
+  std::string dangling;
+  if (!FindDanglingReference(db.get(), &dangling, e)) return false;
+  if (dangling.empty()) return true;
+  *e = Misuse(dangling);
   return false;
 }
 

@@ -39,22 +39,15 @@ bool ReadObjects(sqlite3* db, std::vector<SchemaObject>* objects, SqlError* e) {
   if (!stmt.Prepare(db, "SELECT type, name, sql FROM main.sqlite_schema ORDER BY rowid", e)) {
     return false;
   }
-  for (;;) {
-    switch (stmt.Next(e)) {
-      case Statement::Step::kError:
-        return false;
-      case Statement::Step::kDone:
-        return true;
-      case Statement::Step::kRow:
-        break;
-    }
+  return stmt.EachRow(e, [&] {
     if (stmt.ColumnType(0) != SQLITE_TEXT || stmt.ColumnType(1) != SQLITE_TEXT ||
         (stmt.ColumnType(2) != SQLITE_TEXT && stmt.ColumnType(2) != SQLITE_NULL)) {
       *e = Damaged("sqlite_schema holds a row that is not an object");
       return false;
     }
     objects->push_back({stmt.ColumnText(0), stmt.ColumnText(1), FoldBlanks(stmt.ColumnText(2))});
-  }
+    return true;
+  });
 }
 
 // A name the record gives, fit for a message line: printable ASCII kept,
@@ -81,17 +74,10 @@ bool ReadColumns(sqlite3* db, const std::string& table, std::vector<std::string>
   Statement stmt;
   if (!stmt.Prepare(db, "SELECT name FROM pragma_table_xinfo(?1, 'main')", e)) return false;
   stmt.BindText(1, table);
-  for (;;) {
-    switch (stmt.Next(e)) {
-      case Statement::Step::kError:
-        return false;
-      case Statement::Step::kDone:
-        return true;
-      case Statement::Step::kRow:
-        columns->push_back(stmt.ColumnText(0));
-        break;
-    }
-  }
+  return stmt.EachRow(e, [&] {
+    columns->push_back(stmt.ColumnText(0));
+    return true;
+  });
 }
 
 // Names the first column one table has and the other lacks; else that the
