@@ -16,6 +16,14 @@ void AppendFloat(std::string& out, float value) {
   out.append(text, end);
 }
 
+void AppendDouble(std::string& out, double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  out.append(text, end);
+}
+
+const char* Bool(bool value) { return value ? "true" : "false"; }
+
 }  // namespace
 
 std::string CsvField(const std::string& text) {
@@ -34,7 +42,8 @@ std::string FloatText(float value) {
   return text;
 }
 
-DepositsCsv::DepositsCsv(std::vector<int> codes) : codes_(std::move(codes)) {
+DepositsCsv::DepositsCsv(std::vector<int> codes, bool screened)
+    : codes_(std::move(codes)), screened_(screened) {
   row_.resize(codes_.size());
   filled_.resize(codes_.size());
 }
@@ -47,6 +56,11 @@ bool DepositsCsv::Create(const std::string& path, std::string* err) {
   }
   buffer_ = "area,run,iteration,deposit,ore_tonnage";
   for (int code : codes_) buffer_ += "," + CsvField(std::string(common::CommodityName(code)));
+  if (screened_) {
+    buffer_ +=
+        ",price_factor,depth_m,method,mill,capacity_tpd,life_years,capital,operating_per_year,"
+        "revenue_per_year,npv,economic,extrapolated,no_ore";
+  }
   buffer_ += "\r\n";
   return true;
 }
@@ -71,15 +85,39 @@ void DepositsCsv::Visit(int iteration, int deposit, float ore_tonnage,
     row_[col] = row_[col] + contained[m];
     filled_[col] = true;
   }
-  buffer_ += prefix_;
-  buffer_ += std::to_string(iteration);
-  buffer_ += ',';
-  buffer_ += std::to_string(deposit + 1);
-  buffer_ += ',';
-  AppendFloat(buffer_, ore_tonnage);
+  std::string& out = screened_ ? deposit_ : buffer_;
+  if (screened_) deposit_.clear();
+  out += prefix_;
+  out += std::to_string(iteration);
+  out += ',';
+  out += std::to_string(deposit + 1);
+  out += ',';
+  AppendFloat(out, ore_tonnage);
   for (std::size_t c = 0; c < row_.size(); ++c) {
+    out += ',';
+    if (filled_[c]) AppendFloat(out, row_[c]);
+  }
+  ++deposits_;
+  if (screened_) return;
+  buffer_ += "\r\n";
+  ++rows_;
+  if (buffer_.size() >= kFlushBytes) Flush();
+}
+
+void DepositsCsv::Screened(double factor, double depth_m, const DepositResult& r) {
+  buffer_ += deposit_;
+  for (double value : {factor, depth_m}) {
     buffer_ += ',';
-    if (filled_[c]) AppendFloat(buffer_, row_[c]);
+    AppendDouble(buffer_, value);
+  }
+  buffer_ += ',' + CsvField(r.method) + ',' + CsvField(r.mill);
+  for (double value : {r.capacity_tpd, r.life_years, r.capital, r.operating, r.revenue, r.npv}) {
+    buffer_ += ',';
+    AppendDouble(buffer_, value);
+  }
+  for (bool value : {r.economic, r.extrapolated, r.no_ore}) {
+    buffer_ += ',';
+    buffer_ += Bool(value);
   }
   buffer_ += "\r\n";
   ++rows_;

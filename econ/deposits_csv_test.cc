@@ -60,6 +60,48 @@ TEST(DepositsCsvTest, RowsCarryEachRunsCommoditiesAddedInVariableOrder) {
       dir.Read("d.csv"));
 }
 
+TEST(DepositsCsvTest, AScreenedDepositHasOneRowPerPriceFactorAfterItsOwnColumns) {
+  support::TempDir dir;
+  DepositsCsv csv({2}, true);
+  std::string err;
+  ASSERT_TRUE(csv.Create(dir.File("d.csv"), &err)) << err;
+  csv.BeginRun("A", 3, {2});
+  const float cu[] = {0.5f};
+  csv.Visit(2, 4, 1000.0f, cu);
+  DepositResult r;
+  r.method = "pit, small";  // a name from the scenario is quoted when it must be
+  r.mill = "flotation";
+  r.capacity_tpd = 0.1;
+  r.life_years = 1.0 / 3.0;
+  r.capital = 1e15;
+  r.operating = 2.5;
+  r.revenue = 3;
+  r.npv = -1.0 / 3.0;
+  r.extrapolated = true;
+  csv.Screened(0.8, 250.0, r);
+  r.npv = 0.1 + 0.2;  // 0.30000000000000004: every digit of the double
+  r.economic = true;
+  csv.Screened(1.0, 250.0, r);
+  const float none[] = {0.0f};
+  csv.Visit(2, 5, 0.0f, none);
+  DepositResult no_ore;
+  no_ore.no_ore = true;
+  csv.Screened(0.8, 12.5, no_ore);
+  ASSERT_TRUE(csv.Commit(&err)) << err;
+  EXPECT_EQ(3, csv.rows());
+  EXPECT_EQ(2, csv.deposits());
+  EXPECT_EQ(
+      "area,run,iteration,deposit,ore_tonnage,COPPER,price_factor,depth_m,method,mill,"
+      "capacity_tpd,life_years,capital,operating_per_year,revenue_per_year,npv,economic,"
+      "extrapolated,no_ore\r\n"
+      "A,3,2,5,1000,0.5,0.8,250,\"pit, small\",flotation,0.1,0.3333333333333333,1e+15,2.5,3,"
+      "-0.3333333333333333,false,true,false\r\n"
+      "A,3,2,5,1000,0.5,1,250,\"pit, small\",flotation,0.1,0.3333333333333333,1e+15,2.5,3,"
+      "0.30000000000000004,true,true,false\r\n"
+      "A,3,2,6,0,0,0.8,12.5,,,0,0,0,0,0,0,false,false,true\r\n",
+      dir.Read("d.csv"));
+}
+
 TEST(DepositsCsvTest, AFolderThatCannotHoldTheFileIsNamed) {
   support::TempDir dir;
   DepositsCsv csv({2});

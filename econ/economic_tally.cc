@@ -23,9 +23,8 @@ EconomicTally::EconomicTally(const Scenario& scenario, std::vector<int> codes, i
   }
 }
 
-void EconomicTally::Visit(
-    int model, std::uint64_t seed_state, const VisitedDeposit& d,
-    const std::function<void(double factor, double depth, const DepositResult&)>& each) {
+void EconomicTally::Visit(int model, std::uint64_t seed_state, const VisitedDeposit& d,
+                          const EachDeposit& each) {
   const auto i = static_cast<std::size_t>(d.iteration - 1);
   DepositInput& input = input_;
   input.model = model;

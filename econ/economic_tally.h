@@ -38,6 +38,9 @@ struct FactorResults {
   std::vector<double> npv_sum;  ///< [iteration], of the economic deposits
 };
 
+/// Called with a screened deposit's result under one price factor.
+using EachDeposit = std::function<void(double factor, double depth, const DepositResult&)>;
+
 class EconomicTally {
  public:
   /// A tally of `iterations` iterations for deposits whose commodities are
@@ -48,9 +51,8 @@ class EconomicTally {
   /// Screens one deposit of a run of model `model` that started from the
   /// generator state `seed_state` under every price factor. `each`, when
   /// set, is called with every deposit's result (for the per-deposit file).
-  void Visit(
-      int model, std::uint64_t seed_state, const VisitedDeposit& d,
-      const std::function<void(double factor, double depth, const DepositResult&)>& each = nullptr);
+  void Visit(int model, std::uint64_t seed_state, const VisitedDeposit& d,
+             const EachDeposit& each = nullptr);
 
   const std::vector<int>& codes() const { return codes_; }
   const std::vector<FactorResults>& results() const { return results_; }

@@ -34,7 +34,10 @@ constexpr const char* kUsage =
     "\n"
     "  -C DIR            the folder of the areas, their models and TNTABLE.DAT\n"
     "  SCENARIO.toml     the costs, prices and depths to screen with (relative to -C)\n"
-    "  --deposits FILE   write every replayed deposit to FILE (CSV, relative to -C)\n"
+    "  --deposits FILE   write every replayed deposit to FILE (CSV, relative to -C);\n"
+    "                    with a scenario, one row per deposit and price factor with\n"
+    "                    its screening (the runs' deposits; the totals hold the\n"
+    "                    same deposits again and are not written)\n"
     "  --help, --version\n"
     "\n"
     "Exit status: 0; 2 for a usage error or an area that cannot be replayed\n"
@@ -155,7 +158,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       }
     }
     std::sort(codes.begin(), codes.end());
-    csv = std::make_unique<DepositsCsv>(codes);
+    csv = std::make_unique<DepositsCsv>(codes, screening);
     if (!csv->Create(common::PathIn(options.dir, options.deposits), &error)) {
       err << error << "\n";
       return 1;
@@ -169,8 +172,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (screening) {
       std::vector<std::vector<int>> codes;
       for (const RunInputs& inputs : area.inputs) codes.push_back(VariableCodes(inputs));
-      screens.push_back(
-          std::make_unique<ScreeningVisitor>(scenario, area.record, std::move(codes), csv.get()));
+      EachDeposit each;
+      if (csv) {
+        DepositsCsv* file = csv.get();
+        each = [file](double factor, double depth, const DepositResult& result) {
+          file->Screened(factor, depth, result);
+        };
+      }
+      screens.push_back(std::make_unique<ScreeningVisitor>(scenario, area.record, std::move(codes),
+                                                           csv.get(), std::move(each)));
       visitor = screens.back().get();
     }
     for (std::size_t r = 0; r < runs; ++r) {
@@ -201,7 +211,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     if (screens[a]->totals() != nullptr)
       PrintScope(out, area.short_name, "TOTALS", *screens[a]->totals());
   }
-  if (csv) out << options.deposits << ": " << csv->rows() << " DEPOSITS WRITTEN\n";
+  if (csv) out << options.deposits << ": " << csv->deposits() << " DEPOSITS WRITTEN\n";
   return 0;
 }
 

@@ -25,8 +25,8 @@ std::vector<int> ScopeCodes(const std::vector<const std::vector<int>*>& variable
 
 ScreeningVisitor::ScreeningVisitor(const Scenario& scenario, const record::AreaRecord& area,
                                    std::vector<std::vector<int>> variable_codes,
-                                   engine::DepositVisitor* next)
-    : area_(area), variable_codes_(std::move(variable_codes)), next_(next) {
+                                   engine::DepositVisitor* next, EachDeposit each)
+    : area_(area), variable_codes_(std::move(variable_codes)), next_(next), each_(std::move(each)) {
   std::vector<const std::vector<int>*> added;
   for (std::size_t r = 0; r < area.runs.size(); ++r) {
     runs_.push_back(std::make_unique<EconomicTally>(scenario, ScopeCodes({&variable_codes_[r]}),
@@ -53,7 +53,7 @@ void ScreeningVisitor::BeginRun(std::size_t index) {
 }
 
 void ScreeningVisitor::Feed(Scope& scope, const VisitedDeposit& d, float ore_tonnage,
-                            std::span<const float> contained) {
+                            std::span<const float> contained, const EachDeposit& each) {
   std::fill(scope.contained.begin(), scope.contained.end(), 0.0f);
   scope.contained[Slot(scope.tally->codes(), common::kTonnesCommodity)] = ore_tonnage;
   for (std::size_t m = 0; m < contained.size() && m < scope.slot_of.size(); ++m) {
@@ -62,7 +62,7 @@ void ScreeningVisitor::Feed(Scope& scope, const VisitedDeposit& d, float ore_ton
   }
   VisitedDeposit visited = d;
   visited.contained = scope.contained.data();
-  scope.tally->Visit(model_, seed_state_, visited);
+  scope.tally->Visit(model_, seed_state_, visited, each);
 }
 
 void ScreeningVisitor::Visit(int iteration, int deposit, float ore_tonnage,
@@ -71,9 +71,9 @@ void ScreeningVisitor::Visit(int iteration, int deposit, float ore_tonnage,
   d.iteration = iteration;
   d.deposit = deposit + 1;
   d.tonnage = ore_tonnage;
-  Feed(run_scope_, d, ore_tonnage, contained);
-  if (added_) Feed(totals_scope_, d, ore_tonnage, contained);
   if (next_ != nullptr) next_->Visit(iteration, deposit, ore_tonnage, contained);
+  Feed(run_scope_, d, ore_tonnage, contained, each_);
+  if (added_) Feed(totals_scope_, d, ore_tonnage, contained, nullptr);
 }
 
 }  // namespace econ

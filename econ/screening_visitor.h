@@ -28,10 +28,12 @@ class ScreeningVisitor : public engine::DepositVisitor {
  public:
   /// Tallies for `area`'s runs, whose variables 2..NVAR are `variable_codes`
   /// (one list per run, in run order). Every deposit goes on to `next` too
-  /// when it is given.
+  /// when it is given, before it is screened; `each`, when given, is called
+  /// with the deposit's result under every price factor in its run's scope
+  /// (the totals' scope holds the same deposits again and is not passed on).
   ScreeningVisitor(const Scenario& scenario, const record::AreaRecord& area,
                    std::vector<std::vector<int>> variable_codes,
-                   engine::DepositVisitor* next = nullptr);
+                   engine::DepositVisitor* next = nullptr, EachDeposit each = nullptr);
 
   /// The deposits that follow are those of run `index` (from 0) of the area.
   void BeginRun(std::size_t index);
@@ -49,11 +51,12 @@ class ScreeningVisitor : public engine::DepositVisitor {
     std::vector<float> contained;      ///< per tally code, for one deposit
   };
   void Feed(Scope& scope, const VisitedDeposit& d, float ore_tonnage,
-            std::span<const float> contained);
+            std::span<const float> contained, const EachDeposit& each);
 
   const record::AreaRecord& area_;
   std::vector<std::vector<int>> variable_codes_;
   engine::DepositVisitor* next_;
+  EachDeposit each_;
   std::vector<std::unique_ptr<EconomicTally>> runs_;
   std::unique_ptr<EconomicTally> totals_;
   Scope run_scope_, totals_scope_;
