@@ -207,7 +207,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   // the main file from the record's texts and rolls the totals file forward).
   area.request_date = common::FormatDate(env.clock.Today());
   const std::string main_text =
-      area.requester + "\r\n" + area.full_name + "\r\n" + area.request_date + "\r\n";
+      area.requester + "\r\n" + area.area_name + "\r\n" + area.request_date + "\r\n";
   const std::unique_ptr<common::StagedWrite> main_file =
       env.files.Stage(PathIn(env.dir, files.main()), main_text, &error);
   if (main_file == nullptr) return Refuse(program, env, short_name + ": " + error);
@@ -216,7 +216,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   record::AreaRecord fresh;
   fresh.area = {short_name,
                 area.requester,
-                area.full_name,
+                area.area_name,
                 area.request_date,
                 iterations,
                 record::LocalTimeText(env.clock.Now()),
@@ -285,7 +285,7 @@ StepResult StartAreaWith(Program& program, Env& env, const AreaAnswers& answers)
       program, env, answers.short_name, answers.iterations,
       [&](AreaState& area) {
         area.requester = answers.requester;
-        area.full_name = answers.area_name;
+        area.area_name = answers.area_name;
       },
       answers.stream);
 }
@@ -324,7 +324,7 @@ bool StartArea(Program& program, Env& env) {
       StartAreaSteps(program, env, short_name, iterations, [&](AreaState& area) {
         con.WriteLine("PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE");
         area.requester = common::PromptText(con, "REQUESTED BY: ");
-        area.full_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
+        area.area_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
       });
   if (!result.ok) ShowRefusal(con, result.lines);
   return result.ok;

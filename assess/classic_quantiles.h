@@ -1,8 +1,7 @@
 #pragma once
-// A run's quantiles and p0 as plans and the record keep them (a list, and
-// p0 empty for the default) in the form the run and its printouts take: the
-// count, up to nine values, and p0 or -1 when the default is taken. Both
-// RunAnswers and RunSettings carry that form.
+// A run's quantiles as plans and the record keep them (a list) in the form
+// the run and its printouts take: the count and up to nine values; p0 as it
+// is (empty for the default). Both RunAnswers and RunSettings carry that form.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +15,7 @@ void SetClassicQuantiles(const std::vector<int>& quantiles, std::optional<float>
   out.num_quantiles = static_cast<std::int16_t>(quantiles.size());
   for (std::size_t i = 0; i < quantiles.size() && i < out.quantiles.size(); ++i)
     out.quantiles[i] = static_cast<std::int16_t>(quantiles[i]);
-  out.p0 = p0 ? *p0 : -1.0f;
+  out.p0 = p0;
 }
 
 }  // namespace assess

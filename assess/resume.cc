@@ -215,7 +215,7 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   AreaState area;
   area.short_name = area_short;
   area.requester = held.area.requester;
-  area.full_name = held.area.area_name;
+  area.area_name = held.area.area_name;
   area.request_date = held.area.request_date;
   area.iterations = static_cast<std::int16_t>(iterations);
   area.started = true;

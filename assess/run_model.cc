@@ -57,7 +57,8 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
     return Refusal(refusal);
   }
   engine::CountProbabilities prob = program.counts.model_prob;
-  if (!engine::BuildCountTable(answers.num_quantiles, answers.quantiles.data(), answers.p0, prob)) {
+  if (!engine::BuildCountTable(answers.num_quantiles, answers.quantiles.data(),
+                               answers.p0.value_or(-1.0f), prob)) {
     return Refusal({kInconsistent});
   }
   const AreaFiles files(program.area.short_name);
@@ -141,7 +142,7 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   run.tntable_sha256 = program.tntable_sha256;
   run.quantiles.assign(answers.quantiles.begin(),
                        answers.quantiles.begin() + answers.num_quantiles);
-  if (answers.p0 >= 0.0f) run.p0 = answers.p0;
+  run.p0 = answers.p0;
   run.seed_state = seed_state;
   run.end_state = program.generator;
   run.draws = iterations;
