@@ -7,6 +7,7 @@
 
 #include "assess/area_backup.h"
 #include "assess/area_files.h"
+#include "assess/area_state.h"
 #include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/results_file.h"
@@ -19,7 +20,6 @@
 #include "common/interrupt.h"
 #include "common/number_text.h"
 #include "common/prompt.h"
-#include "common/version.h"
 #include "record/local_time.h"
 #include "record/sha256.h"
 
@@ -206,22 +206,14 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   // commit leaves a resume to finish the start from the record (it rewrites
   // the main file from the record's texts and rolls the totals file forward).
   area.request_date = common::FormatDate(env.clock.Today());
-  const std::string main_text =
-      area.requester + "\r\n" + area.area_name + "\r\n" + area.request_date + "\r\n";
+  const std::string main_text = MainFileText(area);
   const std::unique_ptr<common::StagedWrite> main_file =
       env.files.Stage(PathIn(env.dir, files.main()), main_text, &error);
   if (main_file == nullptr) return Refuse(program, env, short_name + ": " + error);
   common::SafePoint();  // a signal: the start is given up before the record or a rename
 
   record::AreaRecord fresh;
-  fresh.area = {short_name,
-                area.requester,
-                area.area_name,
-                area.request_date,
-                iterations,
-                record::LocalTimeText(env.clock.Now()),
-                std::string(common::kVersion),
-                ""};
+  fresh.area = AreaInfoOf(area, record::LocalTimeText(env.clock.Now()));
   fresh.area_counts = {{0, 1.0f, iterations}};
   fresh.state.staged_totals_sha256 = record::Sha256Hex(totals_bytes);
   fresh.state.stream = stream;

@@ -7,6 +7,7 @@
 
 #include "assess/area.h"
 #include "assess/area_files.h"
+#include "assess/area_state.h"
 #include "assess/stream_seed.h"
 #include "common/format.h"
 #include "record/write_failure.h"
@@ -148,16 +149,6 @@ bool RecordCaughtUp(Program& program, Env& env, std::string* line) {
 std::string RecordFailureLine(const Program& program) {
   return AreaFiles(program.area.short_name).record() + ": " +
          record::FailureCause(program.writer.last_error());
-}
-
-std::vector<record::CountRow> AreaCountRows(const CountTables& counts) {
-  std::vector<record::CountRow> rows;
-  for (int d = 0; d < kCounts; ++d) {
-    const auto i = static_cast<std::size_t>(d);
-    if (counts.area_prob[i] != 0.0f || counts.area_freq[i] != 0)
-      rows.push_back({d, counts.area_prob[i], counts.area_freq[i]});
-  }
-  return rows;
 }
 
 std::vector<std::string> EndOfProgramLines(const Program& program) {

@@ -58,10 +58,6 @@ bool RecordCaughtUp(Program& program, Env& env, std::string* line);
 /// "<short>.db: <cause>" of the record writer's last failure.
 std::string RecordFailureLine(const Program& program);
 
-/// The in-memory record's count tables from the program's area tables: a row
-/// for every count whose probability or frequency is not zero.
-std::vector<record::CountRow> AreaCountRows(const CountTables& counts);
-
 /// What standard error is told at the program end: "<short>.db IS OUT OF
 /// DATE" while the record is behind, and "MODEL n WAS NOT ADDED TO THE
 /// TOTALS - IT IS KEPT IN <short>.db" for a completed, recorded run not added.
