@@ -217,11 +217,8 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   fresh.area_counts = {{0, 1.0f, iterations}};
   fresh.state.staged_totals_sha256 = record::Sha256Hex(totals_bytes);
   fresh.state.stream = stream;
-  const std::string old_short = program.area.short_name;
   std::swap(program.record, fresh);
-  program.area.short_name = short_name;  // names the record written
-  const std::string record_line = RecordAreaStart(program, env);
-  program.area.short_name = old_short;
+  const std::string record_line = RecordAreaStart(program, env, files.record());
   common::FaultPoint("option1:after-record");
   // A rename that fails leaves the previous area open, its record to be
   // rewritten by its next change.
@@ -260,7 +257,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   program.generator = 0;
   program.run_to_add = false;
 
-  RecordRenamed(program, env);
+  RecordRenamed(program, env, files.record());
   StepResult result;
   result.record_problem = record_line;
   return result;

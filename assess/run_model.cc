@@ -176,14 +176,14 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   for (const auto& [digest, contents] : read) {
     if (!digest->empty()) inputs.push_back({*digest, *contents});
   }
-  result.record_problem = RecordCompletedRun(program, env, std::move(run), inputs);
+  result.record_problem = RecordCompletedRun(program, env, files.record(), std::move(run), inputs);
   common::FaultPoint("option2:after-record");
   if (!file->Commit()) {
     // The run is not completed after all: the record is written back
     // without it at once (or, failing that, by the next change).
     program.record.runs.pop_back();
     program.record.state = saved_state;
-    RecordAgain(program, env);
+    RecordAgain(program, env, files.record());
     return Refusal({printout_name + ": " + file->cause()});
   }
   program.run_to_add = true;
