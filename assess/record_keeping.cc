@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "assess/area.h"
 #include "assess/area_files.h"
@@ -89,13 +90,19 @@ std::string RecordAdditionStaged(Program& program, Env& env, const std::string& 
                                  const std::string& added_at,
                                  std::vector<record::CommodityAmounts> totals,
                                  const std::string& staged_sha256,
-                                 const std::string& printout_sha256) {
+                                 const std::string& printout_sha256, AdditionUndo* undo) {
   record::AreaRecord& held = program.record;
   const int run_id = held.state.pending_run.value_or(0);
-  for (record::Run& run : held.runs)
-    if (run.run_id == run_id) run.added_at = added_at;
-  held.totals = std::move(totals);
-  held.area_counts = AreaCountRows(program.counts);
+  undo->run_id = 0;
+  for (record::Run& run : held.runs) {
+    if (run.run_id != run_id) continue;
+    undo->run_id = run_id;
+    undo->added_at = std::exchange(run.added_at, added_at);
+  }
+  undo->totals = std::exchange(held.totals, std::move(totals));
+  undo->area_counts = std::exchange(held.area_counts, AreaCountRows(program.counts));
+  undo->state = held.state;
+  undo->warnings = held.warnings.size();
   held.state.generator = program.generator;
   held.state.pending_run.reset();
   held.state.staged_totals_sha256 = staged_sha256;
@@ -105,6 +112,16 @@ std::string RecordAdditionStaged(Program& program, Env& env, const std::string& 
     return program.writer.RecordAddition(run_id, added_at, held.totals, held.area_counts,
                                          held.state, warnings, err);
   });
+}
+
+void UndoAddition(Program& program, AdditionUndo undo) {
+  record::AreaRecord& held = program.record;
+  for (record::Run& run : held.runs)
+    if (undo.run_id != 0 && run.run_id == undo.run_id) run.added_at = std::move(undo.added_at);
+  held.totals = std::move(undo.totals);
+  held.area_counts = std::move(undo.area_counts);
+  held.state = std::move(undo.state);
+  held.warnings.resize(undo.warnings);
 }
 
 std::string RecordRenamed(Program& program, Env& env, const std::string& record_name) {

@@ -10,6 +10,8 @@
 // 2-second pause of the printing messages, the file is marked behind and
 // the next change rewrites it whole from the in-memory record.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,14 +35,29 @@ std::string RecordAgain(Program& program, Env& env, const std::string& record_na
 std::string RecordCompletedRun(Program& program, Env& env, const std::string& record_name,
                                record::Run run, const std::vector<record::InputFile>& inputs);
 
+/// What an addition changes in the in-memory record, as it was before: an
+/// addition given up puts back just these parts.
+struct AdditionUndo {
+  int run_id = 0;  ///< of the run marked added; 0 when none was
+  std::optional<std::string> added_at;
+  std::vector<record::CommodityAmounts> totals;
+  std::vector<record::CountRow> area_counts;
+  record::ResumeState state;
+  std::size_t warnings = 0;  ///< the number of warnings before
+};
+
 /// Option 4, before the rename of the new totals file: the pending run marked
 /// added at `added_at`, the new totals amounts and count tables, and the
-/// state with the staged totals file's digest.
+/// state with the staged totals file's digest. `undo` receives what these
+/// replaced.
 std::string RecordAdditionStaged(Program& program, Env& env, const std::string& record_name,
                                  const std::string& added_at,
                                  std::vector<record::CommodityAmounts> totals,
                                  const std::string& staged_sha256,
-                                 const std::string& printout_sha256);
+                                 const std::string& printout_sha256, AdditionUndo* undo);
+
+/// The in-memory record as before the addition that filled `undo`.
+void UndoAddition(Program& program, AdditionUndo undo);
 
 /// Option 4, after the rename: the staged digest becomes the totals file's.
 std::string RecordRenamed(Program& program, Env& env, const std::string& record_name);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "assess/area.h"
@@ -167,16 +168,16 @@ StepResult AddRunWith(Program& program, Env& env) {
   std::vector<float> flat;
   flat.reserve(records.size() * common::kCommodities);
   for (const Amounts& r : records) flat.insert(flat.end(), r.begin(), r.end());
-  const record::AreaRecord record_before = program.record;
+  AdditionUndo undo;
   const std::string record_line =
       RecordAdditionStaged(program, env, files.record(), record::LocalTimeText(env.clock.Now()),
                            record::ListedAmounts(flat, iterations), record::Sha256Hex(totals),
-                           record::Sha256Hex(printout));
+                           record::Sha256Hex(printout), &undo);
   if (!record_line.empty() && RecordFileExists(program, env, files.record())) {
     // The record on disk keeps the run pending: so do the files.
     program.counts = before;
     program.generator = generator_before;
-    program.record = record_before;
+    UndoAddition(program, std::move(undo));
     program.record_behind = true;
     return refuse(RecordFailureLine(program, files.record()));
   }
@@ -185,7 +186,7 @@ StepResult AddRunWith(Program& program, Env& env) {
     program.counts = before;
     program.generator = generator_before;
     // The record may hold the staged state; the next change rewrites it.
-    program.record = record_before;
+    UndoAddition(program, std::move(undo));
     program.record_behind = true;
     return refuse(totals_name + ": " + totals_file->cause());
   }
