@@ -37,6 +37,13 @@ void SetClassicQuantiles(const std::vector<int>& quantiles, std::optional<float>
   out.p0 = p0;
 }
 
+/// The inverse: the quantiles and p0 of `in` as the record's run keeps them.
+template <typename Classic>
+void SetRecordQuantiles(const Classic& in, record::Run& run) {
+  run.quantiles.assign(in.quantiles.begin(), in.quantiles.begin() + in.num_quantiles);
+  run.p0 = in.p0;
+}
+
 /// The run's settings as the record keeps them: model number, quantiles, p0.
 RunSettings SettingsOf(const record::Run& run);
 

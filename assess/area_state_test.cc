@@ -32,7 +32,7 @@ TEST(AreaStateTest, TextsGoToTheirOwnFieldsBothWays) {
   EXPECT_EQ("J. DOE\r\nNORTH RANGE\r\n03-14-1991\r\n", MainFileText(back));
 }
 
-TEST(AreaStateTest, RunSettingsKeepTheDefaultP0Empty) {
+TEST(AreaStateTest, RunSettingsKeepTheDefaultP0EmptyBothWays) {
   struct Case {
     std::vector<int> quantiles;
     std::optional<float> p0;
@@ -51,6 +51,10 @@ TEST(AreaStateTest, RunSettingsKeepTheDefaultP0Empty) {
       EXPECT_EQ(c.quantiles[i], settings.quantiles[i]);
     EXPECT_EQ(c.p0, settings.p0);
     EXPECT_EQ(c.last, settings.last_quantile());
+    record::Run back;
+    SetRecordQuantiles(settings, back);
+    EXPECT_EQ(c.quantiles, back.quantiles);
+    EXPECT_EQ(c.p0, back.p0);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "assess/area.h"
 #include "assess/area_files.h"
+#include "assess/area_state.h"
 #include "assess/model_params.h"
 #include "assess/model_printout.h"
 #include "assess/record_keeping.h"
@@ -140,9 +141,7 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   run.parameter_file = model.parameter_file;
   run.parameter_sha256 = model.parameter_sha256;
   run.tntable_sha256 = program.tntable_sha256;
-  run.quantiles.assign(answers.quantiles.begin(),
-                       answers.quantiles.begin() + answers.num_quantiles);
-  run.p0 = answers.p0;
+  SetRecordQuantiles(answers, run);
   run.seed_state = seed_state;
   run.end_state = program.generator;
   run.draws = iterations;
