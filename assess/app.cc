@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "assess/area.h"
+#include "assess/area_files.h"
 #include "assess/batch.h"
 #include "assess/command_line.h"
 #include "assess/menu.h"
@@ -127,7 +128,8 @@ int Run(int argc, char** argv, ConsoleRunner run_on_console) {
       // Recorded like any change of the area, before the menu appears.
       SilentConsole quiet;
       Env env{quiet, clock, ".", ""};
-      const std::string problem = RecordTractId(*program, env, *line.tract_id);
+      const std::string problem = RecordTractId(
+          *program, env, AreaFiles(program->area.short_name).record(), *line.tract_id);
       if (!problem.empty()) {
         std::cerr << problem << '\n';
         return 1;

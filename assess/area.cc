@@ -7,6 +7,7 @@
 
 #include "assess/area_backup.h"
 #include "assess/area_files.h"
+#include "assess/area_state.h"
 #include "assess/record_keeping.h"
 #include "assess/refusal.h"
 #include "assess/results_file.h"
@@ -19,7 +20,6 @@
 #include "common/interrupt.h"
 #include "common/number_text.h"
 #include "common/prompt.h"
-#include "common/version.h"
 #include "record/local_time.h"
 #include "record/sha256.h"
 
@@ -206,30 +206,19 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   // commit leaves a resume to finish the start from the record (it rewrites
   // the main file from the record's texts and rolls the totals file forward).
   area.request_date = common::FormatDate(env.clock.Today());
-  const std::string main_text =
-      area.requester + "\r\n" + area.full_name + "\r\n" + area.request_date + "\r\n";
+  const std::string main_text = MainFileText(area);
   const std::unique_ptr<common::StagedWrite> main_file =
       env.files.Stage(PathIn(env.dir, files.main()), main_text, &error);
   if (main_file == nullptr) return Refuse(program, env, short_name + ": " + error);
   common::SafePoint();  // a signal: the start is given up before the record or a rename
 
   record::AreaRecord fresh;
-  fresh.area = {short_name,
-                area.requester,
-                area.full_name,
-                area.request_date,
-                iterations,
-                record::LocalTimeText(env.clock.Now()),
-                std::string(common::kVersion),
-                ""};
+  fresh.area = AreaInfoOf(area, record::LocalTimeText(env.clock.Now()));
   fresh.area_counts = {{0, 1.0f, iterations}};
   fresh.state.staged_totals_sha256 = record::Sha256Hex(totals_bytes);
   fresh.state.stream = stream;
-  const std::string old_short = program.area.short_name;
   std::swap(program.record, fresh);
-  program.area.short_name = short_name;  // names the record written
-  const std::string record_line = RecordAreaStart(program, env);
-  program.area.short_name = old_short;
+  const std::string record_line = RecordAreaStart(program, env, files.record());
   common::FaultPoint("option1:after-record");
   // A rename that fails leaves the previous area open, its record to be
   // rewritten by its next change.
@@ -268,7 +257,7 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   program.generator = 0;
   program.run_to_add = false;
 
-  RecordRenamed(program, env);
+  RecordRenamed(program, env, files.record());
   StepResult result;
   result.record_problem = record_line;
   return result;
@@ -285,7 +274,7 @@ StepResult StartAreaWith(Program& program, Env& env, const AreaAnswers& answers)
       program, env, answers.short_name, answers.iterations,
       [&](AreaState& area) {
         area.requester = answers.requester;
-        area.full_name = answers.area_name;
+        area.area_name = answers.area_name;
       },
       answers.stream);
 }
@@ -324,7 +313,7 @@ bool StartArea(Program& program, Env& env) {
       StartAreaSteps(program, env, short_name, iterations, [&](AreaState& area) {
         con.WriteLine("PLEASE TYPE INITIAL INFORMATION FOR HEADER PAGE");
         area.requester = common::PromptText(con, "REQUESTED BY: ");
-        area.full_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
+        area.area_name = common::PromptText(con, "FULL NAME OF THE ASSESSMENT AREA: ");
       });
   if (!result.ok) ShowRefusal(con, result.lines);
   return result.ok;

@@ -113,7 +113,7 @@ TEST_F(AreaTest, DialogueOnTheScreen) {
   EXPECT_EQ("DEMO", program_.area.short_name);
   EXPECT_EQ(60, program_.area.iterations);
   EXPECT_EQ("A. ASSESSOR", program_.area.requester);
-  EXPECT_EQ("TEST TRACT, NORTH BLOCK", program_.area.full_name);
+  EXPECT_EQ("TEST TRACT, NORTH BLOCK", program_.area.area_name);
   EXPECT_EQ("03-03-1994", program_.area.request_date);
   EXPECT_EQ("A. ASSESSOR\r\nTEST TRACT, NORTH BLOCK\r\n03-03-1994\r\n", dir_.Read("DEMO"));
 }
@@ -124,7 +124,7 @@ TEST_F(AreaTest, RequesterWithACommaIsRefusedUnlessQuoted) {
   EXPECT_EQ(2, con_.Count("Redo from start"));
   EXPECT_EQ(2, con_.Count("REQUESTED BY: "));
   EXPECT_EQ("SMITH, J", program_.area.requester);
-  EXPECT_EQ("NORTH, SOUTH", program_.area.full_name);
+  EXPECT_EQ("NORTH, SOUTH", program_.area.area_name);
 }
 
 TEST_F(AreaTest, FilesOfTenIterations) {

@@ -121,7 +121,8 @@ class PlanRunner {
   int SetTractId() {
     const std::string& id = plan_.area.tract_id;
     if (id.empty() || program_.record.area.tract_id == id) return 0;
-    const std::string problem = RecordTractId(program_, env_, id);
+    const std::string problem =
+        RecordTractId(program_, env_, AreaFiles(program_.area.short_name).record(), id);
     if (!problem.empty()) return Stop(1, "area: ", problem);
     return 0;
   }

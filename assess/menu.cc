@@ -98,7 +98,7 @@ void DrawMenu(const Program& program, Console& con) {
   // The texts may come from a record someone handed over: no control
   // character of theirs reaches the terminal.
   con.Locate(4, 40);
-  con.Write(common::EscapeControls(program.area.full_name, common::StrayBytes::kKept));
+  con.Write(common::EscapeControls(program.area.area_name, common::StrayBytes::kKept));
   con.Locate(5, 40);
   con.Write(common::EscapeControls(program.area.requester, common::StrayBytes::kKept));
   con.Locate(7, 10);

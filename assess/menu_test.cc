@@ -77,7 +77,7 @@ TEST_F(MenuTest, ColoursFallBackToGreyOnBlack) {
 
 TEST_F(MenuTest, MenuScreen) {
   program_.area.short_name = "AREA1";
-  program_.area.full_name = "FULL NAME";
+  program_.area.area_name = "FULL NAME";
   program_.area.requester = "R. SMITH";
   DrawMenu(program_, con_);
   ExpectFrame(con_);
@@ -105,7 +105,7 @@ TEST_F(MenuTest, MenuScreen) {
 // Area texts from a handed-over record with terminal controls: shown escaped.
 TEST_F(MenuTest, AreaTextsShowTheirControlCharactersEscaped) {
   program_.area.short_name = "AREA1";
-  program_.area.full_name = "N\x1B[2J";
+  program_.area.area_name = "N\x1B[2J";
   program_.area.requester = "R\x07\r";
   DrawMenu(program_, con_);
   EXPECT_EQ("N\\u001B[2J ", con_.TextAt(4, 40, 11));

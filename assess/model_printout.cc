@@ -37,7 +37,7 @@ std::vector<std::string> ModelHeaderLines(const AreaState& area) {
           "",
           "",
           "",
-          "                        ASSESSMENT AREA: " + area.full_name,
+          "                        ASSESSMENT AREA: " + area.area_name,
           "",
           "",
           "",
@@ -81,9 +81,9 @@ std::vector<std::string> ModelCommodityPage(const ModelReport& report, int c,
   const std::string name(common::CommodityName(c));
   const int n = static_cast<int>(report.iterations.size());
   std::vector<std::string> lines = {kFormFeed, std::string(report.title), EstimateLine(report.run)};
-  if (report.run.p0 >= 0.0f) {
+  if (report.run.p0) {
     lines.push_back(common::FormatPicture("THE PROBABILITY OF ZERO DEPOSITS WAS SET TO  #.####",
-                                          {Exact(report.run.p0)}));
+                                          {Exact(*report.run.p0)}));
   }
   lines.insert(lines.end(), {"", ""});
 

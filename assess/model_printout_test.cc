@@ -5,7 +5,8 @@
 namespace assess {
 namespace {
 
-RunSettings Settings(std::initializer_list<std::int16_t> q, float p0 = -1.0f) {
+RunSettings Settings(std::initializer_list<std::int16_t> q,
+                     std::optional<float> p0 = std::nullopt) {
   RunSettings run;
   run.model_number = 7;
   run.num_quantiles = static_cast<std::int16_t>(q.size());

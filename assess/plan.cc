@@ -8,7 +8,7 @@
 
 #include "assess/area.h"
 #include "assess/area_files.h"
-#include "assess/classic_quantiles.h"
+#include "assess/area_state.h"
 #include "assess/model_params.h"
 #include "assess/stream_seed.h"
 #include "common/console.h"

@@ -370,12 +370,12 @@ TEST(PlanTest, RunAnswersAsTheDialogueGivesThem) {
   EXPECT_EQ(17, first.model_number);
   EXPECT_EQ(3, first.num_quantiles);
   EXPECT_EQ((std::array<std::int16_t, 9>{1, 3, 8}), first.quantiles);
-  EXPECT_EQ(-1.0f, first.p0);  // the default
+  EXPECT_FALSE(first.p0);  // the default
   EXPECT_EQ(12345, first.seed);
   const RunAnswers second = PlanRunAnswers(plan.runs[1], std::nullopt);
   EXPECT_EQ(5, second.num_quantiles);
   EXPECT_EQ((std::array<std::int16_t, 9>{0, 1, 2, 4, 8}), second.quantiles);
-  EXPECT_EQ(0.2f, second.p0);
+  EXPECT_EQ(std::optional<float>(0.2f), second.p0);
   EXPECT_FALSE(second.seed);
 }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "assess/area.h"
 #include "assess/area_files.h"
+#include "assess/area_state.h"
 #include "assess/stream_seed.h"
 #include "common/format.h"
 #include "record/write_failure.h"
@@ -14,14 +16,14 @@
 namespace assess {
 namespace {
 
-// Writes one change: `change` on a record in step, else the whole record.
+// Writes one change to the record file `name`: `change` on a record in step,
+// else the whole record.
 template <typename Change>
-std::string Write(Program& program, Env& env, Change change) {
+std::string Write(Program& program, Env& env, const std::string& name, Change change) {
   // An area set up otherwise than by option 1 or a resume (tests, benchmarks)
   // has no record.
   if (program.record.area.short_name.empty()) return std::string();
   std::string err;
-  const std::string name = AreaFiles(program.area.short_name).record();
   bool ok = false;
   if (program.record_behind || !program.writer.is_open()) {
     ok = (program.writer.is_open() ||
@@ -54,19 +56,19 @@ std::vector<std::string> NewStreamWarnings(Program& program) {
 
 }  // namespace
 
-std::string RecordAreaStart(Program& program, Env& env) {
+std::string RecordAreaStart(Program& program, Env& env, const std::string& record_name) {
   program.writer.Close();
   program.record_behind = true;  // a new file: written whole
-  return Write(program, env, [](std::string*) { return false; });
+  return Write(program, env, record_name, [](std::string*) { return false; });
 }
 
-std::string RecordAgain(Program& program, Env& env) {
+std::string RecordAgain(Program& program, Env& env, const std::string& record_name) {
   program.record_behind = true;
-  return Write(program, env, [](std::string*) { return false; });
+  return Write(program, env, record_name, [](std::string*) { return false; });
 }
 
-std::string RecordCompletedRun(Program& program, Env& env, record::Run run,
-                               const std::vector<record::InputFile>& inputs) {
+std::string RecordCompletedRun(Program& program, Env& env, const std::string& record_name,
+                               record::Run run, const std::vector<record::InputFile>& inputs) {
   // The in-memory record keeps each input once, by digest, as the loader
   // reads them back.
   std::vector<record::InputFile>& held = program.record.inputs;
@@ -79,33 +81,50 @@ std::string RecordCompletedRun(Program& program, Env& env, record::Run run,
   program.record.runs.push_back(std::move(run));
   const record::Run& added = program.record.runs.back();
   const std::vector<std::string> warnings = NewStreamWarnings(program);
-  return Write(program, env, [&](std::string* err) {
+  return Write(program, env, record_name, [&](std::string* err) {
     return program.writer.RecordRun(added, program.record.state, inputs, warnings, err);
   });
 }
 
-std::string RecordAdditionStaged(Program& program, Env& env, const std::string& added_at,
+std::string RecordAdditionStaged(Program& program, Env& env, const std::string& record_name,
+                                 const std::string& added_at,
                                  std::vector<record::CommodityAmounts> totals,
                                  const std::string& staged_sha256,
-                                 const std::string& printout_sha256) {
+                                 const std::string& printout_sha256, AdditionUndo* undo) {
   record::AreaRecord& held = program.record;
   const int run_id = held.state.pending_run.value_or(0);
-  for (record::Run& run : held.runs)
-    if (run.run_id == run_id) run.added_at = added_at;
-  held.totals = std::move(totals);
-  held.area_counts = AreaCountRows(program.counts);
+  undo->run_id = 0;
+  for (record::Run& run : held.runs) {
+    if (run.run_id != run_id) continue;
+    undo->run_id = run_id;
+    undo->added_at = std::exchange(run.added_at, added_at);
+  }
+  undo->totals = std::exchange(held.totals, std::move(totals));
+  undo->area_counts = std::exchange(held.area_counts, AreaCountRows(program.counts));
+  undo->state = held.state;
+  undo->warnings = held.warnings.size();
   held.state.generator = program.generator;
   held.state.pending_run.reset();
   held.state.staged_totals_sha256 = staged_sha256;
   held.state.totals_printout_sha256 = printout_sha256;
   const std::vector<std::string> warnings = NewStreamWarnings(program);
-  return Write(program, env, [&](std::string* err) {
+  return Write(program, env, record_name, [&](std::string* err) {
     return program.writer.RecordAddition(run_id, added_at, held.totals, held.area_counts,
                                          held.state, warnings, err);
   });
 }
 
-std::string RecordRenamed(Program& program, Env& env) {
+void UndoAddition(Program& program, AdditionUndo undo) {
+  record::AreaRecord& held = program.record;
+  for (record::Run& run : held.runs)
+    if (undo.run_id != 0 && run.run_id == undo.run_id) run.added_at = std::move(undo.added_at);
+  held.totals = std::move(undo.totals);
+  held.area_counts = std::move(undo.area_counts);
+  held.state = std::move(undo.state);
+  held.warnings.resize(undo.warnings);
+}
+
+std::string RecordRenamed(Program& program, Env& env, const std::string& record_name) {
   record::ResumeState& state = program.record.state;
   if (state.staged_totals_sha256.empty()) return std::string();
   state.totals_sha256 = state.staged_totals_sha256;
@@ -113,51 +132,40 @@ std::string RecordRenamed(Program& program, Env& env) {
   // Behind: the change's first write failed and was told; the next change
   // rewrites the record whole.
   if (program.record_behind) return std::string();
-  return Write(program, env,
+  return Write(program, env, record_name,
                [&](std::string* err) { return program.writer.RecordTotalsRenamed(err); });
 }
 
-std::string RecordTractId(Program& program, Env& env, const std::string& tract_id) {
+std::string RecordTractId(Program& program, Env& env, const std::string& record_name,
+                          const std::string& tract_id) {
   program.record.area.tract_id = tract_id;
   if (program.record_behind) return std::string();
-  return Write(program, env,
+  return Write(program, env, record_name,
                [&](std::string* err) { return program.writer.RecordTractId(tract_id, err); });
 }
 
-bool RecordFileExists(const Program& program, const Env& env) {
+bool RecordFileExists(const Program& program, const Env& env, const std::string& record_name) {
   if (program.record.area.short_name.empty()) return false;
   struct stat st;
-  const std::string path = PathIn(env.dir, AreaFiles(program.area.short_name).record());
+  const std::string path = PathIn(env.dir, record_name);
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool RecordCaughtUp(Program& program, Env& env, std::string* line) {
-  if (!program.record_behind || !RecordFileExists(program, env)) return true;
-  const std::string name = AreaFiles(program.area.short_name).record();
+bool RecordCaughtUp(Program& program, Env& env, const std::string& record_name, std::string* line) {
+  if (!program.record_behind || !RecordFileExists(program, env, record_name)) return true;
   std::string err;
-  if ((program.writer.is_open() ||
-       program.writer.Open(PathIn(env.dir, name), name, &err) == record::WriterOpen::kOpen) &&
+  if ((program.writer.is_open() || program.writer.Open(PathIn(env.dir, record_name), record_name,
+                                                       &err) == record::WriterOpen::kOpen) &&
       program.writer.ReplaceAll(program.record, &err)) {
     program.record_behind = false;
     return true;
   }
-  *line = RecordFailureLine(program);
+  *line = RecordFailureLine(program, record_name);
   return false;
 }
 
-std::string RecordFailureLine(const Program& program) {
-  return AreaFiles(program.area.short_name).record() + ": " +
-         record::FailureCause(program.writer.last_error());
-}
-
-std::vector<record::CountRow> AreaCountRows(const CountTables& counts) {
-  std::vector<record::CountRow> rows;
-  for (int d = 0; d < kCounts; ++d) {
-    const auto i = static_cast<std::size_t>(d);
-    if (counts.area_prob[i] != 0.0f || counts.area_freq[i] != 0)
-      rows.push_back({d, counts.area_prob[i], counts.area_freq[i]});
-  }
-  return rows;
+std::string RecordFailureLine(const Program& program, const std::string& record_name) {
+  return record_name + ": " + record::FailureCause(program.writer.last_error());
 }
 
 std::vector<std::string> EndOfProgramLines(const Program& program) {

@@ -85,6 +85,33 @@ TEST_F(RecordKeepingTest, OptionFourBringsARecordThatFellBehindUpToDateFirst) {
 // The record's times come from the program's clock, so that a faked clock
 // fakes them: an area started, a run made and added at 24 December 2026,
 // 09:15:02 UTC carry that moment in every time field.
+// A second area started while the first is open writes its own record file,
+// and the first one's file keeps the first area with its run.
+TEST_F(RecordKeepingTest, EachStartedAreaWritesItsOwnFile) {
+  ASSERT_TRUE(StartAreaWith(program_, env_, {"A", 10, "RA", "FIRST", {}}).ok);
+  const StepResult ran = RunWithAnswers(program_, env_, Model7Answers());
+  ASSERT_TRUE(ran.ok) << ran.line;
+  ASSERT_TRUE(StartAreaWith(program_, env_, {"B", 20, "RB", "SECOND", {}}).ok);
+  program_.writer.Close();
+  struct Case {
+    const char* file;
+    const char* short_name;
+    const char* area_name;
+    int iterations;
+    std::size_t runs;
+  };
+  for (const Case& c : {Case{"A.db", "A", "FIRST", 10, 1}, Case{"B.db", "B", "SECOND", 20, 0}}) {
+    record::AreaRecord stored;
+    std::string err;
+    ASSERT_EQ(record::LoadStatus::kLoaded, record::LoadRecord(dir_.File(c.file), &stored, &err))
+        << c.file << ": " << err;
+    EXPECT_EQ(c.short_name, stored.area.short_name) << c.file;
+    EXPECT_EQ(c.area_name, stored.area.area_name) << c.file;
+    EXPECT_EQ(c.iterations, stored.area.iterations) << c.file;
+    EXPECT_EQ(c.runs, stored.runs.size()) << c.file;
+  }
+}
+
 TEST_F(RecordKeepingTest, RecordTimesComeFromTheClock) {
   const char* old_tz = std::getenv("TZ");
   const std::string saved = old_tz != nullptr ? old_tz : "";

@@ -6,7 +6,7 @@
 
 #include "assess/area.h"
 #include "assess/area_files.h"
-#include "assess/classic_quantiles.h"
+#include "assess/area_state.h"
 #include "assess/model_printout.h"
 #include "assess/record_upgrade.h"
 #include "assess/results_file.h"
@@ -41,30 +41,11 @@ std::vector<Amounts> Expand(const std::vector<record::CommodityAmounts>& listed,
   return records;
 }
 
-RunSettings SettingsOf(const record::Run& run) {
-  RunSettings settings;
-  settings.model_number = static_cast<std::int16_t>(run.model);
-  SetClassicQuantiles(run.quantiles, run.p0, settings);
-  return settings;
-}
-
-void CountsOf(const record::Run& run, CountTables& counts) {
-  counts.model_prob.fill(0.0f);
-  counts.model_freq.fill(0);
-  for (const record::CountRow& row : run.counts) {
-    if (row.deposits < 0 || row.deposits >= kCounts) continue;
-    counts.model_prob[static_cast<std::size_t>(row.deposits)] = row.probability;
-    counts.model_freq[static_cast<std::size_t>(row.deposits)] =
-        static_cast<std::int16_t>(row.frequency);
-  }
-  counts.total_deposits = run.total_deposits;
-}
-
 // The model printout of `run` as option 2 wrote it.
 std::string ModelPrintoutOf(const AreaState& area, const record::Run& run) {
   const RunSettings settings = SettingsOf(run);
   CountTables counts;
-  CountsOf(run, counts);
+  ModelCountsOf(run, counts);
   const std::vector<Amounts> records = Expand(run.amounts, area.iterations);
   Amounts sums{};
   for (const Amounts& r : records)
@@ -205,34 +186,20 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   }
 
   // The main file, as the record's area texts make it.
-  const std::string main_text =
-      held.area.requester + "\r\n" + held.area.area_name + "\r\n" + held.area.request_date + "\r\n";
+  const AreaState area = AreaStateOf(held.area, area_short);
+  const std::string main_text = MainFileText(area);
   if (!Restore(
           fs, dir, files.main(), record::Sha256Hex(main_text), [&] { return main_text; }, &line))
     return StepResult::Refused(1, line);
 
   // The area as after its last change.
-  AreaState area;
-  area.short_name = area_short;
-  area.requester = held.area.requester;
-  area.full_name = held.area.area_name;
-  area.request_date = held.area.request_date;
-  area.iterations = static_cast<std::int16_t>(iterations);
-  area.started = true;
   CountTables counts;
-  counts.area_prob.fill(0.0f);
-  counts.area_freq.fill(0);
-  for (const record::CountRow& row : held.area_counts) {
-    if (row.deposits < 0 || row.deposits >= kCounts) continue;
-    counts.area_prob[static_cast<std::size_t>(row.deposits)] = row.probability;
-    counts.area_freq[static_cast<std::size_t>(row.deposits)] =
-        static_cast<std::int16_t>(row.frequency);
-  }
+  AreaCountsOf(held.area_counts, counts);
   RunSettings settings;
   const record::Run* last = held.runs.empty() ? nullptr : &held.runs.back();
   if (last != nullptr) {
     settings = SettingsOf(*last);
-    CountsOf(*last, counts);
+    ModelCountsOf(*last, counts);
   }
   // The model-count tables of a run already added were cleared by its
   // addition's pairing; only a pending run's frequencies are kept.

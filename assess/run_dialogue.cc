@@ -47,15 +47,14 @@ const char* QuantileProblem(const std::vector<std::int16_t>& q) {
   return nullptr;
 }
 
-float AskZeroProbability(common::Console& con) {
+std::optional<float> AskZeroProbability(common::Console& con) {
   con.WriteLine("");
   for (;;) {
     con.WriteLine("TO FIX THE PROBABILITY OF ZERO DEPOSITS,");
     con.WriteLine("ENTER PROBABILITY BETWEEN 0 AND 1");
     con.Write("OR ENTER -1 OR RETURN FOR DEFAULT: ");
     const std::string answer = common::PromptText(con, "", {.question_mark = true});
-    if (answer.empty()) return -1.0f;
-    if (answer == "-1") return -1.0f;
+    if (answer.empty() || answer == "-1") return std::nullopt;
     // Accepted when the exact value of the text lies in [0, 1] (a text that
     // begins with no number reads as 0); then kept as the nearest float.
     const std::string_view number = common::LeadingNumber(answer);

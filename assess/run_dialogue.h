@@ -16,7 +16,7 @@ struct RunAnswers {
   std::int16_t model_number = 0;
   std::int16_t num_quantiles = 0;
   std::array<std::int16_t, 9> quantiles{};
-  float p0 = -1.0f;
+  std::optional<float> p0;           ///< empty = the default
   std::optional<std::int32_t> seed;  ///< asked only while the generator is 0
 };
 

@@ -114,7 +114,7 @@ class ExactAnswers : public KestonbTest {
       case Place::kQuantiles:
         return answers.quantiles[answers.num_quantiles - 1];
       case Place::kZeroProbability:
-        return answers.p0;
+        return answers.p0.value_or(-1.0f);  // -1: the default
       case Place::kSeed:
         return answers.seed.value_or(0);
       case Place::kIterations:

@@ -6,6 +6,7 @@
 
 #include "assess/area.h"
 #include "assess/area_files.h"
+#include "assess/area_state.h"
 #include "assess/model_params.h"
 #include "assess/model_printout.h"
 #include "assess/record_keeping.h"
@@ -57,7 +58,8 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
     return Refusal(refusal);
   }
   engine::CountProbabilities prob = program.counts.model_prob;
-  if (!engine::BuildCountTable(answers.num_quantiles, answers.quantiles.data(), answers.p0, prob)) {
+  if (!engine::BuildCountTable(answers.num_quantiles, answers.quantiles.data(),
+                               answers.p0.value_or(-1.0f), prob)) {
     return Refusal({kInconsistent});
   }
   const AreaFiles files(program.area.short_name);
@@ -139,9 +141,7 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   run.parameter_file = model.parameter_file;
   run.parameter_sha256 = model.parameter_sha256;
   run.tntable_sha256 = program.tntable_sha256;
-  run.quantiles.assign(answers.quantiles.begin(),
-                       answers.quantiles.begin() + answers.num_quantiles);
-  if (answers.p0 >= 0.0f) run.p0 = answers.p0;
+  SetRecordQuantiles(answers, run);
   run.seed_state = seed_state;
   run.end_state = program.generator;
   run.draws = iterations;
@@ -175,14 +175,14 @@ StepResult RunWithAnswers(Program& program, Env& env, const RunAnswers& answers)
   for (const auto& [digest, contents] : read) {
     if (!digest->empty()) inputs.push_back({*digest, *contents});
   }
-  result.record_problem = RecordCompletedRun(program, env, std::move(run), inputs);
+  result.record_problem = RecordCompletedRun(program, env, files.record(), std::move(run), inputs);
   common::FaultPoint("option2:after-record");
   if (!file->Commit()) {
     // The run is not completed after all: the record is written back
     // without it at once (or, failing that, by the next change).
     program.record.runs.pop_back();
     program.record.state = saved_state;
-    RecordAgain(program, env);
+    RecordAgain(program, env, files.record());
     return Refusal({printout_name + ": " + file->cause()});
   }
   program.run_to_add = true;

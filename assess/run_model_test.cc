@@ -136,7 +136,7 @@ TEST_F(RunModelTest, DialogueMessagesInOrder) {
   EXPECT_EQ(7, program_.run.model_number);
   EXPECT_EQ(3, program_.run.num_quantiles);
   EXPECT_EQ((std::array<std::int16_t, 9>{1, 3, 8}), program_.run.quantiles);
-  EXPECT_EQ(-1.0f, program_.run.p0);
+  EXPECT_FALSE(program_.run.p0);     // the default
   EXPECT_NE(0, program_.generator);  // seeded with 987 and advanced
   EXPECT_TRUE(program_.run_to_add);
   EXPECT_EQ(184u * 6, dir_.Read("A.SCR").size());
@@ -146,10 +146,10 @@ TEST_F(RunModelTest, DialogueMessagesInOrder) {
 TEST_F(RunModelTest, ZeroProbabilityAnswers) {
   struct Case {
     const char* answer;
-    float p0;
+    std::optional<float> p0;  ///< empty: the default
   };
   for (const Case& c : {Case{"0", 0.0f}, Case{"1", 1.0f}, Case{"0.25", 0.25f}, Case{"ABC", 0.0f},
-                        Case{"-1", -1.0f}, Case{"", -1.0f}}) {
+                        Case{"-1", std::nullopt}, Case{"", std::nullopt}}) {
     program_.generator = 5;
     Run({"7", "3", "1,3,8", c.answer});  // a seeded generator: no seed question
     EXPECT_EQ(c.p0, program_.run.p0) << c.answer;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ using record::AreaLock;
 struct AreaState {
   std::string short_name;
   std::string requester;
-  std::string full_name;
+  std::string area_name;
   std::string request_date;  ///< "MM-DD-YYYY"
   std::int16_t iterations = 0;
   bool started = false;
@@ -36,7 +37,7 @@ struct RunSettings {
   std::int16_t model_number = 0;  ///< of the last completed run; 0 before any
   std::int16_t num_quantiles = 0;
   std::array<std::int16_t, 9> quantiles{};
-  float p0 = -1.0f;  ///< probability of zero deposits; -1 = not fixed
+  std::optional<float> p0;  ///< probability of zero deposits; empty = the default
   std::int16_t last_quantile() const {
     return num_quantiles > 0 ? quantiles[num_quantiles - 1] : std::int16_t{0};
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "assess/area.h"
@@ -119,7 +120,7 @@ StepResult AddRunWith(Program& program, Env& env) {
   // A record on disk that fell behind (a write that failed in an earlier
   // step) is brought up to date first: an addition it does not know of would
   // leave the area beyond resuming.
-  if (!RecordCaughtUp(program, env, &error)) return refuse(error);
+  if (!RecordCaughtUp(program, env, files.record(), &error)) return refuse(error);
 
   // The count tables and the generator change on copies until the new totals
   // file is in place.
@@ -167,30 +168,31 @@ StepResult AddRunWith(Program& program, Env& env) {
   std::vector<float> flat;
   flat.reserve(records.size() * common::kCommodities);
   for (const Amounts& r : records) flat.insert(flat.end(), r.begin(), r.end());
-  const record::AreaRecord record_before = program.record;
-  const std::string record_line = RecordAdditionStaged(
-      program, env, record::LocalTimeText(env.clock.Now()), record::ListedAmounts(flat, iterations),
-      record::Sha256Hex(totals), record::Sha256Hex(printout));
-  if (!record_line.empty() && RecordFileExists(program, env)) {
+  AdditionUndo undo;
+  const std::string record_line =
+      RecordAdditionStaged(program, env, files.record(), record::LocalTimeText(env.clock.Now()),
+                           record::ListedAmounts(flat, iterations), record::Sha256Hex(totals),
+                           record::Sha256Hex(printout), &undo);
+  if (!record_line.empty() && RecordFileExists(program, env, files.record())) {
     // The record on disk keeps the run pending: so do the files.
     program.counts = before;
     program.generator = generator_before;
-    program.record = record_before;
+    UndoAddition(program, std::move(undo));
     program.record_behind = true;
-    return refuse(RecordFailureLine(program));
+    return refuse(RecordFailureLine(program, files.record()));
   }
   common::FaultPoint("option4:after-record-staged");
   if (!totals_file->Commit()) {
     program.counts = before;
     program.generator = generator_before;
     // The record may hold the staged state; the next change rewrites it.
-    program.record = record_before;
+    UndoAddition(program, std::move(undo));
     program.record_behind = true;
     return refuse(totals_name + ": " + totals_file->cause());
   }
   program.run_to_add = false;
   common::FaultPoint("option4:after-totals-rename");
-  RecordRenamed(program, env);
+  RecordRenamed(program, env, files.record());
   common::FaultPoint("option4:after-record-renamed");
   StepResult result;
   result.record_problem = record_line;

@@ -278,11 +278,12 @@ class TotalsAddOnFakeTest : public ::testing::Test {
     CountTables counts;
     std::int32_t generator;
     bool run_to_add;
+    record::AreaRecord record;  ///< in memory
     std::map<std::string, std::string> files;
     bool operator==(const Snapshot&) const = default;
   };
   Snapshot Take(const support::MemoryFileSystem& fs) const {
-    return {program_.counts, program_.generator, program_.run_to_add, fs.files()};
+    return {program_.counts, program_.generator, program_.run_to_add, program_.record, fs.files()};
   }
 
   // Option 4 without its screen: the one refusal line, "" when there is
@@ -318,10 +319,22 @@ TEST_F(TotalsAddOnFakeTest, StagesBothFilesBeforeEitherRename) {
 }
 
 // Each file fault refuses the addition with its one line, and nothing
-// changes: the tables, the generator, every file, and no temporary file is
-// left. With the fault gone the run is added as a first addition.
+// changes: the tables, the generator, the in-memory record (of a pending run
+// after an earlier addition), every file, and no temporary file is left. With
+// the fault gone the run is added as a first addition.
 TEST_F(TotalsAddOnFakeTest, EachFileFaultIsRefusedAndChangesNothing) {
   using Setup = std::function<void(support::MemoryFileSystem&)>;
+  record::Run added, pending;
+  added.run_id = 1;
+  added.added_at = "1994-03-02T08:00:00+00:00";
+  pending.run_id = 2;
+  program_.record.runs = {added, pending};
+  program_.record.totals = {{3, std::vector<float>(kIterations, 2.5f)}};
+  program_.record.area_counts = {{0, 0.5f, 4}, {1, 0.5f, 6}};
+  program_.record.state.pending_run = 2;
+  program_.record.state.generator = 555;
+  program_.record.state.totals_sha256 = "earlier";
+  program_.record.warnings = {"an earlier warning"};
   const std::string totals = fs_.Contents("area/A.TOT");
   const std::string scratch = fs_.Contents("area/A.SCR");
   struct Case {
