@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answers.num_quantiles != 3 && answers.num_quantiles != 5 && answers.num_quantiles != 9)
       __builtin_trap();
     if (!answers.seed || *answers.seed < 1 || *answers.seed > 2147483646) __builtin_trap();
-    if (answers.p0 != -1.0f && !(answers.p0 >= 0.0f && answers.p0 <= 1.0f)) __builtin_trap();
+    if (answers.p0 && !(*answers.p0 >= 0.0f && *answers.p0 <= 1.0f)) __builtin_trap();
   }
 
   // Starting an area: the line as the short name, then as the iteration count.
