@@ -1,6 +1,8 @@
 #include "report/statistics.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "report/binomial_ranks.h"
 
@@ -13,10 +15,15 @@ constexpr double kZ95 = 1.96;
 }  // namespace
 
 LevelRanks IntervalRanks(int n, int num, int den) {
-  const RankInterval exact = ExactRanks(n, num, den);
+  // The ranks depend on (n, num, den) alone, and a report asks for the same
+  // few again for every commodity, scope and chart point: each is worked out
+  // once per thread.
+  thread_local std::map<std::tuple<int, int, int>, RankInterval> known;
+  auto [it, fresh] = known.try_emplace({n, num, den});
+  if (fresh) it->second = ExactRanks(n, num, den);
   LevelRanks ranks;
-  ranks.low = exact.low;
-  ranks.high = exact.high;
+  ranks.low = it->second.low;
+  ranks.high = it->second.high;
   return ranks;
 }
 
