@@ -19,7 +19,7 @@
 namespace record {
 
 /// The format version kept in PRAGMA user_version.
-inline constexpr int kFormatVersion = 2;
+inline constexpr int kFormatVersion = 3;
 
 /// The area's texts and size, as in the area main file.
 struct AreaInfo {

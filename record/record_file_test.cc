@@ -42,7 +42,7 @@ TEST(CopyRecord, CopiesTheCommittedRecordWhileItIsInUse) {
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   writer.Close();
-  EXPECT_THAT(SqlRows(dir.File("COPY.db"), "PRAGMA user_version"), ElementsAre("2"));
+  EXPECT_THAT(SqlRows(dir.File("COPY.db"), "PRAGMA user_version"), ElementsAre("3"));
   EXPECT_THAT(SqlRows(dir.File("COPY.db"), "SELECT run_id, model FROM run ORDER BY run_id"),
               ElementsAre("1|21", "2|7"));
   EXPECT_THAT(SqlRows(dir.File("COPY.db"), "PRAGMA integrity_check"), ElementsAre("ok"));

@@ -554,13 +554,17 @@ bool Distrust(sqlite3* db, SqlError* e) {
   return false;
 }
 
+// Formats 1 to the latest are read; a writer rebuilds an older one in the
+// latest format before it changes anything.
+bool KnownVersion(std::int64_t version) { return version >= 1 && version <= kFormatVersion; }
+
 Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
   if (!Distrust(db, e)) return Outcome::kRefused;
   Transaction txn(db, Transaction::Kind::kRead);  // one committed state, whole
   bool has_tables = false;
   if (!txn.Begin(e) || !ReadVersion(db, version, &has_tables, e)) return Outcome::kRefused;
   if (*version == 0 && !has_tables) return Outcome::kNoRecord;
-  if (*version != 1 && *version != kFormatVersion) return Outcome::kRefused;
+  if (!KnownVersion(*version)) return Outcome::kRefused;
   const int v = static_cast<int>(*version);
   AreaRecord record;
   std::map<std::int64_t, std::size_t> index;
@@ -603,7 +607,7 @@ LoadStatus ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, 
     case Outcome::kRefused:
       break;
   }
-  if (e.code == SQLITE_OK && version != 1 && version != kFormatVersion) {
+  if (e.code == SQLITE_OK && !KnownVersion(version)) {
     *err = name + ": FORMAT VERSION " + std::to_string(version) + " IS NOT SUPPORTED";
     return LoadStatus::kUnsupportedVersion;
   }

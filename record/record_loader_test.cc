@@ -71,8 +71,8 @@ TEST_F(RecordLoaderTest, FoundWithoutRegardToCaseWhenTheExactNameIsMissing) {
 
 TEST_F(RecordLoaderTest, OtherFormatVersionsAreRefused) {
   WriteSample();
-  ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 3");  // newer than the program
-  EXPECT_EQ("TRACT4.db: FORMAT VERSION 3 IS NOT SUPPORTED", Refusal());
+  ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 4");  // newer than the program
+  EXPECT_EQ("TRACT4.db: FORMAT VERSION 4 IS NOT SUPPORTED", Refusal());
   EXPECT_EQ(LoadStatus::kUnsupportedVersion, status_);
   ExecSql(dir_.File("TRACT4.db"), "PRAGMA user_version = 0");  // tables, but not ours
   EXPECT_EQ("TRACT4.db: FORMAT VERSION 0 IS NOT SUPPORTED", Refusal());

@@ -119,7 +119,7 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
   std::string err;
   ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
   const std::string db = Path();
-  EXPECT_THAT(SqlRows(db, "PRAGMA user_version"), ElementsAre("2"));
+  EXPECT_THAT(SqlRows(db, "PRAGMA user_version"), ElementsAre("3"));
   EXPECT_THAT(SqlRows(db, "PRAGMA application_id"), ElementsAre("1263752270"));  // 0x4B53544E
   EXPECT_THAT(SqlRows(db, "PRAGMA journal_mode"), ElementsAre("wal"));
   EXPECT_THAT(SqlRows(db,
@@ -450,7 +450,7 @@ TEST_F(RecordWriterTest, TextsThatAreNotUtf8KeepTheirBytes) {
 }
 
 // A record of format 1 (made by an earlier kestonb) is read, takes no change
-// until ReplaceAll rebuilds it, and then holds what it held, in format 2.
+// until ReplaceAll rebuilds it, and then holds what it held, in format 3.
 // The counts are those of the sqlite3 shell on the fixture.
 TEST_F(RecordWriterTest, AFormat1RecordTakesNoChangeUntilItIsRebuilt) {
   dir_.CopyIn(support::SourcePath("tests/testdata/record_v1/OLDFMT.db"), "TRACT4.db");
@@ -467,7 +467,7 @@ TEST_F(RecordWriterTest, AFormat1RecordTakesNoChangeUntilItIsRebuilt) {
   OpenWriter();
   EXPECT_EQ(1, writer_.found_version());
   const std::string refused =
-      "TRACT4.db: the record is of format 1, not 2 - THE AREA CANNOT BE RESUMED";
+      "TRACT4.db: the record is of format 1, not 3 - THE AREA CANNOT BE RESUMED";
   EXPECT_FALSE(writer_.RecordTotalsRenamed(&err));
   EXPECT_EQ(refused, err);
   EXPECT_FALSE(writer_.RecordRun(sample_.runs[0], old.state, {}, {}, &err));
@@ -475,12 +475,36 @@ TEST_F(RecordWriterTest, AFormat1RecordTakesNoChangeUntilItIsRebuilt) {
   EXPECT_THAT(SqlRows(Path(), "PRAGMA user_version"), ElementsAre("1"));
 
   ASSERT_TRUE(writer_.ReplaceAll(old, &err)) << err;
-  EXPECT_EQ(2, writer_.found_version());
+  EXPECT_EQ(3, writer_.found_version());
   EXPECT_EQ(old, Load());
-  EXPECT_THAT(SqlRows(Path(), "PRAGMA user_version"), ElementsAre("2"));
+  EXPECT_THAT(SqlRows(Path(), "PRAGMA user_version"), ElementsAre("3"));
   EXPECT_THAT(SqlRows(Path(), "PRAGMA foreign_key_check"), ElementsAre());
   EXPECT_THAT(SqlRows(Path(), "SELECT count(*), sum(n) FROM run_amount"), ElementsAre("10|250"));
   ASSERT_TRUE(writer_.RecordTotalsRenamed(&err)) << err;
+}
+
+// Format 2 (tests/testdata/record_v2) likewise: read whole, its inputs kept,
+// rebuilt as format 3 with the same contents; an area of format 2 is an area
+// whose plan was synced.
+TEST_F(RecordWriterTest, AFormat2RecordIsRebuiltAsFormat3WithTheSameContents) {
+  dir_.CopyIn(support::SourcePath("tests/testdata/record_v2/FMTTWO.db"), "TRACT4.db");
+  AreaRecord old;
+  std::string err;
+  ASSERT_EQ(LoadStatus::kLoaded, LoadRecord(dir_.path(), "TRACT4.db", &old, &err)) << err;
+  ASSERT_EQ(2u, old.runs.size());
+  EXPECT_EQ("RECORD FORMAT 2 FIXTURE", old.area.requester);
+  EXPECT_EQ(5u, old.inputs.size());
+
+  OpenWriter();
+  EXPECT_EQ(2, writer_.found_version());
+  EXPECT_FALSE(writer_.RecordTotalsRenamed(&err));
+  EXPECT_EQ("TRACT4.db: the record is of format 2, not 3 - THE AREA CANNOT BE RESUMED", err);
+  ASSERT_TRUE(writer_.ReplaceAll(old, &err)) << err;
+  EXPECT_EQ(old, Load());
+  EXPECT_THAT(SqlRows(Path(), "PRAGMA user_version"), ElementsAre("3"));
+  EXPECT_THAT(SqlRows(Path(), "SELECT kind FROM area"), ElementsAre("area"));
+  EXPECT_THAT(SqlRows(Path(), "SELECT unsynced_plan FROM resume_state"), ElementsAre("0"));
+  EXPECT_THAT(SqlRows(Path(), "PRAGMA foreign_key_check"), ElementsAre());
 }
 
 // Starting again over a file that holds other objects (a newer format's

@@ -8,8 +8,8 @@
 namespace record {
 namespace {
 
-// Format 1, read by the loader and replaced by format 2 when a writer first
-// opens such a record. Amounts were one row per iteration.
+// Format 1, read by the loader and replaced by the latest format when a
+// writer first opens such a record. Amounts were one row per iteration.
 constexpr std::string_view kSchema1 = R"sql(
 CREATE TABLE area (
   short_name      TEXT NOT NULL,
@@ -193,10 +193,122 @@ CREATE TABLE warning (
 ) STRICT;
 )sql";
 
+// Format 3: format 2 with the area's kind (an area, or a region combined from
+// other records), the mark of a plan not yet synced to disk, economic
+// screening results and the members of a region.
+constexpr std::string_view kSchema3 = R"sql(
+CREATE TABLE area (
+  short_name      TEXT NOT NULL,
+  requester       TEXT NOT NULL,
+  area_name       TEXT NOT NULL,
+  request_date    TEXT NOT NULL,
+  iterations      INTEGER NOT NULL CHECK (iterations BETWEEN 1 AND 4999),
+  created_at      TEXT NOT NULL,
+  program_version TEXT NOT NULL,
+  tract_id        TEXT NOT NULL DEFAULT '',
+  requester_bytes BLOB NOT NULL,
+  area_name_bytes BLOB NOT NULL,
+  kind            TEXT NOT NULL DEFAULT 'area' CHECK (kind IN ('area', 'region'))
+) STRICT;
+CREATE TABLE commodity (
+  code INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  unit TEXT NOT NULL
+) STRICT;
+CREATE TABLE input_file (
+  sha256 TEXT PRIMARY KEY NOT NULL,
+  size   INTEGER NOT NULL,
+  bytes  BLOB NOT NULL,
+  CHECK (length(bytes) = size)
+) STRICT;
+CREATE TABLE run (
+  run_id            INTEGER PRIMARY KEY,
+  model             INTEGER NOT NULL,
+  model_title       TEXT NOT NULL,
+  definition_sha256 TEXT NOT NULL,
+  parameter_file    TEXT NOT NULL,
+  parameter_sha256  TEXT NOT NULL,
+  tntable_sha256    TEXT NOT NULL,
+  quantiles         TEXT NOT NULL CHECK (json_valid(quantiles)),
+  p0                REAL,
+  seed_state        INTEGER NOT NULL,
+  end_state         INTEGER NOT NULL,
+  draws             INTEGER NOT NULL,
+  total_deposits    REAL NOT NULL,
+  started_at        TEXT NOT NULL,
+  finished_at       TEXT NOT NULL,
+  printout          TEXT NOT NULL,
+  added_at          TEXT,
+  model_title_bytes BLOB NOT NULL
+) STRICT;
+CREATE TABLE run_count (
+  run_id      INTEGER NOT NULL REFERENCES run (run_id),
+  deposits    INTEGER NOT NULL,
+  probability REAL NOT NULL,
+  frequency   INTEGER NOT NULL,
+  PRIMARY KEY (run_id, deposits)
+) STRICT, WITHOUT ROWID;
+CREATE TABLE run_amount (
+  run_id       INTEGER NOT NULL REFERENCES run (run_id),
+  commodity    INTEGER NOT NULL REFERENCES commodity (code),
+  element_type TEXT NOT NULL,
+  element_size INTEGER NOT NULL,
+  n            INTEGER NOT NULL,
+  amount_sum   REAL NOT NULL,
+  zero_count   INTEGER NOT NULL,
+  amount_min   REAL NOT NULL,
+  amount_max   REAL NOT NULL,
+  amounts      BLOB NOT NULL,
+  PRIMARY KEY (run_id, commodity),
+  CHECK (element_type = 'f4' AND element_size = 4),
+  CHECK (length(amounts) = element_size * n)
+) STRICT;
+CREATE TABLE totals_amount (
+  commodity    INTEGER PRIMARY KEY REFERENCES commodity (code),
+  element_type TEXT NOT NULL,
+  element_size INTEGER NOT NULL,
+  n            INTEGER NOT NULL,
+  amount_sum   REAL NOT NULL,
+  zero_count   INTEGER NOT NULL,
+  amount_min   REAL NOT NULL,
+  amount_max   REAL NOT NULL,
+  amounts      BLOB NOT NULL,
+  CHECK (element_type = 'f4' AND element_size = 4),
+  CHECK (length(amounts) = element_size * n)
+) STRICT;
+CREATE TABLE area_count (
+  deposits    INTEGER PRIMARY KEY,
+  probability REAL NOT NULL,
+  frequency   INTEGER NOT NULL
+) STRICT;
+CREATE TABLE resume_state (
+  generator              INTEGER NOT NULL,
+  last_model             INTEGER NOT NULL,
+  pending_run            INTEGER REFERENCES run (run_id),
+  totals_sha256          TEXT NOT NULL,
+  totals_printout_sha256 TEXT,
+  model_printout_sha256  TEXT,
+  staged_totals_sha256   TEXT,
+  stream_base            INTEGER,
+  stream                 INTEGER,
+  streams                INTEGER,
+  unsynced_plan          INTEGER NOT NULL DEFAULT 0 CHECK (unsynced_plan IN (0, 1))
+) STRICT;
+CREATE TABLE warning (
+  warning_id INTEGER PRIMARY KEY,
+  message    TEXT NOT NULL
+) STRICT;
+-- Economic screening results.
+-- Region records.
+)sql";
+
 constexpr std::array<std::string_view, 9> kTables1 = {"area",       "commodity",    "run",
                                                       "run_count",  "run_amount",   "totals_amount",
                                                       "area_count", "resume_state", "warning"};
 constexpr std::array<std::string_view, 10> kTables2 = {
+    "area",       "commodity",     "input_file", "run",          "run_count",
+    "run_amount", "totals_amount", "area_count", "resume_state", "warning"};
+constexpr std::array<std::string_view, 10> kTables3 = {
     "area",       "commodity",     "input_file", "run",          "run_count",
     "run_amount", "totals_amount", "area_count", "resume_state", "warning"};
 
@@ -206,8 +318,10 @@ std::string_view SchemaText(int version) {
   switch (version) {
     case 1:
       return kSchema1;
-    case kFormatVersion:
+    case 2:
       return kSchema2;
+    case kFormatVersion:
+      return kSchema3;
     default:
       return {};
   }
@@ -217,8 +331,10 @@ std::vector<std::string_view> TableNames(int version) {
   switch (version) {
     case 1:
       return {kTables1.begin(), kTables1.end()};
-    case kFormatVersion:
+    case 2:
       return {kTables2.begin(), kTables2.end()};
+    case kFormatVersion:
+      return {kTables3.begin(), kTables3.end()};
     default:
       return {};
   }
@@ -257,7 +373,7 @@ bool DropAll(Database& db, SqlError* error) {
 
 bool RecreateSchema(Database& db, SqlError* error) {
   if (!DropAll(db, error)) return false;
-  std::string sql(kSchema2);
+  std::string sql(kSchema3);
   sql += "PRAGMA user_version = " + std::to_string(kFormatVersion) + ";\n";
   sql += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";\n";
   return db.Exec(sql.c_str(), error);

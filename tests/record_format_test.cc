@@ -1,8 +1,8 @@
 // The record's format as the programs meet it: an area recorded in format 1
 // (tests/testdata/record_v1, made by an earlier kestonb) is read, upgraded
 // by its first writer, resumed and reported like the same area made in
-// format 2; and typed bytes that are not UTF-8 go through the record and
-// back into the classic files unchanged.
+// the latest format; an area of format 2 likewise; and typed bytes that are not UTF-8 go through
+// the record and back into the classic files unchanged.
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ std::string WithFixtureDate(std::string text, const std::string& date) {
   return text;
 }
 
-TEST(RecordFormat, AFormat1AreaIsUpgradedResumedAndReportedAsTheSameAreaMadeInFormat2) {
+TEST(RecordFormat, AFormat1AreaIsUpgradedResumedAndReportedAsTheSameAreaMadeInTheLatestFormat) {
   support::TempDir old;
   AddModels(old);
   for (const char* name : kAreaFiles) {
@@ -99,7 +99,7 @@ TEST(RecordFormat, AFormat1AreaIsUpgradedResumedAndReportedAsTheSameAreaMadeInFo
   const RunResult resumed = RunProgram(old, "kestonb", "--batch plan.toml");
   ASSERT_EQ(0, resumed.status) << resumed.err;
   EXPECT_NE(std::string::npos,
-            resumed.err.find("OLDFMT.db: RECORD FORMAT 1 UPGRADED TO FORMAT 2, FORMAT 1 KEPT AS "
+            resumed.err.find("OLDFMT.db: RECORD FORMAT 1 UPGRADED TO FORMAT 3, FORMAT 1 KEPT AS "
                              "OLDFMT.db.~3~ - SCRIPTS WRITTEN FOR FORMAT 1 NO LONGER READ IT\n"))
       << resumed.err;
   for (const char* name : kAreaFiles) {
@@ -107,14 +107,14 @@ TEST(RecordFormat, AFormat1AreaIsUpgradedResumedAndReportedAsTheSameAreaMadeInFo
       EXPECT_EQ(fixture.at(name), old.Read(name)) << name;
     }
   }
-  // The backup is the format 1 record; the upgraded one is format 2, its
+  // The backup is the format 1 record; the upgraded one is format 3, its
   // keys sound, 250 rows of amounts now 10 arrays (run 1: 4 commodities,
   // run 2: 6) and 4 totals arrays (100 rows).
   EXPECT_EQ("1|250|100\n", Sql(old, "OLDFMT.db.~3~",
                                "SELECT (SELECT user_version FROM pragma_user_version), "
                                "(SELECT count(*) FROM run_amount), "
                                "(SELECT count(*) FROM totals_amount)"));
-  EXPECT_EQ("2|1263752270|10|4|0\n", Sql(old, "OLDFMT.db",
+  EXPECT_EQ("3|1263752270|10|4|0\n", Sql(old, "OLDFMT.db",
                                          "SELECT (SELECT user_version FROM pragma_user_version), "
                                          "(SELECT application_id FROM pragma_application_id), "
                                          "(SELECT count(*) FROM run_amount WHERE n = 25), "
@@ -123,7 +123,7 @@ TEST(RecordFormat, AFormat1AreaIsUpgradedResumedAndReportedAsTheSameAreaMadeInFo
   EXPECT_EQ("", Sql(old, "OLDFMT.db", "PRAGMA foreign_key_check"));
   EXPECT_EQ(read_as_format1, Reports(old));
 
-  // The same plan in format 2 from the start: the same classic files and
+  // The same plan in the latest format from the start: the same classic files and
   // reports (but for the day it runs), its inputs kept.
   support::TempDir fresh;
   AddModels(fresh);
@@ -155,6 +155,53 @@ TEST(RecordFormat, AFormat1AreaIsUpgradedResumedAndReportedAsTheSameAreaMadeInFo
             Sql(fresh, "OLDFMT.db",
                 "SELECT hex(f.bytes) FROM input_file AS f JOIN run AS r "
                 "ON f.sha256 = r.parameter_sha256 WHERE r.run_id = 2"));
+}
+
+// An area of format 2 (tests/testdata/record_v2): read as it is by kestonr,
+// upgraded by a resumed plan with a numbered backup, its files unchanged and
+// its reports the same.
+TEST(RecordFormat, AFormat2AreaIsUpgradedWithItsFilesAndReportsUnchanged) {
+  support::TempDir dir;
+  AddModels(dir);
+  const char* const files[] = {"FMTTWO",     "FMTTWO.17",  "FMTTWO.28",
+                               "FMTTWO.PRT", "FMTTWO.TOT", "FMTTWO.db"};
+  for (const char* name : files) {
+    dir.CopyIn(support::SourcePath(std::string("tests/testdata/record_v2/") + name), name);
+  }
+  dir.CopyIn(support::SourcePath("tests/testdata/record_v2/plan.toml"), "plan.toml");
+  const std::string plan = dir.Read("plan.toml");
+  ASSERT_EQ(0u, plan.rfind("[area]\n", 0));
+  dir.Write("plan.toml", "[area]\nresume = true\n" + plan.substr(7));
+  const std::map<std::string, std::string> before = support::FilesIn(dir.path());
+  const RunResult report = RunProgram(dir, "kestonr", "--output rep --format text,csv,json FMTTWO");
+  ASSERT_EQ(0, report.status) << report.err;
+  const std::map<std::string, std::string> read_as_format2 = support::FilesIn(dir.File("rep"));
+  EXPECT_TRUE(before.at("FMTTWO.db") == dir.Read("FMTTWO.db"));
+
+  const RunResult resumed = RunProgram(dir, "kestonb", "--batch plan.toml");
+  ASSERT_EQ(0, resumed.status) << resumed.err;
+  EXPECT_NE(std::string::npos,
+            resumed.err.find("FMTTWO.db: RECORD FORMAT 2 UPGRADED TO FORMAT 3, FORMAT 2 KEPT AS "
+                             "FMTTWO.db.~1~ - SCRIPTS WRITTEN FOR FORMAT 2 NO LONGER READ IT\n"))
+      << resumed.err;
+  for (const char* name : files) {
+    if (std::string(name) != "FMTTWO.db") {
+      EXPECT_EQ(before.at(name), dir.Read(name)) << name;
+    }
+  }
+  // The backup is the format 2 record as it was (its header's journal mode
+  // aside, which the writer's opening set).
+  EXPECT_EQ("2|2|5\n", Sql(dir, "FMTTWO.db.~1~",
+                           "SELECT (SELECT user_version FROM pragma_user_version), "
+                           "(SELECT count(*) FROM run), (SELECT count(*) FROM input_file)"));
+  EXPECT_EQ("3|2|5|area|0\n",
+            Sql(dir, "FMTTWO.db",
+                "SELECT (SELECT user_version FROM pragma_user_version), "
+                "(SELECT count(*) FROM run), (SELECT count(*) FROM input_file), "
+                "(SELECT kind FROM area), (SELECT unsynced_plan FROM resume_state)"));
+  const RunResult again = RunProgram(dir, "kestonr", "--output rep2 --format text,csv,json FMTTWO");
+  ASSERT_EQ(0, again.status) << again.err;
+  EXPECT_EQ(read_as_format2, support::FilesIn(dir.File("rep2")));
 }
 
 // Answers typed in Latin-1 (0xC9 is "É") reach the area's files as typed,
