@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace record {
@@ -112,6 +113,57 @@ struct InputFile {
   bool operator==(const InputFile&) const = default;
 };
 
+/// The economic results of one scope (a run, or the totals of the added
+/// runs) under one price factor, iteration 1 first in every list.
+struct EconomicScope {
+  int run_id = 0;             ///< the run; 0 for the totals of the added runs
+  double price_factor = 1.0;  ///< as the scenario lists it
+  /// Economic contained amounts, 4-byte sums in deposit order; a commodity is
+  /// listed when its amount is non-zero in at least one iteration.
+  std::vector<CommodityAmounts> amounts;
+  std::vector<std::int32_t> deposits, economic_deposits, extrapolated, no_ore;
+  std::vector<double> npv_sum;  ///< of the economic deposits, money-year currency
+
+  bool operator==(const EconomicScope&) const = default;
+};
+
+/// A commodity's price as the scenario gave it, for the reports' basis.
+struct EconomicPrice {
+  int commodity = 0;
+  std::vector<int> models;  ///< the models it is for; empty: every other model
+  double price = 0;
+  std::string unit;  ///< as the scenario names it
+  double recovery = 0, payable = 0, charge = 0;
+  std::string basis;  ///< free text, e.g. "2024 annual average, nominal"
+
+  bool operator==(const EconomicPrice&) const = default;
+};
+
+/// One screening of the area under one scenario by kestone. Screening again
+/// under the same scenario name replaces it.
+struct EconomicScenario {
+  std::string name;
+  std::string text;             ///< the scenario file's bytes
+  std::string sha256;           ///< of `text`
+  std::string program_version;  ///< of the screening program
+  std::string screened_at;
+  /// resume_state.totals_sha256 when screened: the totals scope is of those
+  /// totals, and stale once another addition changed them.
+  std::string totals_sha256;
+  std::string currency;
+  int money_year = 0;
+  double discount_rate = 0, hurdle = 0;
+  std::vector<std::pair<int, double>> capital_index, operating_index;  ///< (year, value)
+  std::vector<EconomicPrice> prices;
+  std::vector<int> unpriced;  ///< commodities of the area's runs without a price
+  std::vector<double> price_factors;
+  /// Per price factor in the scenario's order, each the runs by run_id, then
+  /// the totals (run_id 0) when any run is added.
+  std::vector<EconomicScope> scopes;
+
+  bool operator==(const EconomicScenario&) const = default;
+};
+
 /// The whole record of one area.
 struct AreaRecord {
   AreaInfo area;
@@ -123,6 +175,8 @@ struct AreaRecord {
   /// Each distinct input file of the runs once, by digest; runs of a record
   /// made before inputs were kept have none.
   std::vector<InputFile> inputs;
+  /// Economic screenings by scenario name; none until kestone writes one.
+  std::vector<EconomicScenario> economics;
 
   bool operator==(const AreaRecord&) const = default;
 };
