@@ -89,6 +89,11 @@ class PlanRunner {
       default:
         return Stop(2, "", error);
     }
+    if (held.area.kind == record::RecordKind::kRegion) {
+      return Stop(
+          2, "",
+          AreaFiles(short_name).record() + ": A REGION RECORD, NOT AN AREA - IT CANNOT BE RESUMED");
+    }
     const ResumeDecision decision = CompareWithRecord(plan_, held);
     if (!decision.refusal.empty()) {
       err_ << decision.refusal << '\n';

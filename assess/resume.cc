@@ -134,6 +134,11 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
       record::LoadStatus::kLoaded) {
     return StepResult::Refused(2, err);
   }
+  // kestonr combined it from other records: there is no assessment to go on with.
+  if (held.area.kind == record::RecordKind::kRegion) {
+    return StepResult::Refused(
+        2, named_record + ": A REGION RECORD, NOT AN AREA - IT CANNOT BE RESUMED");
+  }
   const std::string& area_short = held.area.short_name;
   const int iterations = held.area.iterations;
   if (!IsShortNameText(area_short) || iterations < 1 || iterations > kMaxIterations) {

@@ -22,6 +22,10 @@ namespace record {
 /// The format version kept in PRAGMA user_version.
 inline constexpr int kFormatVersion = 3;
 
+/// What a record is of: an area kestonb assessed, or a region that kestonr
+/// combined from the records of other areas and regions.
+enum class RecordKind { kArea, kRegion };
+
 /// The area's texts and size, as in the area main file.
 struct AreaInfo {
   std::string short_name;  ///< as typed
@@ -32,6 +36,7 @@ struct AreaInfo {
   std::string created_at;  ///< ISO 8601 local time with offset
   std::string program_version;
   std::string tract_id;  ///< empty unless the area was given one
+  RecordKind kind = RecordKind::kArea;
 
   bool operator==(const AreaInfo&) const = default;
 };
@@ -164,6 +169,20 @@ struct EconomicScenario {
   bool operator==(const EconomicScenario&) const = default;
 };
 
+/// A record a region was combined from, or an area it covers: its identity
+/// (short name and start time), the tract id it was given and, for a member,
+/// its kind and the digest of its totals (see record/totals_digest.h).
+struct RegionPart {
+  std::string short_name;
+  std::string created_at;
+  std::string tract_id;
+  RecordKind kind = RecordKind::kArea;  ///< members only; a leaf is an area
+  std::string totals_sha256;            ///< members only
+  int member = 0;  ///< leaves only: the position of the member that covers it, 1 first
+
+  bool operator==(const RegionPart&) const = default;
+};
+
 /// The whole record of one area.
 struct AreaRecord {
   AreaInfo area;
@@ -177,6 +196,10 @@ struct AreaRecord {
   std::vector<InputFile> inputs;
   /// Economic screenings by scenario name; none until kestone writes one.
   std::vector<EconomicScenario> economics;
+  /// A region's members in the order their totals were summed, and the areas
+  /// they cover, member by member; empty for an area.
+  std::vector<RegionPart> members;
+  std::vector<RegionPart> leaves;
 
   bool operator==(const AreaRecord&) const = default;
 };

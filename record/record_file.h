@@ -49,6 +49,10 @@ struct OpenOptions {
   /// Readers: refusals name the file found (its own case) instead of the
   /// name asked for, as kestonr tells them.
   bool name_found_file = false;
+  /// Readers: the identity, the runs without their amounts, the totals and a
+  /// region's members, not the runs' amounts nor the inputs (see
+  /// record_loader.h for what is then checked).
+  bool totals_only = false;
 };
 
 /// Opens `path` read-write, creating it when absent, with the busy timeout,

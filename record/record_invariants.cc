@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/tables.h"
@@ -225,6 +227,81 @@ bool Totals(const AreaRecord& record, Rules& rules) {
   return true;
 }
 
+std::string Identity(const RegionPart& part) {
+  return part.short_name + " started " + part.created_at;
+}
+
+bool Part(std::string_view table, std::size_t position, const RegionPart& part, Rules& rules) {
+  const std::string of = " of " + std::string(table) + " " + std::to_string(position);
+  if (part.short_name.empty() || part.created_at.empty()) {
+    return rules.Fail(std::string(table) + " " + std::to_string(position) +
+                      " lacks a short name or a start time");
+  }
+  if (!rules.Text(std::string(table) + ".short_name" + of, part.short_name) ||
+      !rules.Text(std::string(table) + ".created_at" + of, part.created_at)) {
+    return false;
+  }
+  const std::string problem = common::TractIdProblem(part.tract_id);
+  if (!problem.empty()) return rules.Fail(std::string(table) + ".tract_id" + of + ": " + problem);
+  return true;
+}
+
+bool Region(const AreaRecord& record, Rules& rules) {
+  if (!record.runs.empty()) return rules.Fail("run: a region has no runs");
+  if (!record.area_counts.empty()) return rules.Fail("area_count: a region has no count rows");
+  if (!record.inputs.empty()) return rules.Fail("input_file: a region has no inputs");
+  for (const std::string& warning : record.warnings) {
+    if (!rules.Text("warning.message", warning)) return false;
+  }
+  const std::vector<RegionPart>& members = record.members;
+  if (members.size() < 2) return rules.Fail("region_member: a region has 2 or more members");
+  std::set<std::pair<std::string, std::string>> seen;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const RegionPart& m = members[i];
+    if (!Part("region_member", i + 1, m, rules)) return false;
+    const std::string digest =
+        "region_member.totals_sha256 of region_member " + std::to_string(i + 1);
+    if (m.totals_sha256.empty()) return rules.Fail(digest + " is not a SHA-256 digest");
+    if (!rules.Digest(digest, m.totals_sha256)) return false;
+    if (!seen.emplace(m.short_name, m.created_at).second) {
+      return rules.Fail("region_member: " + Identity(m) + " is a member twice");
+    }
+  }
+  // Leaves come member by member; an area member is its own one leaf.
+  std::vector<int> covered(members.size(), 0);
+  seen.clear();
+  int last = 1;
+  for (std::size_t i = 0; i < record.leaves.size(); ++i) {
+    const RegionPart& leaf = record.leaves[i];
+    if (!Part("region_leaf", i + 1, leaf, rules)) return false;
+    if (leaf.member < last || leaf.member > static_cast<int>(members.size())) {
+      return rules.Fail("region_leaf.member " + std::to_string(leaf.member) + " of region_leaf " +
+                        std::to_string(i + 1) + " is out of member order");
+    }
+    last = leaf.member;
+    const RegionPart& m = members[static_cast<std::size_t>(leaf.member - 1)];
+    if (m.kind == RecordKind::kArea &&
+        (leaf.short_name != m.short_name || leaf.created_at != m.created_at ||
+         leaf.tract_id != m.tract_id)) {
+      return rules.Fail("region_leaf " + std::to_string(i + 1) + " is not the area member " +
+                        std::to_string(leaf.member) + " itself");
+    }
+    ++covered[static_cast<std::size_t>(leaf.member - 1)];
+    if (!seen.emplace(leaf.short_name, leaf.created_at).second) {
+      return rules.Fail("region_leaf: the area " + Identity(leaf) + " is covered twice");
+    }
+  }
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    const bool area = members[i].kind == RecordKind::kArea;
+    if (area ? covered[i] != 1 : covered[i] < 2) {
+      return rules.Fail("region_leaf: member " + std::to_string(i + 1) + " covers " +
+                        std::to_string(covered[i]) + " areas");
+    }
+  }
+  return Columns("totals_amount", "", record.totals,
+                 static_cast<std::size_t>(record.area.iterations), rules);
+}
+
 }  // namespace
 
 bool IsRecordText(std::string_view text) {
@@ -232,10 +309,14 @@ bool IsRecordText(std::string_view text) {
          text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-bool CheckInvariants(const AreaRecord& record, std::string* rule) {
+bool CheckInvariants(const AreaRecord& record, std::string* rule, RuleScope scope) {
   Rules rules(rule);
   const int iterations = record.area.iterations;
   if (!AreaTexts(record.area, rules)) return false;
+  if (record.area.kind == RecordKind::kRegion) return Region(record, rules);
+  if (!record.members.empty() || !record.leaves.empty()) {
+    return rules.Fail("region_member: an area has no members");
+  }
   for (const Run& run : record.runs) {
     if (!RunTexts(run, rules) || !RunSettings(run, rules) || !RunCounts(run, iterations, rules) ||
         !Columns("run_amount", OfRun(run), run.amounts, static_cast<std::size_t>(iterations),
@@ -246,8 +327,11 @@ bool CheckInvariants(const AreaRecord& record, std::string* rule) {
   for (const std::string& warning : record.warnings) {
     if (!rules.Text("warning.message", warning)) return false;
   }
-  return AreaCounts(record.area_counts, iterations, rules) && State(record, rules) &&
-         Totals(record, rules);
+  if (!AreaCounts(record.area_counts, iterations, rules) || !State(record, rules)) return false;
+  if (scope == RuleScope::kWithoutRunAmounts) {
+    return Columns("totals_amount", "", record.totals, static_cast<std::size_t>(iterations), rules);
+  }
+  return Totals(record, rules);
 }
 
 }  // namespace record

@@ -22,6 +22,22 @@
 //   the added runs' amounts in the order of their addition (run_id order),
 //   added in 4-byte arithmetic from 0 as option 4 adds them, and nothing else.
 //
+// A region (kind 'region', combined by kestonr from the records of areas and
+// regions) has its own rules instead of the runs', counts' and state's:
+// - no runs, no count rows, no inputs;
+// - two or more members, each with a short name, a start time, a tract id as
+//   above, a digest of 64 lower-case hex digits, no two with the same short
+//   name and start time;
+// - its leaves (the areas it covers) in member order, each naming a member:
+//   an area member covers itself alone (its short name, start time and tract
+//   id), a region member two or more areas; no area covered twice (the same
+//   short name and start time);
+// - its totals listed as an area's are (each commodity once, in code order,
+//   one amount per iteration, amounts a results record holds).
+// That the totals are the 4-byte sum of the members' totals in member order
+// cannot be checked without the members' records: kestonr makes it so when
+// it writes the region. An area has no members and no leaves.
+//
 // Probabilities may pass 1 by the few units in the last place that the
 // rescaling of a fixed p0 leaves (quantiles 0, 1, 1 with p0 0 give
 // 1.00000012), so their bound is 1.000001.
@@ -36,8 +52,14 @@ namespace record {
 /// A text the record keeps: at most 255 bytes, no CR, LF or NUL.
 bool IsRecordText(std::string_view text);
 
+/// What a check covers: the whole record, or a record read without its runs'
+/// amounts, where the rule that the totals are the sum of the added runs
+/// cannot be checked.
+enum class RuleScope { kWhole, kWithoutRunAmounts };
+
 /// false with the first broken rule in `rule`, e.g. "resume_state.pending_run
 /// 2 is added already".
-bool CheckInvariants(const AreaRecord& record, std::string* rule);
+bool CheckInvariants(const AreaRecord& record, std::string* rule,
+                     RuleScope scope = RuleScope::kWhole);
 
 }  // namespace record

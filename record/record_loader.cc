@@ -20,6 +20,7 @@
 #include "record/schema.h"
 #include "record/schema_check.h"
 #include "record/sha256.h"
+#include "record/totals_digest.h"
 
 namespace record {
 namespace {
@@ -165,16 +166,33 @@ bool ReadVersion(sqlite3* db, std::int64_t* version, bool* has_tables, SqlError*
   return true;
 }
 
+bool ReadKind(const Row& row, int col, RecordKind* kind) {
+  std::string text;
+  if (!row.Text(col, &text)) return false;
+  if (text == "area") {
+    *kind = RecordKind::kArea;
+  } else if (text == "region") {
+    *kind = RecordKind::kRegion;
+  } else {
+    return row.Bad(col, "is neither area nor region");
+  }
+  return true;
+}
+
 bool ReadArea(sqlite3* db, int version, AreaInfo* area, SqlError* e) {
   int rows = 0;
-  const char* sql = version == 1
-                        ? "SELECT short_name, requester, area_name, request_date, iterations, "
-                          "created_at, program_version FROM area"
-                        : "SELECT short_name, requester, area_name, request_date, iterations, "
-                          "created_at, program_version, tract_id, requester_bytes, "
-                          "area_name_bytes FROM area";
+  const char* sql =
+      version == 1   ? "SELECT short_name, requester, area_name, request_date, iterations, "
+                       "created_at, program_version FROM area"
+      : version == 2 ? "SELECT short_name, requester, area_name, request_date, iterations, "
+                       "created_at, program_version, tract_id, requester_bytes, "
+                       "area_name_bytes FROM area"
+                     : "SELECT short_name, requester, area_name, request_date, iterations, "
+                       "created_at, program_version, tract_id, requester_bytes, "
+                       "area_name_bytes, kind FROM area";
   if (!ForEachRow(db, "area", sql, e, [&](const Row& row) {
         ++rows;
+        if (version >= 3 && !ReadKind(row, 10, &area->kind)) return false;
         const bool texts = version == 1
                                ? row.Text(1, &area->requester) && row.Text(2, &area->area_name)
                                : row.TypedText(1, 8, &area->requester) &&
@@ -470,8 +488,8 @@ bool ReadAreaCounts(sqlite3* db, int iterations, std::vector<CountRow>* counts, 
       });
 }
 
-bool ReadState(sqlite3* db, const std::map<std::int64_t, std::size_t>& runs, ResumeState* state,
-               SqlError* e) {
+bool ReadState(sqlite3* db, const std::map<std::int64_t, std::size_t>& runs, bool region,
+               ResumeState* state, SqlError* e) {
   int rows = 0;
   if (!ForEachRow(
           db, "resume_state",
@@ -514,11 +532,39 @@ bool ReadState(sqlite3* db, const std::map<std::int64_t, std::size_t>& runs, Res
           })) {
     return false;
   }
-  if (rows != 1) {
-    *e = Damaged("the resume_state table has " + std::to_string(rows) + " rows, not 1");
+  // A region is never resumed: it has no state to resume from.
+  if (rows != (region ? 0 : 1)) {
+    *e = Damaged("the resume_state table has " + std::to_string(rows) + " rows, not " +
+                 (region ? "0 in a region" : "1"));
     return false;
   }
   return true;
+}
+
+// Positions run 1, 2, ... without a gap: they are the order of the sum.
+bool ReadRegionParts(sqlite3* db, bool leaves, std::vector<RegionPart>* parts, SqlError* e) {
+  const char* sql = leaves ? "SELECT position, short_name, created_at, tract_id, member "
+                             "FROM region_leaf ORDER BY position"
+                           : "SELECT position, short_name, created_at, tract_id, kind, "
+                             "totals_sha256 FROM region_member ORDER BY position";
+  const char* table = leaves ? "region_leaf" : "region_member";
+  return ForEachRow(db, table, sql, e, [&](const Row& row) {
+    std::int64_t position = 0;
+    RegionPart part;
+    if (!row.Int(0, 1, INT32_MAX, &position)) return false;
+    if (position != static_cast<std::int64_t>(parts->size()) + 1) {
+      return row.Bad(0, std::to_string(position) + " skips or repeats a position");
+    }
+    if (!row.Text(1, &part.short_name) || !row.Text(2, &part.created_at) ||
+        !row.Text(3, &part.tract_id)) {
+      return false;
+    }
+    const bool rest = leaves ? row.Int(4, 1, INT32_MAX, &part.member)
+                             : ReadKind(row, 4, &part.kind) && row.Text(5, &part.totals_sha256);
+    if (!rest) return false;
+    parts->push_back(std::move(part));
+    return true;
+  });
 }
 
 bool ReadWarnings(sqlite3* db, std::vector<std::string>* warnings, SqlError* e) {
@@ -558,7 +604,7 @@ bool Distrust(sqlite3* db, SqlError* e) {
 // latest format before it changes anything.
 bool KnownVersion(std::int64_t version) { return version >= 1 && version <= kFormatVersion; }
 
-Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
+Outcome Read(sqlite3* db, bool totals_only, AreaRecord* out, SqlError* e, std::int64_t* version) {
   if (!Distrust(db, e)) return Outcome::kRefused;
   Transaction txn(db, Transaction::Kind::kRead);  // one committed state, whole
   bool has_tables = false;
@@ -575,17 +621,23 @@ Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
   if (!ReadRuns(db, v, &record.runs, &index, e) || !ReadRunCounts(db, n, &record.runs, index, e)) {
     return Outcome::kRefused;
   }
-  const bool amounts =
-      v == 1 ? ReadRunAmounts(db, n, &record.runs, index, e) && ReadTotals(db, n, &record.totals, e)
-             : ReadRunArrays(db, n, &record.runs, index, e) &&
-                   ReadTotalArrays(db, n, &record.totals, e) && ReadInputs(db, &record.inputs, e);
-  if (!amounts || !ReadAreaCounts(db, n, &record.area_counts, e) ||
-      !ReadState(db, index, &record.state, e) || !ReadWarnings(db, &record.warnings, e) ||
+  const bool runs = totals_only || (v == 1 ? ReadRunAmounts(db, n, &record.runs, index, e)
+                                           : ReadRunArrays(db, n, &record.runs, index, e) &&
+                                                 ReadInputs(db, &record.inputs, e));
+  const bool totals =
+      v == 1 ? ReadTotals(db, n, &record.totals, e) : ReadTotalArrays(db, n, &record.totals, e);
+  const bool region = record.area.kind == RecordKind::kRegion;
+  if (!runs || !totals || !ReadAreaCounts(db, n, &record.area_counts, e) ||
+      !ReadState(db, index, region, &record.state, e) || !ReadWarnings(db, &record.warnings, e) ||
+      (v >= 3 && (!ReadRegionParts(db, false, &record.members, e) ||
+                  !ReadRegionParts(db, true, &record.leaves, e))) ||
       !CheckReferences(db, e)) {
     return Outcome::kRefused;
   }
+  if (region) record.state.totals_sha256 = RegionTotalsDigest(record.totals);
   std::string rule;
-  if (!CheckInvariants(record, &rule)) {
+  if (!CheckInvariants(record, &rule,
+                       totals_only ? RuleScope::kWithoutRunAmounts : RuleScope::kWhole)) {
     *e = Damaged(rule);
     return Outcome::kRefused;
   }
@@ -595,10 +647,11 @@ Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
 
 }  // namespace
 
-LoadStatus ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err) {
+LoadStatus ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err,
+                      bool totals_only) {
   SqlError e;
   std::int64_t version = -1;
-  switch (Read(db, record, &e, &version)) {
+  switch (Read(db, totals_only, record, &e, &version)) {
     case Outcome::kLoaded:
       return LoadStatus::kLoaded;
     case Outcome::kNoRecord:
@@ -641,7 +694,7 @@ LoadStatus LoadRecord(const std::string& dir, const std::string& name, AreaRecor
   Database db;
   SqlError e;
   if (!OpenForReading(path, options, &db, &e)) return Refusal(shown, e, err);
-  const LoadStatus status = ReadRecord(db.get(), shown, record, err);
+  const LoadStatus status = ReadRecord(db.get(), shown, record, err, options.totals_only);
   if (status == LoadStatus::kLoaded && found != nullptr) *found = path;
   return status;
 }

@@ -22,6 +22,21 @@
 //   "<name>: SEVERAL FILES MATCH WITHOUT REGARD TO CASE";
 //   "<name>: NOT A REGULAR FILE".
 // Each comes with its LoadStatus: callers decide on that, never on the text.
+//
+// A region's record (kind 'region', combined by kestonr) has no resume_state
+// row; its ResumeState is empty but for totals_sha256, which the loader sets
+// to the digest of its totals (record/totals_digest.h), the digest a region
+// that has it as a member keeps.
+//
+// With OpenOptions::totals_only the runs come without their amounts and the
+// inputs are not read: memory stays one area's totals, whatever the runs
+// hold. Everything else is checked as in a whole read, the totals arrays
+// included, but not that the totals are the 4-byte sum of the added runs'
+// amounts (that needs every run's arrays; the arrays' amount_sum figures are
+// double sums and cannot stand in for it), nor the runs' arrays themselves.
+// A record's writer checks that rule at every addition and a whole read
+// checks it again; a combine that reads only the totals sums what the
+// record says its totals are.
 
 #include <string>
 
@@ -46,6 +61,7 @@ LoadStatus LoadRecord(const std::string& path, AreaRecord* record, std::string* 
 /// Reads the record from an open connection (e.g. an image handed to
 /// sqlite3_deserialize); messages name the file as `name`. The connection is
 /// left in defensive mode with the schema's functions untrusted.
-LoadStatus ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err);
+LoadStatus ReadRecord(sqlite3* db, const std::string& name, AreaRecord* record, std::string* err,
+                      bool totals_only = false);
 
 }  // namespace record

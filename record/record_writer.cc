@@ -38,12 +38,14 @@ void BindTypedText(Statement& stmt, int text_index, int bytes_index, const std::
   stmt.BindBlob(bytes_index, text);
 }
 
+const char* KindText(RecordKind kind) { return kind == RecordKind::kRegion ? "region" : "area"; }
+
 bool InsertArea(Database& db, const AreaInfo& area, SqlError* e) {
   Statement stmt;
   if (!stmt.Prepare(db.get(),
                     "INSERT INTO area (short_name, requester, area_name, request_date, "
                     "iterations, created_at, program_version, tract_id, requester_bytes, "
-                    "area_name_bytes) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)",
+                    "area_name_bytes, kind) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)",
                     e)) {
     return false;
   }
@@ -55,7 +57,43 @@ bool InsertArea(Database& db, const AreaInfo& area, SqlError* e) {
   stmt.BindText(6, area.created_at);
   stmt.BindText(7, area.program_version);
   stmt.BindText(8, area.tract_id);
+  stmt.BindText(11, KindText(area.kind));
   return stmt.Run(e);
+}
+
+// A region's members in summing order, then the areas they cover.
+bool InsertRegionParts(Database& db, const AreaRecord& record, SqlError* e) {
+  Statement member, leaf;
+  if (!member.Prepare(db.get(),
+                      "INSERT INTO region_member (position, short_name, created_at, tract_id, "
+                      "kind, totals_sha256) VALUES (?1,?2,?3,?4,?5,?6)",
+                      e) ||
+      !leaf.Prepare(db.get(),
+                    "INSERT INTO region_leaf (position, member, short_name, created_at, "
+                    "tract_id) VALUES (?1,?2,?3,?4,?5)",
+                    e)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < record.members.size(); ++i) {
+    const RegionPart& m = record.members[i];
+    member.BindInt(1, static_cast<std::int64_t>(i) + 1);
+    member.BindText(2, m.short_name);
+    member.BindText(3, m.created_at);
+    member.BindText(4, m.tract_id);
+    member.BindText(5, KindText(m.kind));
+    member.BindText(6, m.totals_sha256);
+    if (!member.Run(e)) return false;
+  }
+  for (std::size_t i = 0; i < record.leaves.size(); ++i) {
+    const RegionPart& l = record.leaves[i];
+    leaf.BindInt(1, static_cast<std::int64_t>(i) + 1);
+    leaf.BindInt(2, l.member);
+    leaf.BindText(3, l.short_name);
+    leaf.BindText(4, l.created_at);
+    leaf.BindText(5, l.tract_id);
+    if (!leaf.Run(e)) return false;
+  }
+  return true;
 }
 
 bool InsertCommodities(Database& db, SqlError* e) {
@@ -396,8 +434,10 @@ bool RecordWriter::ReplaceAll(const AreaRecord& record, std::string* err) {
       ok = InsertRun(db_, record.runs[i], n, &e);
     }
     ok = ok && InsertAmounts(db_, std::nullopt, record.totals, n, &e) &&
-         ReplaceAreaCounts(db_, record.area_counts, &e) && ReplaceState(db_, record.state, &e) &&
-         AppendWarnings(db_, record.warnings, &e) && CheckForeignKeys(db_, &e) && txn.Commit(&e);
+         ReplaceAreaCounts(db_, record.area_counts, &e) &&
+         (record.area.kind == RecordKind::kRegion || ReplaceState(db_, record.state, &e)) &&
+         InsertRegionParts(db_, record, &e) && AppendWarnings(db_, record.warnings, &e) &&
+         CheckForeignKeys(db_, &e) && txn.Commit(&e);
   }
   SqlError on;
   if (!db_.Exec("PRAGMA foreign_keys = ON", &on) && ok) {

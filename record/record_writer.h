@@ -67,8 +67,9 @@ class RecordWriter {
   /// format (a record of an older format is thereby upgraded), user_version
   /// and application_id set, the area row, the commodity table, the inputs,
   /// every run with its counts and amounts, the totals, the area counts
-  /// whose probability or frequency is not 0, the resume state and the
-  /// warnings; every foreign key is checked before the commit.
+  /// whose probability or frequency is not 0, the resume state (none for a
+  /// region), a region's members and leaves and the warnings; every foreign
+  /// key is checked before the commit.
   bool ReplaceAll(const AreaRecord& record, std::string* err);
 
   /// Adds the completed `run` (its row, every row of run.counts, its listed

@@ -125,8 +125,9 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
   EXPECT_THAT(SqlRows(db,
                       "SELECT name, wr FROM pragma_table_list "
                       "WHERE schema = 'main' AND strict = 1 ORDER BY name"),
-              ElementsAre("area|0", "area_count|0", "commodity|0", "input_file|0", "resume_state|0",
-                          "run|0", "run_amount|0", "run_count|1", "totals_amount|0", "warning|0"));
+              ElementsAre("area|0", "area_count|0", "commodity|0", "input_file|0", "region_leaf|0",
+                          "region_member|0", "resume_state|0", "run|0", "run_amount|0",
+                          "run_count|1", "totals_amount|0", "warning|0"));
   EXPECT_THAT(SqlRows(db,
                       "SELECT name FROM pragma_table_info('run_amount') WHERE pk > 0 "
                       "ORDER BY pk"),
@@ -520,8 +521,8 @@ TEST_F(RecordWriterTest, ReplaceAllLeavesOnlyTheRecordsOwnSchema) {
   EXPECT_THAT(SqlRows(Path(),
                       "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema "
                       "WHERE type IN ('table', 'view', 'trigger') ORDER BY name)"),
-              ElementsAre("area area_count commodity input_file resume_state run run_amount "
-                          "run_count totals_amount warning"));
+              ElementsAre("area area_count commodity input_file region_leaf region_member "
+                          "resume_state run run_amount run_count totals_amount warning"));
   AreaRecord expected = sample_;
   expected.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};
   EXPECT_EQ(expected, Load());

@@ -300,6 +300,21 @@ CREATE TABLE warning (
 ) STRICT;
 -- Economic screening results.
 -- Region records.
+CREATE TABLE region_member (
+  position      INTEGER PRIMARY KEY CHECK (position >= 1),
+  short_name    TEXT NOT NULL,
+  created_at    TEXT NOT NULL,
+  tract_id      TEXT NOT NULL,
+  kind          TEXT NOT NULL CHECK (kind IN ('area', 'region')),
+  totals_sha256 TEXT NOT NULL
+) STRICT;
+CREATE TABLE region_leaf (
+  position   INTEGER PRIMARY KEY CHECK (position >= 1),
+  member     INTEGER NOT NULL REFERENCES region_member (position),
+  short_name TEXT NOT NULL,
+  created_at TEXT NOT NULL,
+  tract_id   TEXT NOT NULL
+) STRICT;
 )sql";
 
 constexpr std::array<std::string_view, 9> kTables1 = {"area",       "commodity",    "run",
@@ -308,9 +323,9 @@ constexpr std::array<std::string_view, 9> kTables1 = {"area",       "commodity",
 constexpr std::array<std::string_view, 10> kTables2 = {
     "area",       "commodity",     "input_file", "run",          "run_count",
     "run_amount", "totals_amount", "area_count", "resume_state", "warning"};
-constexpr std::array<std::string_view, 10> kTables3 = {
-    "area",       "commodity",     "input_file", "run",          "run_count",
-    "run_amount", "totals_amount", "area_count", "resume_state", "warning"};
+constexpr std::array<std::string_view, 12> kTables3 = {
+    "area",          "commodity",  "input_file",   "run",     "run_count",     "run_amount",
+    "totals_amount", "area_count", "resume_state", "warning", "region_member", "region_leaf"};
 
 }  // namespace
 

@@ -82,6 +82,10 @@ bool SummarizeArea(const std::string& name, record::AreaRecord record, AreaSumma
   s.area_counts = std::move(record.area_counts);
   s.warnings = std::move(record.warnings);
   s.runs = std::move(record.runs);
+  if (record.area.kind == record::RecordKind::kRegion) {
+    for (const record::RegionPart& m : record.members) s.combined.push_back(m.short_name);
+    s.region_areas = record.leaves.size();
+  }
   std::sort(s.runs.begin(), s.runs.end(),
             [](const auto& a, const auto& b) { return a.run_id < b.run_id; });
 

@@ -36,6 +36,9 @@ struct AreaSummary {
   std::vector<record::CountRow> area_counts;
   std::vector<std::string> warnings;  ///< the record's own, in order
   std::vector<std::string> combined;  ///< the areas summed into this one; empty for one area
+  /// A region's record: the areas it covers (its members may be regions);
+  /// 0 for an area and for the sum a combine reports.
+  std::size_t region_areas = 0;
   /// True when the amounts are 4-byte values of the record; false for sums of
   /// several areas, which are doubles.
   bool stored_amounts = true;

@@ -159,12 +159,18 @@ std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   out += "<title>Keston assessment report: " + E(area.area.short_name) + "</title>\n";
   out += "<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
-  out += std::string("<h1>") + (combined ? "Combined assessment areas " : "Assessment area ") +
-         E(area.area.short_name) + "</h1>\n<table class=\"facts\">\n";
+  const char* heading = area.region_areas > 0 ? "Region "
+                        : combined            ? "Combined assessment areas "
+                                              : "Assessment area ";
+  out +=
+      std::string("<h1>") + heading + E(area.area.short_name) + "</h1>\n<table class=\"facts\">\n";
   if (combined) {
     std::string names;
     for (const std::string& a : area.combined) names += (names.empty() ? "" : ", ") + E(a);
     out += Fact("Sum of the totals of", names);
+    if (area.region_areas > 0) {
+      out += Fact("A region of", std::to_string(area.region_areas) + " areas");
+    }
   } else {
     out += Fact("Requested by", E(area.area.requester));
     out += Fact("Assessment area", E(area.area.area_name));

@@ -88,8 +88,8 @@ bool LoadArea(const Options& o, const std::string& short_name, const RecordLoade
 // The tract polygons of --map joined to the areas: read and checked before
 // anything is written; every unmatched feature or area is a line on
 // standard error and a warning on the combined page.
-bool JoinMap(const Options& o, const std::vector<AreaSummary>& areas, JoinedMap* map,
-             std::ostream& err, Failure* failure) {
+bool JoinMap(const Options& o, const std::vector<MapArea>& areas, JoinedMap* map, std::ostream& err,
+             Failure* failure) {
   const std::string path = common::PathIn(o.dir, o.map);
   std::string contents, error;
   if (common::ReadFileAt(path, o.map, contents, &error) != common::OpenStatus::kOk) {
@@ -149,46 +149,14 @@ int Fail(std::ostream& err, const Failure& f) {
   return f.status;
 }
 
-int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load, std::ostream& out,
-                 std::ostream& err) {
-  Options o;
-  std::string error;
-  if (!ParseCommandLine(args, &o, &error)) return Fail(err, {2, error});
-  if (o.help) {
-    out << kHelp;
-    return 0;
-  }
-  if (o.version) {
-    out << "kestonr " << common::kVersion << '\n';
-    return 0;
-  }
+// The reports of `areas` (one combined area, or each area named): the
+// --table file alone, or each area's files and the text on `out`. `region`,
+// staged, goes to its name once the files are in place.
+int WriteReports(const Options& o, const std::vector<AreaSummary>& areas, const JoinedMap* map,
+                 StagedRegion* region, std::ostream& out, std::ostream& err) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(o.dir.empty() ? "." : o.dir, ec)) {
-    return Fail(err, {2, o.dir + ": FOLDER NOT FOUND"});
-  }
-
-  // Every record is read and checked before anything is written.
-  std::vector<AreaSummary> areas(o.areas.size());
+  std::string error;
   Failure failure{0, ""};
-  for (std::size_t i = 0; i < o.areas.size(); ++i) {
-    if (!LoadArea(o, o.areas[i], load, &areas[i], &failure)) return Fail(err, failure);
-    common::SafePoint();
-  }
-  JoinedMap map;
-  const bool with_map = !o.map.empty();
-  if (with_map && !JoinMap(o, areas, &map, err, &failure)) return Fail(err, failure);
-  if (!o.combine.empty()) {
-    AreaSummary combined;
-    std::vector<std::string> warnings;
-    if (!CombineAreas(o.combine, areas, &combined, &error, &warnings)) {
-      return Fail(err, {2, error});
-    }
-    for (const std::string& w : warnings) err << w << '\n';
-    for (const std::string& line : map.unmatched) combined.warnings.push_back("Map: " + line);
-    areas.clear();
-    areas.push_back(std::move(combined));
-  }
-
   if (!o.table.empty()) {
     std::string folder, name;
     common::SplitPath(common::PathIn(o.dir, o.table), folder, name);
@@ -207,11 +175,10 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
       if (!std::filesystem::is_directory(dir, ec)) {
         return Fail(err, {1, dir + ": FOLDER CANNOT BE CREATED"});
       }
-      if (!WriteFiles(dir, area, o.formats, with_map ? &map : nullptr, &failure)) {
-        return Fail(err, failure);
-      }
+      if (!WriteFiles(dir, area, o.formats, map, &failure)) return Fail(err, failure);
     }
   }
+  if (region != nullptr && !region->Commit(&error)) return Fail(err, {1, error});
   if (o.formats.text) {
     for (std::size_t i = 0; i < areas.size(); ++i) {
       if (i > 0) out << '\n';
@@ -223,13 +190,127 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
   return 0;
 }
 
+// The folder of the region record: --output, else the records' folder, where
+// a later combine finds it beside the areas.
+std::string RegionFolder(const Options& o) {
+  return o.output.empty() ? o.dir : common::PathIn(o.dir, o.output);
+}
+
+// --combine: the members read one after another, each summed and let go, so
+// that memory holds one member's totals and the sums, not every area's.
+int RunCombine(const Options& o, const RecordAccess& access, std::ostream& out, std::ostream& err) {
+  const std::string region_name = record::RecordFileName(o.combine);
+  const std::string region_dir = RegionFolder(o);
+  const bool with_region = o.table.empty();  // --table writes its file alone
+  std::string error;
+  if (with_region && RegionNameTaken(region_dir, region_name, &error)) {
+    return Fail(err, {1, error});
+  }
+  const RecordLoader& load = access.load_totals ? access.load_totals : access.load;
+  // Other sums over the members join here, each called as a member is read.
+  const std::vector<MemberVisitor> visitors;
+  const bool with_map = !o.map.empty();
+  Combination combination(o.combine);
+  std::vector<MapArea> map_areas;
+  Failure failure{0, ""};
+  for (const std::string& short_name : o.areas) {
+    const std::string name = record::RecordFileName(short_name);
+    record::AreaRecord member;
+    switch (load(o.dir, name, &member, &error)) {
+      case record::LoadStatus::kLoaded:
+        break;
+      case record::LoadStatus::kNotFound:
+        return Fail(err, {2, name + ": FILE NOT FOUND"});
+      default:
+        return Fail(err, {2, error});
+    }
+    if (!combination.Add(short_name, member, &error)) return Fail(err, {2, name + ": " + error});
+    for (const MemberVisitor& visit : visitors) {
+      if (!visit(short_name, member, &error)) return Fail(err, {2, name + ": " + error});
+    }
+    if (with_map) {
+      AreaSummary summary;
+      const std::vector<record::RegionPart> leaves = member.leaves;
+      member.runs.clear();  // the totals alone are joined
+      if (!SummarizeArea(short_name, std::move(member), &summary, &error)) {
+        return Fail(err, {2, name + ": " + error});
+      }
+      map_areas.push_back(MapAreaOf(summary, leaves));
+    }
+    common::SafePoint();
+  }
+  JoinedMap map;
+  if (with_map && !JoinMap(o, map_areas, &map, err, &failure)) return Fail(err, failure);
+  AreaSummary combined;
+  std::vector<std::string> warnings;
+  if (!combination.Finish(&combined, &error, &warnings)) return Fail(err, {2, error});
+  for (const std::string& w : warnings) err << w << '\n';
+  for (const std::string& line : map.unmatched) combined.warnings.push_back("Map: " + line);
+
+  StagedRegion region;
+  if (with_region) {
+    std::error_code ec;
+    std::filesystem::create_directories(region_dir, ec);
+    if (!access.write_region) return Fail(err, {1, region_name + ": CANNOT BE WRITTEN"});
+    const record::AreaRecord written =
+        combination.Region(access.now ? access.now() : std::string(), common::kVersion);
+    if (!region.Stage(region_dir, region_name, written, access.write_region, &error)) {
+      return Fail(err, {1, error});
+    }
+  }
+  const std::vector<AreaSummary> areas = {std::move(combined)};
+  const int status =
+      WriteReports(o, areas, with_map ? &map : nullptr, with_region ? &region : nullptr, out, err);
+  if (status == 0 && with_region) {
+    err << common::PathIn(region_dir, region_name) << ": REGION RECORD WRITTEN ("
+        << combination.members().size() << " MEMBERS, " << combination.leaf_count() << " AREAS)\n";
+  }
+  return status;
+}
+
+int RunUnguarded(const std::vector<std::string>& args, const RecordAccess& access,
+                 std::ostream& out, std::ostream& err) {
+  Options o;
+  std::string error;
+  if (!ParseCommandLine(args, &o, &error)) return Fail(err, {2, error});
+  if (o.help) {
+    out << kHelp;
+    return 0;
+  }
+  if (o.version) {
+    out << "kestonr " << common::kVersion << '\n';
+    return 0;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(o.dir.empty() ? "." : o.dir, ec)) {
+    return Fail(err, {2, o.dir + ": FOLDER NOT FOUND"});
+  }
+  if (!o.combine.empty()) return RunCombine(o, access, out, err);
+
+  // Every record is read and checked before anything is written.
+  std::vector<AreaSummary> areas(o.areas.size());
+  Failure failure{0, ""};
+  for (std::size_t i = 0; i < o.areas.size(); ++i) {
+    if (!LoadArea(o, o.areas[i], access.load, &areas[i], &failure)) return Fail(err, failure);
+    common::SafePoint();
+  }
+  return WriteReports(o, areas, nullptr, nullptr, out, err);
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, const RecordLoader& load, std::ostream& out,
         std::ostream& err) {
+  RecordAccess access;
+  access.load = load;
+  return Run(args, access, out, err);
+}
+
+int Run(const std::vector<std::string>& args, const RecordAccess& access, std::ostream& out,
+        std::ostream& err) {
   // What nothing else catches (memory exhausted) still ends with one line.
   try {
-    return RunUnguarded(args, load, out, err);
+    return RunUnguarded(args, access, out, err);
   } catch (const std::exception& e) {
     return Fail(err, {1, std::string("kestonr: ") + e.what()});
   }

@@ -33,26 +33,33 @@ struct Kestonr {
   int operator()(std::vector<std::string> args) {
     args.insert(args.begin(), {"-C", dir.path()});
     std::ostringstream o, e;
-    const int status = Run(
-        args,
-        [this](const std::string& folder, const std::string& name, record::AreaRecord* r,
-               std::string* error) {
-          std::string path, parent, file;
-          if (common::FindFile(folder, name, path) != common::OpenStatus::kOk) {
-            *error = name + ": NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1";
-            return record::LoadStatus::kNotFound;
-          }
-          common::SplitPath(path, parent, file);
-          if (file == "THROW.db") throw std::runtime_error("out of memory");
-          const auto it = records.find(file);
-          if (it == records.end()) {
-            *error = file + ": DAMAGED (file is not a database)";
-            return record::LoadStatus::kDamaged;
-          }
-          *r = it->second;
-          return record::LoadStatus::kLoaded;
-        },
-        o, e);
+    RecordAccess access;
+    // A region record goes into the map under its file name; its file is the
+    // empty one the combine staged.
+    access.write_region = [this](const std::string&, const std::string& name,
+                                 const record::AreaRecord& region, std::string*) {
+      records[name] = region;
+      return true;
+    };
+    access.now = [] { return std::string("2027-01-02T06:00:00+00:00"); };
+    access.load = [this](const std::string& folder, const std::string& name, record::AreaRecord* r,
+                         std::string* error) {
+      std::string path, parent, file;
+      if (common::FindFile(folder, name, path) != common::OpenStatus::kOk) {
+        *error = name + ": NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1";
+        return record::LoadStatus::kNotFound;
+      }
+      common::SplitPath(path, parent, file);
+      if (file == "THROW.db") throw std::runtime_error("out of memory");
+      const auto it = records.find(file);
+      if (it == records.end()) {
+        *error = file + ": DAMAGED (file is not a database)";
+        return record::LoadStatus::kDamaged;
+      }
+      *r = it->second;
+      return record::LoadStatus::kLoaded;
+    };
+    const int status = Run(args, access, o, e);
     out = o.str();
     err = e.str();
     return status;
@@ -226,9 +233,11 @@ TEST(KestonrTest, CombineSumsTheAreasAndRefusesWhatCannotBeSummed) {
   ASSERT_EQ(0, k({"--combine", "AB", "A", "B", "--format", "json,text"})) << k.err;
   EXPECT_EQ(
       "WARNING: A AND B STARTED FROM THE SAME GENERATOR STATE (7) - THEIR RESULTS ARE NOT "
-      "INDEPENDENT\n",
+      "INDEPENDENT\n" +
+          k.dir.path() + "/AB.db: REGION RECORD WRITTEN (2 MEMBERS, 2 AREAS)\n",
       k.err);
-  EXPECT_EQ((std::vector<std::string>{"A.db", "B.db", "C.db", "N.db"}), k.Files());
+  // The region record beside the areas' (see region_output.h).
+  EXPECT_EQ((std::vector<std::string>{"A.db", "AB.db", "B.db", "C.db", "N.db"}), k.Files());
   EXPECT_EQ((std::vector<std::string>{"AB-summary.json"}), k.Files("AB-report"));
   const std::string json = k.dir.Read("AB-report/AB-summary.json");
   EXPECT_NE(std::string::npos, json.find("\"combined\": [\"A\", \"B\"]"));

@@ -32,9 +32,9 @@ std::string Shown(const std::string& text) {
   return out + "\"";
 }
 
-const CommoditySeries* Find(const Scope& scope, int code) {
-  for (const CommoditySeries& c : scope.commodities)
-    if (c.code == code) return &c;
+const Summary* Find(const MapArea& area, int code) {
+  for (const auto& [c, summary] : area.totals)
+    if (c == code) return &summary;
   return nullptr;
 }
 
@@ -42,36 +42,71 @@ double Density(double amount, double area_km2) { return amount / area_km2 * 1000
 
 }  // namespace
 
-std::string TractIdOf(const AreaSummary& area) {
-  return area.area.tract_id.empty() ? area.name : area.area.tract_id;
+std::string TractIdOf(const std::string& short_name, const std::string& tract_id) {
+  return tract_id.empty() ? short_name : tract_id;
+}
+
+std::string TractIdOf(const AreaSummary& area) { return TractIdOf(area.name, area.area.tract_id); }
+
+MapArea MapAreaOf(const AreaSummary& area, const std::vector<record::RegionPart>& leaves) {
+  MapArea m;
+  m.name = area.name;
+  m.region = !leaves.empty();
+  if (m.region) {
+    for (const record::RegionPart& l : leaves) m.ids.push_back(TractIdOf(l.short_name, l.tract_id));
+  } else {
+    m.ids.push_back(TractIdOf(area));
+  }
+  for (const CommoditySeries& c : area.totals().commodities)
+    m.totals.emplace_back(c.code, c.summary);
+  return m;
 }
 
 bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& tracts, MapValue value,
                 JoinedMap* out, std::string* err) {
+  std::vector<MapArea> joined;
+  for (const AreaSummary& a : areas) joined.push_back(MapAreaOf(a));
+  return JoinTracts(joined, tracts, value, out, err);
+}
+
+bool JoinTracts(const std::vector<MapArea>& areas, const TractPolygons& tracts, MapValue value,
+                JoinedMap* out, std::string* err) {
   *out = JoinedMap{};
-  std::map<std::string, const AreaSummary*> by_id;
+  std::map<std::string, const MapArea*> by_id;
   std::set<int> codes;
-  for (const AreaSummary& a : areas) {
-    const std::string id = TractIdOf(a);
-    auto [it, fresh] = by_id.emplace(id, &a);
-    if (!fresh) {
-      *err =
-          "AREAS " + it->second->name + " AND " + a.name + " HAVE THE SAME TRACT ID " + Shown(id);
-      return false;
+  for (const MapArea& a : areas) {
+    for (const std::string& id : a.ids) {
+      auto [it, fresh] = by_id.emplace(id, &a);
+      if (!fresh) {
+        *err =
+            "AREAS " + it->second->name + " AND " + a.name + " HAVE THE SAME TRACT ID " + Shown(id);
+        return false;
+      }
     }
-    for (const CommoditySeries& c : a.totals().commodities) codes.insert(c.code);
+    for (const auto& [code, summary] : a.totals) codes.insert(code);
   }
+
+  // A region's density is over the area of all its features.
+  std::map<const MapArea*, double> region_km2;
+  for (const TractFeature& f : tracts.features) {
+    if (!f.id) continue;
+    const auto it = by_id.find(*f.id);
+    if (it != by_id.end() && it->second->region) region_km2[it->second] += f.area_km2;
+  }
+  const auto km2 = [&](const MapArea* a, const TractFeature& f) {
+    return a->region ? region_km2[a] : f.area_km2;
+  };
 
   std::set<std::string> matched;
   std::string features;
-  std::vector<const AreaSummary*> area_of(tracts.features.size(), nullptr);
+  std::vector<const MapArea*> area_of(tracts.features.size(), nullptr);
   for (std::size_t k = 0; k < tracts.features.size(); ++k) {
     const TractFeature& f = tracts.features[k];
     Json feature = Json::parse(f.json);
     Json& props = feature["properties"];
     if (!props.is_object()) props = Json::object();
     props["area_km2"] = f.area_km2;
-    const AreaSummary* area = nullptr;
+    const MapArea* area = nullptr;
     if (f.id) {
       auto it = by_id.find(*f.id);
       if (it != by_id.end()) area = it->second;
@@ -89,15 +124,15 @@ bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& trac
         out->unmatched.push_back("AREA " + area->name + ": FEATURE " + std::to_string(f.index) +
                                  " HAS NO POLYGON");
       }
-      for (const CommoditySeries& c : area->totals().commodities) {
-        const std::string p = "c" + std::to_string(c.code) + "_";
-        props[p + "mean"] = c.summary.mean;
-        for (std::size_t l = 0; l < c.summary.at_least.size(); ++l) {
-          props[p + "at_least_" + kLevelNames[l]] = c.summary.at_least[l].amount;
+      for (const auto& [code, summary] : area->totals) {
+        const std::string p = "c" + std::to_string(code) + "_";
+        props[p + "mean"] = summary.mean;
+        for (std::size_t l = 0; l < summary.at_least.size(); ++l) {
+          props[p + "at_least_" + kLevelNames[l]] = summary.at_least[l].amount;
         }
-        props[p + "p_none"] = c.summary.p_none;
-        if (f.area_km2 > 0) {
-          props[p + "mean_per_1000km2"] = Density(c.summary.mean, f.area_km2);
+        props[p + "p_none"] = summary.p_none;
+        if (km2(area, f) > 0) {
+          props[p + "mean_per_1000km2"] = Density(summary.mean, km2(area, f));
         } else {
           props[p + "mean_per_1000km2"] = nullptr;
         }
@@ -105,10 +140,11 @@ bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& trac
     }
     features += (features.empty() ? "\n" : ",\n") + feature.dump();
   }
-  for (const AreaSummary& a : areas) {
-    if (!matched.count(TractIdOf(a))) {
-      out->unmatched.push_back("AREA " + a.name + " (TRACT ID " + Shown(TractIdOf(a)) +
-                               ") HAS NO FEATURE");
+  for (const MapArea& a : areas) {
+    for (const std::string& id : a.ids) {
+      if (!matched.count(id)) {
+        out->unmatched.push_back("AREA " + a.name + " (TRACT ID " + Shown(id) + ") HAS NO FEATURE");
+      }
     }
   }
   out->geojson = "{\"type\":\"FeatureCollection\",\"features\":[" + features + "\n]}\n";
@@ -127,15 +163,16 @@ bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& trac
       MapTract t;
       t.label = f.id.value_or("");
       t.polygons = f.polygons;
-      const CommoditySeries* c = area_of[k] ? Find(area_of[k]->totals(), code) : nullptr;
+      const Summary* c = area_of[k] ? Find(*area_of[k], code) : nullptr;
       if (area_of[k] && !c) {
         // The area holds no amount of this commodity: 0 in every iteration.
         t.value = 0.0;
       } else if (c) {
-        const Summary& s = c->summary;
+        const Summary& s = *c;
+        const double per = km2(area_of[k], f);
         if (value == MapValue::kMean) t.value = s.mean;
         if (value == MapValue::kAtLeast50) t.value = s.at_least[2].amount;
-        if (value == MapValue::kDensity && f.area_km2 > 0) t.value = Density(s.mean, f.area_km2);
+        if (value == MapValue::kDensity && per > 0) t.value = Density(s.mean, per);
         if (area_of[k]->name != t.label) t.hover.push_back("area " + area_of[k]->name);
         t.hover.push_back("p_none " + Fixed(s.p_none, 3));
       }

@@ -2,7 +2,9 @@
 // The results of a region's areas joined to the user's tract polygons.
 //
 // Each area is matched by its tract id (the short name where the area has
-// none) to the feature whose id property holds the same text. Out of the join
+// none) to the feature whose id property holds the same text; a region by
+// the tract ids of the areas it covers, each of its features then showing
+// the region's results (its density over all its features' area). Out of the join
 // come "<NAME>-map.geojson", the input features in file order with, as
 // properties, per commodity c of the areas' totals:
 //   c<code>_mean, c<code>_at_least_95 ... c<code>_at_least_05 (the amount
@@ -16,6 +18,7 @@
 // silently.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/area_summary.h"
@@ -36,11 +39,26 @@ struct JoinedMap {
   std::vector<Map> maps;  ///< one per commodity, in code order
 };
 
+/// What the join needs of one area or region.
+struct MapArea {
+  std::string name;              ///< the short name the files and lines give
+  std::vector<std::string> ids;  ///< the tract ids it is matched by
+  bool region = false;
+  std::vector<std::pair<int, Summary>> totals;  ///< by commodity code
+};
+
 /// The id an area is matched by: its tract id, else its short name.
 std::string TractIdOf(const AreaSummary& area);
+std::string TractIdOf(const std::string& short_name, const std::string& tract_id);
+
+/// The join's view of an area's (or a region's) totals; `leaves` are a
+/// region's areas (none for an area).
+MapArea MapAreaOf(const AreaSummary& area, const std::vector<record::RegionPart>& leaves = {});
 
 /// Joins `areas` to `tracts`. false with `err` when two areas have the same
 /// tract id.
+bool JoinTracts(const std::vector<MapArea>& areas, const TractPolygons& tracts, MapValue value,
+                JoinedMap* out, std::string* err);
 bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& tracts, MapValue value,
                 JoinedMap* out, std::string* err);
 

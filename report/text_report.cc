@@ -174,8 +174,15 @@ std::vector<std::string> TextReport(const AreaSummary& area) {
   } else {
     std::string names;
     for (const std::string& a : area.combined) names += (names.empty() ? "" : ", ") + a;
-    AddWrapped(lines, "COMBINED AREA ", area.area.short_name + ", " + iterations);
-    AddWrapped(lines, "SUM OF THE AREA TOTALS OF ", names);
+    if (area.region_areas > 0) {
+      AddWrapped(lines, "REGION ",
+                 area.area.short_name + ", " + iterations + ", A REGION OF " +
+                     std::to_string(area.region_areas) + " AREAS");
+      AddWrapped(lines, "SUM OF THE TOTALS OF ", names);
+    } else {
+      AddWrapped(lines, "COMBINED AREA ", area.area.short_name + ", " + iterations);
+      AddWrapped(lines, "SUM OF THE AREA TOTALS OF ", names);
+    }
   }
   for (const std::string& w : area.warnings) AddWrapped(lines, "WARNING: ", w);
   if (area.area.iterations < kMeanIntervalWarningBelow) {

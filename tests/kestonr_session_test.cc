@@ -14,6 +14,8 @@
 #include <optional>
 #include <sstream>
 
+#include "record/test_record.h"
+#include "tests/support/hex_floats.h"
 #include "tests/support/json_reader.h"
 #include "tests/support/results_records.h"
 #include "tests/support/run_program.h"
@@ -213,7 +215,8 @@ TEST_F(KestonrSessionTest, SummariesAreThoseOfTheResultsFiles) {
 TEST_F(KestonrSessionTest, CombineIsTheSumOfTheAreasIterationByIteration) {
   std::string err;
   ASSERT_EQ(0, Kestonr({"--combine", "AB", "--format", "json,csv", "A", "B"}, &err)) << err;
-  EXPECT_EQ("", err);  // different seeds: no warning
+  // Different seeds: no warning; the line of the region record alone.
+  EXPECT_EQ("AB.db: REGION RECORD WRITTEN (2 MEMBERS, 2 AREAS)\n", err);
   const auto a = support::ResultsRecords(dir_->Read("A.TOT"), kIterations);
   const auto b = support::ResultsRecords(dir_->Read("B.TOT"), kIterations);
   const support::Json doc = ReadJson("AB-report/AB-summary.json");
@@ -235,6 +238,36 @@ TEST_F(KestonrSessionTest, CombineIsTheSumOfTheAreasIterationByIteration) {
   const std::string line = csv.substr(row + 2, csv.find("\r\n", row + 2) - row - 2);
   const double tonnes = std::stod(line.substr(line.rfind(',') + 1));
   EXPECT_EQ(static_cast<double>(a[0][18]) + b[0][18], tonnes);
+
+  // The region record: every listed commodity, each iteration the 4-byte sum
+  // of A's and B's totals files (read by the tests' own reader), A first.
+  const std::string db = dir_->File("AB.db");
+  EXPECT_EQ((std::vector<std::string>{"AB|region|137|"}),
+            record::SqlRows(db, "SELECT short_name, kind, iterations, tract_id FROM area"));
+  EXPECT_EQ((std::vector<std::string>{"2", "4", "7", "19"}),
+            record::SqlRows(db, "SELECT commodity FROM totals_amount ORDER BY commodity"));
+  for (int code : codes) {
+    const auto held = support::FloatsFromHex(record::SqlRows(
+        db, "SELECT hex(amounts) FROM totals_amount WHERE commodity = " + std::to_string(code))[0]);
+    ASSERT_EQ(static_cast<std::size_t>(kIterations), held.size());
+    for (int k = 0; k < kIterations; ++k) {
+      const float sum = a[k][code - 1] + b[k][code - 1];
+      ASSERT_EQ(sum, held[k]) << "commodity " << code << ", iteration " << k + 1;
+    }
+  }
+  // The members with the digests of the totals files their records hold.
+  const auto digest = [&](const char* area) {
+    return record::SqlRows(dir_->File(std::string(area) + ".db"),
+                           "SELECT totals_sha256 FROM resume_state")[0];
+  };
+  EXPECT_EQ((std::vector<std::string>{"1|A|area|" + digest("A"), "2|B|area|" + digest("B")}),
+            record::SqlRows(db,
+                            "SELECT position, short_name, kind, totals_sha256 "
+                            "FROM region_member ORDER BY position"));
+  EXPECT_EQ((std::vector<std::string>{"1|1|A", "2|2|B"}),
+            record::SqlRows(db,
+                            "SELECT position, member, short_name FROM region_leaf "
+                            "ORDER BY position"));
 }
 
 }  // namespace

@@ -80,8 +80,8 @@ def main():
             if not any(line.endswith(expected) for line in lines):
                 fail(f"standard error lacks {expected!r}:\n{run.stderr}")
 
-        report = os.path.join(work, "tracts", "region", "REGION-report")
-        joined = os.path.join(report, "REGION-map.geojson")
+        report = os.path.join(work, "tracts", "region", "MAPPED-report")
+        joined = os.path.join(report, "MAPPED-map.geojson")
         info = subprocess.run(["ogrinfo", "-ro", "-al", "-so", joined], capture_output=True,
                               text=True)
         if info.returncode != 0 or "Feature Count: 5" not in info.stdout:
@@ -112,13 +112,13 @@ def main():
                 got = props.get(f"c{code}_mean")
                 if got is None or not math.isclose(got, mean, rel_tol=1e-12, abs_tol=1e-9):
                     fail(f"{tract}, commodity {code}: mean {got} on the map, {mean} in its record")
-        with open(os.path.join(report, "REGION-report.html"), encoding="utf-8") as f:
+        with open(os.path.join(report, "MAPPED-report.html"), encoding="utf-8") as f:
             page = f.read()
         for needle in ('id="map-c2"', 'url(#no-results)', "Map: FEATURE 5"):
             if needle not in page:
                 fail(f"the page lacks {needle!r}")
-        if not os.path.exists(os.path.join(report, "REGION-map-c2.svg")):
-            fail("no REGION-map-c2.svg")
+        if not os.path.exists(os.path.join(report, "MAPPED-map-c2.svg")):
+            fail("no MAPPED-map-c2.svg")
     print("the example region's map joins every tract to its polygon and names the unmatched")
 
 
