@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "record/record_writer.h"
@@ -453,6 +454,69 @@ TEST_F(RecordLoaderTest, ReadersSeeTheLastCommitWhileAWriteIsOpen) {
   EXPECT_EQ(2u, record.runs[0].amounts.size());
   ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr));
   sqlite3_close(other);
+}
+
+}  // namespace
+}  // namespace record
+
+namespace record {
+namespace {
+
+// Read for its totals, a record comes without the runs' amounts and inputs,
+// and what only those hold is not looked at; the totals and everything else
+// are checked as in a whole read.
+TEST_F(RecordLoaderTest, TotalsOnlyLeavesOutTheRunsAmounts) {
+  WriteSample();
+  OpenOptions totals_only;
+  totals_only.totals_only = true;
+  AreaRecord expected = SampleRecord();
+  for (record::Run& run : expected.runs) run.amounts.clear();
+  expected.inputs.clear();
+  expected.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};  // rows of 0 are not kept
+  AreaRecord got;
+  std::string err;
+  ASSERT_EQ(LoadStatus::kLoaded,
+            LoadRecord(dir_.path(), "TRACT4.db", &got, &err, nullptr, totals_only))
+      << err;
+  EXPECT_EQ(expected, got);
+
+  const struct {
+    const char* sql;
+    const char* whole;   // the refusal of a whole read
+    const char* totals;  // of a read for the totals; empty: it loads
+  } cases[] = {
+      // Run 1's amounts of commodity 1 with a figure that is not theirs.
+      {"UPDATE run_amount SET amount_max = 9.0 WHERE run_id = 1 AND commodity = 1",
+       "run_amount.amount_max is not the greatest amount", ""},
+      // Its tonnages 1e6, 0, 3250001 (4A465D44) with their figures: the
+      // totals are no longer its sum, which only a whole read finds.
+      {"UPDATE run_amount SET amounts = X'0024744900000000445D464A', amount_sum = 4250001.0, "
+       "amount_max = 3250001.0 WHERE run_id = 1 AND commodity = 19",
+       "totals_amount of commodity 19 at iteration 3 is not the sum of the added runs", ""},
+      {"UPDATE input_file SET bytes = CAST('ABD' AS BLOB)",
+       "input_file.bytes do not have the digest they are kept under", ""},
+      {"UPDATE totals_amount SET amount_min = 9.0 WHERE commodity = 1",
+       "totals_amount.amount_min is not the least amount",
+       "totals_amount.amount_min is not the least amount"},
+      {"UPDATE run SET model = 100 WHERE run_id = 1", "run.model 100 of run 1 is outside 1 to 99",
+       "run.model 100 of run 1 is outside 1 to 99"},
+  };
+  namespace fs = std::filesystem;
+  fs::copy_file(dir_.File("TRACT4.db"), dir_.File("saved.db"));
+  for (const auto& c : cases) {
+    ExecSql(dir_.File("TRACT4.db"), c.sql);
+    EXPECT_EQ(std::string("TRACT4.db: DAMAGED (") + c.whole + ")", Refusal()) << c.sql;
+    const LoadStatus status =
+        LoadRecord(dir_.path(), "TRACT4.db", &got, &err, nullptr, totals_only);
+    if (*c.totals == '\0') {
+      EXPECT_EQ(LoadStatus::kLoaded, status) << c.sql << ": " << err;
+    } else {
+      EXPECT_EQ(LoadStatus::kDamaged, status) << c.sql;
+      EXPECT_EQ(std::string("TRACT4.db: DAMAGED (") + c.totals + ")", err) << c.sql;
+    }
+    fs::copy_file(dir_.File("saved.db"), dir_.File("TRACT4.db"),
+                  fs::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace

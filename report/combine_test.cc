@@ -85,5 +85,91 @@ TEST(CombineTest, RefusalsAndTheSameStartWarning) {
             warnings);
 }
 
+// A member read from its record: an area, or a region that covers areas.
+record::AreaRecord Member(const std::string& name, const std::string& started,
+                          std::vector<record::CommodityAmounts> totals,
+                          std::vector<record::RegionPart> leaves = {}) {
+  record::AreaRecord r = Area(name, 2);
+  r.area.created_at = started;
+  if (leaves.empty()) {
+    AddRun(r, 8, true, totals).seed_state = static_cast<std::int32_t>(started.size());
+  } else {
+    r.area.kind = record::RecordKind::kRegion;
+    r.leaves = std::move(leaves);
+  }
+  r.totals = std::move(totals);
+  r.state.totals_sha256 = std::string(64, 'f');
+  return r;
+}
+
+record::RegionPart Leaf(const std::string& name, const std::string& started, int member) {
+  return {name, started, "", record::RecordKind::kArea, "", member};
+}
+
+// The region's totals are 4-byte sums member after member (2^24 + 1 + 1 is
+// 2^24: each + 1 is a tie that goes to the even 2^24), the report's doubles
+// (2^24 + 2); the region covers the region's areas, then the area.
+TEST(CombineTest, TheRegionHoldsFourByteSumsInMemberOrderAndItsAreas) {
+  Combination c("BIG");
+  std::string error;
+  ASSERT_TRUE(c.Add(
+      "R", Member("R", "r", {Amounts(19, {16777216, 1})}, {Leaf("A", "a", 1), Leaf("B", "b", 2)}),
+      &error))
+      << error;
+  ASSERT_TRUE(c.Add("C", Member("C", "c", {Amounts(2, {0, 3}), Amounts(19, {1, 0})}), &error))
+      << error;
+  ASSERT_TRUE(c.Add("D", Member("D", "dd", {Amounts(19, {1, 0})}), &error)) << error;
+  AreaSummary s;
+  std::vector<std::string> warnings;
+  ASSERT_TRUE(c.Finish(&s, &error, &warnings)) << error;
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(4u, c.leaf_count());
+  EXPECT_EQ((std::vector<double>{16777218.0, 1.0}), s.totals().commodities[1].values);
+  const record::AreaRecord r = c.Region("2027-01-02T06:00:00+00:00", "9.9");
+  EXPECT_EQ(record::RecordKind::kRegion, r.area.kind);
+  EXPECT_EQ("BIG", r.area.short_name);
+  EXPECT_EQ(2, r.area.iterations);
+  EXPECT_EQ((std::vector<record::CommodityAmounts>{Amounts(2, {0, 3}), Amounts(19, {16777216, 1})}),
+            r.totals);
+  ASSERT_EQ(3u, r.members.size());
+  EXPECT_EQ(
+      (record::RegionPart{"R", "r", "", record::RecordKind::kRegion, std::string(64, 'f'), 0}),
+      r.members[0]);
+  EXPECT_EQ(record::RecordKind::kArea, r.members[1].kind);
+  EXPECT_EQ((std::vector<record::RegionPart>{Leaf("A", "a", 1), Leaf("B", "b", 1),
+                                             Leaf("C", "c", 2), Leaf("D", "dd", 3)}),
+            r.leaves);
+}
+
+// An area is counted once: not named twice, not also in a region named with
+// it, not in two regions. A region needs no run of its own.
+TEST(CombineTest, AnAreaCoveredTwiceIsRefused) {
+  const auto r1 = Member("R1", "r1", {Amounts(19, {1, 1})}, {Leaf("A", "a", 1), Leaf("B", "b", 2)});
+  const auto r2 = Member("R2", "r2", {Amounts(19, {1, 1})}, {Leaf("C", "c", 1), Leaf("B", "b", 2)});
+  const auto a = Member("A", "a", {Amounts(19, {1, 1})});
+  const auto c = Member("C", "c", {Amounts(19, {1, 1})});
+  const struct {
+    std::vector<std::pair<std::string, record::AreaRecord>> members;
+    const char* error;  // empty: combined
+  } cases[] = {
+      {{{"R1", r1}, {"C", c}}, ""},
+      {{{"R1", r1}, {"A", a}}, "A IS COUNTED TWICE: IN R1 AND IN A (A, STARTED a)"},
+      {{{"A", a}, {"R1", r1}}, "A IS COUNTED TWICE: IN A AND IN R1 (A, STARTED a)"},
+      {{{"R1", r1}, {"R2", r2}}, "B IS COUNTED TWICE: IN R1 AND IN R2 (B, STARTED b)"},
+      {{{"R1", r1}, {"C", c}, {"r1", r1}}, "R1 AND r1 ARE THE SAME REGION (R1, STARTED r1)"},
+  };
+  for (const auto& k : cases) {
+    Combination combination("X");
+    std::string error;
+    for (const auto& [name, record] : k.members) ASSERT_TRUE(combination.Add(name, record, &error));
+    AreaSummary s;
+    std::vector<std::string> warnings;
+    EXPECT_EQ(*k.error == '\0', combination.Finish(&s, &error, &warnings)) << k.error;
+    if (*k.error != '\0') {
+      EXPECT_EQ(k.error, error);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace report

@@ -94,5 +94,35 @@ TEST(MapJoinTest, TwoAreasOfOneTractAreRefused) {
   EXPECT_EQ("AREAS HILLS AND HILLS HAVE THE SAME TRACT ID \"HILLS\"", err);
 }
 
+// A region is matched by the tract ids of its areas (the short name where an
+// area has none): each of its features shows the region's results, its
+// density over the area of all of them (HILLS and LAKE have the same area by
+// symmetry about the meridian 1).
+TEST(MapJoinTest, ARegionIsMatchedByTheTractIdsOfItsAreas) {
+  const std::vector<record::RegionPart> leaves = {
+      {"HILLS", "t1", "", record::RecordKind::kArea, "", 1},
+      {"L9", "t2", "LAKE", record::RecordKind::kArea, "", 2},
+      {"GONE", "t3", "", record::RecordKind::kArea, "", 2}};
+  const MapArea region = MapAreaOf(Area("R", 1, {2, 6}), leaves);
+  EXPECT_EQ((std::vector<std::string>{"HILLS", "LAKE", "GONE"}), region.ids);
+  JoinedMap map;
+  std::string err;
+  ASSERT_TRUE(JoinTracts(std::vector<MapArea>{region}, Tracts(), MapValue::kDensity, &map, &err))
+      << err;
+  EXPECT_EQ((std::vector<std::string>{"FEATURE 3 (ID \"MESA\") HAS NO AREA",
+                                      "FEATURE 4 (NO ID) HAS NO AREA",
+                                      "AREA R (TRACT ID \"GONE\") HAS NO FEATURE"}),
+            map.unmatched);
+  const nlohmann::json doc = nlohmann::json::parse(map.geojson);
+  for (int k : {0, 1}) {
+    const nlohmann::json& p = doc["features"][k]["properties"];
+    EXPECT_EQ("R", p["keston_area"]) << k;
+    EXPECT_EQ(4.0, p["c1_mean"]) << k;
+    EXPECT_NEAR(4.0 / (2 * 12363.718145180046) * 1000, p["c1_mean_per_1000km2"].get<double>(),
+                1e-15)
+        << k;
+  }
+}
+
 }  // namespace
 }  // namespace report
