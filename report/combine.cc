@@ -71,7 +71,13 @@ bool AreaCoveredTwice(const std::vector<CombineMember>& members, std::string* er
 CombineMember MemberOf(const std::string& name, const record::AreaRecord& record) {
   CombineMember m;
   m.name = name;
-  m.area = record.area;
+  // The texts the checks and the region keep, no more: a member costs a few
+  // short texts, whatever its record holds.
+  m.area.short_name = record.area.short_name;
+  m.area.created_at = record.area.created_at;
+  m.area.tract_id = record.area.tract_id;
+  m.area.iterations = record.area.iterations;
+  m.area.kind = record.area.kind;
   m.any_added = std::any_of(record.runs.begin(), record.runs.end(),
                             [](const record::Run& r) { return r.added_at.has_value(); });
   if (!record.runs.empty()) m.first_seed = record.runs.front().seed_state;

@@ -34,6 +34,8 @@ namespace report {
 /// What the checks and the region record need of one member.
 struct CombineMember {
   std::string name;  ///< as given on the command line
+  /// Its short name, start time, tract id, iterations and kind (the other
+  /// texts are left empty).
   record::AreaInfo area;
   bool any_added = false;                  ///< an area with a run added to its totals
   std::optional<std::int32_t> first_seed;  ///< the generator state of an area's first run
@@ -71,6 +73,8 @@ class Combination {
   /// its members in order and the areas they cover, the warnings of Finish.
   record::AreaRecord Region(const std::string& created_at, const std::string& program_version);
 
+  /// Room for `count` members, so that the list is not copied as it grows.
+  void Reserve(std::size_t count) { members_.reserve(count); }
   const std::vector<CombineMember>& members() const { return members_; }
   /// The areas the members cover, 1 for an area.
   std::size_t leaf_count() const;

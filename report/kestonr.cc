@@ -211,6 +211,7 @@ int RunCombine(const Options& o, const RecordAccess& access, std::ostream& out, 
   const std::vector<MemberVisitor> visitors;
   const bool with_map = !o.map.empty();
   Combination combination(o.combine);
+  combination.Reserve(o.areas.size());
   std::vector<MapArea> map_areas;
   Failure failure{0, ""};
   for (const std::string& short_name : o.areas) {
