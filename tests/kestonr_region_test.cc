@@ -172,7 +172,7 @@ TEST_F(KestonrRegionTest, AnAreaTwiceOrARecordOfThatNameIsRefused) {
     const support::RunResult r = Kestonr(c.args);
     EXPECT_EQ(c.status, r.status) << c.args;
     EXPECT_EQ(0u, r.err.find(c.line)) << c.args << ": " << r.err;
-    EXPECT_EQ(before, support::FilesIn(dir_.path())) << c.args;
+    EXPECT_TRUE(before == support::FilesIn(dir_.path())) << c.args;
     EXPECT_FALSE(std::filesystem::exists(dir_.File("X-report"))) << c.args;
   }
 }
@@ -215,7 +215,24 @@ TEST_F(KestonrRegionTest, KestonbDoesNotResumeARegion) {
       dir_.path(), support::ShellQuote(support::ProgramPath("kestonb")) + " --resume R </dev/null");
   EXPECT_EQ(2, r.status);
   EXPECT_EQ("R.db: A REGION RECORD, NOT AN AREA - IT CANNOT BE RESUMED\n", r.err);
-  EXPECT_EQ(before, support::FilesIn(dir_.path()));
+  EXPECT_TRUE(before == support::FilesIn(dir_.path()));
+
+  // Nor does a plan that names it.
+  dir_.Write("plan.toml",
+             "[area]\nshort_name = \"R\"\niterations = 3\nresume = true\n"
+             "requested_by = \"X\"\narea_name = \"R\"\nseed = 12345\n\n"
+             "[[run]]\nmodel = 7\nquantiles = [1, 3, 8]\n");
+  const auto planned = support::FilesIn(dir_.path());
+  const support::RunResult b = support::RunInDir(
+      dir_.path(), support::ShellQuote(support::ProgramPath("kestonb")) + " --batch plan.toml");
+  EXPECT_EQ(2, b.status);
+  EXPECT_NE(std::string::npos,
+            b.err.find("R.db: A REGION RECORD, NOT AN AREA - IT CANNOT BE RESUMED\n"))
+      << b.err;
+  // Nothing but the area lock, which a plan takes before it reads the record.
+  auto after = support::FilesIn(dir_.path());
+  after.erase("R.lck");
+  EXPECT_TRUE(planned == after);
 }
 
 }  // namespace

@@ -83,10 +83,13 @@ def main():
         run([kestonb, "--batch"] + list(PLANS), work)
         run([kestonr, "--format", "json", "NORTH", "South", "ONE"], work)
         run([kestonr, "--format=json", "--combine", "REGION", "NORTH", "South"], work)
+        # The region record the combine wrote, reported alone.
+        run([kestonr, "--format=json", "--output", "RECORD-report", "REGION"], work)
         files = sorted(glob.glob(os.path.join(work, "*-report", "*.json")))
         names = [os.path.relpath(f, work) for f in files]
         if names != ["NORTH-report/NORTH-summary.json", "ONE-report/ONE-summary.json",
-                     "REGION-report/REGION-summary.json", "South-report/South-summary.json"]:
+                     "RECORD-report/REGION-summary.json", "REGION-report/REGION-summary.json",
+                     "South-report/South-summary.json"]:
             print(f"kestonr wrote the JSON files {names}")
             failed = True
         docs = {}
