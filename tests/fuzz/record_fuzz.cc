@@ -5,7 +5,9 @@
 //
 // Seeds (tests/fuzz/corpus/record/) are records written by the record writer
 // with 512-byte pages: r1 to r3 of format 1; r4 of format 2, from a batch
-// plan of two runs of 3 iterations, then `PRAGMA page_size=512; VACUUM`.
+// plan of two runs of 3 iterations, then `PRAGMA page_size=512; VACUUM`; r5
+// a region of format 3, `kestonr --combine R NA SA` of two such areas, then
+// the same. Each input is read whole, then for its totals alone.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -31,20 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sqlite3_close(db);
     return 0;
   }
-  record::AreaRecord loaded;
-  std::string err;
-  if (record::ReadRecord(db, "FUZZ.db", &loaded, &err) == record::LoadStatus::kLoaded) {
-    // What loads is what the format allows.
-    if (loaded.area.iterations < 1 || loaded.area.iterations > 4999) __builtin_trap();
-    for (const record::Run& run : loaded.runs) {
-      for (const record::CommodityAmounts& column : run.amounts) {
-        if (column.amounts.size() != static_cast<std::size_t>(loaded.area.iterations)) {
-          __builtin_trap();
+  for (const bool totals_only : {false, true}) {
+    record::AreaRecord loaded;
+    std::string err;
+    if (record::ReadRecord(db, "FUZZ.db", &loaded, &err, totals_only) ==
+        record::LoadStatus::kLoaded) {
+      // What loads is what the format allows.
+      if (loaded.area.iterations < 1 || loaded.area.iterations > 4999) __builtin_trap();
+      for (const record::Run& run : loaded.runs) {
+        for (const record::CommodityAmounts& column : run.amounts) {
+          if (column.amounts.size() != static_cast<std::size_t>(loaded.area.iterations)) {
+            __builtin_trap();
+          }
         }
       }
+    } else if (err.rfind("FUZZ.db: ", 0) != 0 || err.find('\n') != std::string::npos) {
+      __builtin_trap();
     }
-  } else if (err.rfind("FUZZ.db: ", 0) != 0 || err.find('\n') != std::string::npos) {
-    __builtin_trap();
   }
   if (sqlite3_close(db) != SQLITE_OK) __builtin_trap();  // every statement finalized
   return 0;
