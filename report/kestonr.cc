@@ -55,7 +55,7 @@ constexpr const char* kHelp =
     "SHORT-summary.csv, SHORT-iterations.csv, SHORT-report.html and one .svg\n"
     "file per chart.\n"
     "Exit status: 0; 2 for a usage error, an unreadable record or refused areas;\n"
-    "1 when an output file cannot be written.\n";
+    "1 when an output file cannot be written or NAME.db is there already.\n";
 
 struct Failure {
   int status;

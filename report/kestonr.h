@@ -6,8 +6,9 @@
 // folder, else beside the records) that later combines read as a member.
 //
 // Exit status: 0; 2 for a usage error, a missing or unreadable record or
-// refused areas; 1 for an output that cannot be written. Every failure is
-// one line on the error stream naming the file or the area.
+// refused areas; 1 for an output that cannot be written and for a region
+// record whose name is taken. Every failure is one line on the error stream
+// naming the file or the area.
 
 #include <functional>
 #include <iosfwd>
