@@ -76,7 +76,7 @@ TEST_F(EconomicRowsTest, ColumnsHoldWhatTheirNamesSay) {
               ElementsAre("FIRST SCREEN|1|[1]|capital 1989 355.4, capital 2024 799.0, "
                           "operating 1989 355.4, operating 2024 799.0"));
   EXPECT_THAT(SqlRows(Path(), "SELECT entry, commodity, models, unit FROM economic_price"),
-              ElementsAre("1|5|[]|troy ounce", "2|19|[21,22]|metric ton"));
+              ElementsAre("1|5|[]|troy_ounce", "2|19|[21,22]|metric_ton"));
 }
 
 TEST_F(EconomicRowsTest, TheSameNameReplacesAndAnotherNameIsKeptBeside) {

@@ -27,8 +27,8 @@ inline EconomicScenario SampleEconomics() {
   s.hurdle = 0;
   s.capital_index = {{1989, 355.4}, {2024, 799}};
   s.operating_index = {{1989, 355.4}, {2024, 799}};
-  s.prices = {{5, {}, 2386, "troy ounce", 0.65, 0.95, 0, "2024 annual average, nominal"},
-              {19, {21, 22}, 9149, "metric ton", 0.87, 0.965, 0.25, "2024 annual average"}};
+  s.prices = {{5, {}, 2386, "troy_ounce", 0.65, 0.95, 0, "2024 annual average, nominal"},
+              {19, {21, 22}, 9149, "metric_ton", 0.87, 0.965, 0.25, "2024 annual average"}};
   s.unpriced = {1};
   s.price_factors = {1.0, 0.5};
   EconomicScope run1;
