@@ -236,6 +236,28 @@ TEST_F(KestoneStoringTest, TheRecordStillServesKestonbAndKestonr) {
   EXPECT_EQ("1", Q("SELECT count(*) FROM economic_scenario"));
 }
 
+// A run made and added after the screening: the record still loads, the
+// stored totals are stale (their digest is no longer the totals'), and a
+// second screening covers the new run and renews them.
+TEST_F(KestoneStoringTest, ARunAddedLaterLeavesTheStoredTotalsStale) {
+  ASSERT_EQ(0, Screen(Example()).status);
+  std::string plan = kPlan;
+  plan.replace(0, 7, "[area]\nresume = true\n");
+  dir_.Write("more.toml", plan + "\n[[run]]\nmodel = 17\nquantiles = [0, 1, 2]\n");
+  const RunResult more = RunProgram(dir_.path(), "kestonb", "--batch more.toml");
+  ASSERT_EQ(0, more.status) << more.err;
+  const char* stale =
+      "SELECT count(*) FROM economic_scenario WHERE totals_sha256 IS NOT "
+      "(SELECT totals_sha256 FROM resume_state)";
+  EXPECT_EQ("3|9|1", Q(std::string("SELECT (SELECT count(*) FROM run), (SELECT count(*) FROM "
+                                   "economic_scope), (") +
+                       stale + ")"));
+  EXPECT_EQ(0, RunProgram(dir_.path(), "kestonr", "ECON").status);
+  ASSERT_EQ(0, Screen(Example()).status);
+  EXPECT_EQ("12|0",
+            Q(std::string("SELECT (SELECT count(*) FROM economic_scope), (") + stale + ")"));
+}
+
 TEST_F(KestoneStoringTest, AnAreaOpenInKestonbIsRefusedWithNothingStored) {
   dir_.Write("s.toml", Example());
   support::LiveProcess holder(dir_.path(), {support::ProgramPath("kestonb"), "--resume", "ECON"});
