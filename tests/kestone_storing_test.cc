@@ -272,6 +272,20 @@ TEST_F(KestoneStoringTest, AnAreaOpenInKestonbIsRefusedWithNothingStored) {
   EXPECT_EQ("0", Q("SELECT count(*) FROM economic_scenario"));
 }
 
+// A record that cannot take the screening (a file-size limit of 20 KiB
+// stops the write-ahead log) keeps what it held, and the line says why.
+TEST_F(KestoneStoringTest, AFailedStoreLeavesTheRecordAsItWas) {
+  dir_.Write("s.toml", Example());
+  const RunResult r = support::RunInDir(
+      dir_.path(), "ulimit -f 20; " + ShellQuote(support::ProgramPath("kestone")) + " s.toml ECON");
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find(" - THE SCREENING IS NOT STORED\n")) << r.err;
+  EXPECT_EQ(0u, r.err.rfind("ECON: REPLAYING RUN 1", 0)) << r.err;
+  EXPECT_EQ(std::string::npos, r.out.find("STORED")) << r.out;
+  EXPECT_EQ("0", Q("SELECT count(*) FROM economic_scenario"));
+  EXPECT_EQ(0, RunProgram(dir_.path(), "kestonr", "ECON").status);
+}
+
 TEST_F(KestoneStoringTest, AnAreaWithoutRunsStoresNothing) {
   const char* sql =
       "DELETE FROM run_amount; DELETE FROM run_count; DELETE FROM totals_amount; "
