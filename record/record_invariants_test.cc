@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "record/test_economics.h"
 #include "record/test_record.h"
 
 namespace record {
@@ -139,6 +140,8 @@ TEST(RecordInvariantsTest, ARegionKeepsItsOwnRules) {
        "area_count: a region has no count rows"},
       {[](AreaRecord& r) { r.inputs = SampleRecord().inputs; },
        "input_file: a region has no inputs"},
+      {[](AreaRecord& r) { r.economics = {SampleEconomics()}; },
+       "economic_scenario: a region has no screenings"},
       {[](AreaRecord& r) { r.area.short_name = "R\n"; },
        "area.short_name holds a CR, LF or NUL byte"},
       {[](AreaRecord& r) { r.members.resize(1); }, "region_member: a region has 2 or more members"},
@@ -211,6 +214,18 @@ TEST(RecordInvariantsTest, WithoutTheRunsAmountsTheTotalsAreCheckedAlone) {
   r.state.pending_run = 1;
   EXPECT_FALSE(CheckInvariants(r, &rule, RuleScope::kWithoutRunAmounts));
   EXPECT_EQ("resume_state.pending_run 1 is added already", rule);
+
+  // A screening's run scopes are not compared with the amounts left out;
+  // its totals scope still is with the totals.
+  r = SampleScreenedRecord(SampleRecord());
+  for (record::Run& run : r.runs) run.amounts.clear();
+  EXPECT_TRUE(CheckInvariants(r, &rule, RuleScope::kWithoutRunAmounts)) << rule;
+  r.economics[0].scopes[2].amounts[1].amounts[2] = 4e6f;  // above the totals' 3.25e6
+  EXPECT_FALSE(CheckInvariants(r, &rule, RuleScope::kWithoutRunAmounts));
+  EXPECT_EQ(
+      "economic_amount of commodity 19 of the totals of scenario 1 at iteration 3 is above "
+      "the in-place amount",
+      rule);
 }
 
 }  // namespace

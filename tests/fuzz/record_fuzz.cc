@@ -6,8 +6,12 @@
 // Seeds (tests/fuzz/corpus/record/) are records written by the record writer
 // with 512-byte pages: r1 to r3 of format 1; r4 of format 2, from a batch
 // plan of two runs of 3 iterations, then `PRAGMA page_size=512; VACUUM`; r5
-// a region of format 3, `kestonr --combine R NA SA` of two such areas, then
-// the same. Each input is read whole, then for its totals alone.
+// of format 3 with an economic screening: r4 upgraded and screened by
+// `kestone` under the scenario of econ/test_scenario.h, then
+// `PRAGMA journal_mode=DELETE; PRAGMA page_size=512; VACUUM`; r6 a region
+// of format 3, `kestonr --combine R NA SA` of two areas like r4, then
+// `PRAGMA page_size=512; VACUUM`. Each input is read whole, then for its
+// totals alone.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -44,6 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const record::CommodityAmounts& column : run.amounts) {
           if (column.amounts.size() != static_cast<std::size_t>(loaded.area.iterations)) {
             __builtin_trap();
+          }
+        }
+      }
+      const auto n = static_cast<std::size_t>(loaded.area.iterations);
+      for (const record::EconomicScenario& scenario : loaded.economics) {
+        for (const record::EconomicScope& scope : scenario.scopes) {
+          if (scope.deposits.size() != n || scope.economic_deposits.size() != n ||
+              scope.npv_sum.size() != n) {
+            __builtin_trap();
+          }
+          for (std::size_t k = 0; k < n; ++k) {
+            if (scope.economic_deposits[k] > scope.deposits[k]) __builtin_trap();
           }
         }
       }
