@@ -13,6 +13,7 @@
 // depth is from_m + (to_m - from_m) (u - cum_{j-1}) / p_j, uniform.
 
 #include <cstdint>
+#include <vector>
 
 #include "econ/scenario.h"
 
@@ -24,7 +25,27 @@ std::uint64_t SplitMix64(std::uint64_t x);
 /// u above, for a deposit (iteration and deposit from 1).
 double DepthUniform(std::uint64_t seed, std::uint64_t seed_state, int iteration, int deposit);
 
+/// M(M(seed) ^ seed_state): the part of the key that a run's deposits share.
+std::uint64_t RunDepthKey(std::uint64_t seed, std::uint64_t seed_state);
+/// u of a deposit of the run whose RunDepthKey is `run_key`.
+double DepthUniformOf(std::uint64_t run_key, int iteration, int deposit);
+
 /// The depth in metres for u.
 double DepthAt(const Scenario& scenario, double u);
+
+/// DepthAt for many draws: the classes' cumulative probabilities summed once,
+/// in class order as DepthAt sums them.
+class DepthTable {
+ public:
+  explicit DepthTable(const Scenario& scenario);
+  double At(double u) const;
+
+ private:
+  struct Class {
+    double below = 0, upper = 0;  ///< cumulative probability before and after it
+    double probability = 0, from_m = 0, span_m = 0;
+  };
+  std::vector<Class> classes_;
+};
 
 }  // namespace econ

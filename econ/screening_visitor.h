@@ -5,7 +5,9 @@
 // totals' deposits are the added runs' deposits in addition order (run after
 // run, each in iteration and deposit order) and the totals' economic amounts
 // are 4-byte sums in that order. The depth of a deposit comes from its run's
-// recorded seed_state, the same in both scopes.
+// recorded seed_state, the same in both scopes; a deposit is screened once,
+// in its run's scope, and the totals take its verdict from there (the totals'
+// further commodities are ones the deposit does not hold).
 //
 // A scope's commodities are the ore tonnage and the commodities of its
 // runs' variables 2..NVAR, in code order; variables of one commodity are
@@ -47,11 +49,15 @@ class ScreeningVisitor : public engine::DepositVisitor {
  private:
   struct Scope {
     EconomicTally* tally = nullptr;
+    std::size_t tonnage_slot = 0;      ///< the ore tonnage's place in the tally's codes
     std::vector<std::size_t> slot_of;  ///< per variable 2..NVAR: its place in the tally's codes
     std::vector<float> contained;      ///< per tally code, for one deposit
   };
+  // Screens the deposit in `scope`, or tallies there the screening of it
+  // that `screened_by` made last.
   void Feed(Scope& scope, const VisitedDeposit& d, float ore_tonnage,
-            std::span<const float> contained, const EachDeposit& each);
+            std::span<const float> contained, const EconomicTally* screened_by,
+            const EachDeposit& each);
 
   const record::AreaRecord& area_;
   std::vector<std::vector<int>> variable_codes_;
