@@ -31,10 +31,17 @@ ScreeningVisitor::ScreeningVisitor(const Scenario& scenario, const record::AreaR
   for (std::size_t r = 0; r < area.runs.size(); ++r) {
     runs_.push_back(std::make_unique<EconomicTally>(scenario, ScopeCodes({&variable_codes_[r]}),
                                                     area.area.iterations));
-    if (area.runs[r].added_at) added.push_back(&variable_codes_[r]);
+    if (area.runs[r].added_at) {
+      added.push_back(&variable_codes_[r]);
+      totals_view_ = runs_.back().get();
+    }
   }
-  if (!added.empty())
+  // The totals of one added run are its deposits in its order with its
+  // codes: its own tally, made once.
+  if (added.size() > 1) {
     totals_ = std::make_unique<EconomicTally>(scenario, ScopeCodes(added), area.area.iterations);
+    totals_view_ = totals_.get();
+  }
 }
 
 void ScreeningVisitor::BeginRun(std::size_t index) {

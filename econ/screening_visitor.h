@@ -43,8 +43,9 @@ class ScreeningVisitor : public engine::DepositVisitor {
              std::span<const float> contained) override;
 
   const EconomicTally& run(std::size_t index) const { return *runs_[index]; }
-  /// The totals' tally; nullptr when no run was added.
-  const EconomicTally* totals() const { return totals_.get(); }
+  /// The totals' tally; nullptr when no run was added (with one added run,
+  /// that run's tally, which holds the same).
+  const EconomicTally* totals() const { return totals_view_; }
 
  private:
   struct Scope {
@@ -64,7 +65,8 @@ class ScreeningVisitor : public engine::DepositVisitor {
   engine::DepositVisitor* next_;
   EachDeposit each_;
   std::vector<std::unique_ptr<EconomicTally>> runs_;
-  std::unique_ptr<EconomicTally> totals_;
+  std::unique_ptr<EconomicTally> totals_;  ///< of two or more added runs
+  const EconomicTally* totals_view_ = nullptr;
   Scope run_scope_, totals_scope_;
   bool added_ = false;
   int model_ = 0;
