@@ -32,7 +32,7 @@ void EconomicTally::Visit(int model, std::uint64_t seed_state, const VisitedDepo
     run_known_ = true;
   }
   if (model != model_) {  // the mill and prices of a model, looked up once
-    mill_ = &plan_.MillOf(model);
+    mill_ = plan_.MillOf(model);
     prices_.clear();
     for (int code : codes_) {
       // The ore tonnage is tallied as the economic ore; it is not a commodity that earns.
@@ -42,7 +42,7 @@ void EconomicTally::Visit(int model, std::uint64_t seed_state, const VisitedDepo
     model_ = model;
   }
   const double depth = plan_.depths().At(DepthUniformOf(depth_key_, d.iteration, d.deposit));
-  const DepositCosts costs = CostDeposit(plan_, *mill_, depth, d.tonnage);
+  const DepositCosts costs = CostDeposit(plan_, mill_, depth, d.tonnage);
   screened_.no_ore = costs.no_ore;
   screened_.extrapolated = costs.extrapolated;
   terms_.clear();

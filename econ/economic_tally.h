@@ -83,7 +83,7 @@ class EconomicTally {
   bool run_known_ = false;
   std::uint64_t seed_state_ = 0, depth_key_ = 0;
   int model_ = -1;
-  const PlannedFacility* mill_ = nullptr;
+  PlannedFacility mill_;
   std::vector<const Price*> prices_;
 };
 
