@@ -10,6 +10,15 @@
 // scenario's three price factors, BM_ScreenedRun (target: at most 1.5 times
 // the whole run on one thread).
 //
+// Measured on the 15-core development machine, shared (load 15 to 20),
+// medians of 5 repetitions back to back: BM_WholeRun/1 403 ms,
+// BM_ScreenedRun/1 581 ms (1.44 times; it was 1005 ms, 2.4 times, when every
+// deposit was costed with its lookups in place and screened again for the
+// totals), BM_ScreenedRunAndTotals/1 623 ms (1.55 times); BM_ScreenedRun/8
+// 192 ms and /15 237 to 281 ms (590 and 772 ms before). About 400 ms of each
+// screened run is the simulation itself; of the screening's 180 ms, pow
+// (six per deposit: capacity, four cost equations, the annuity) is 70 ms.
+//
 // Threads: the argument sets the OpenMP thread count (OMP_NUM_THREADS does the
 // same for the program). Counters: deposits per second.
 
