@@ -29,6 +29,11 @@
 //              A F (1 + i)^-D - (K / D) sum_{t=0}^{D-1} (1 + i)^-t
 //   economic   NPV > hurdle
 // A deposit without ore (T = 0) is not economic and is counted as such.
+//
+// The steps below split the chain into what the scenario fixes (the plan),
+// what the deposit fixes (its costs and revenue terms) and what the price
+// factor changes, each formula keeping its order of operations: the results
+// are those of the chain worked in place (screening_reference) bit for bit.
 
 #include <algorithm>
 #include <cstddef>
