@@ -10,6 +10,15 @@
 // scenario's three price factors, BM_ScreenedRun (target: at most 1.5 times
 // the whole run on one thread).
 //
+// Measured on the 15-core development machine, shared (load 15 to 20),
+// medians of 5 repetitions back to back: BM_WholeRun/1 403 ms,
+// BM_ScreenedRun/1 581 ms (1.44 times; it was 1005 ms, 2.4 times, when every
+// deposit was costed with its lookups in place and screened again for the
+// totals), BM_ScreenedRunAndTotals/1 623 ms (1.55 times); BM_ScreenedRun/8
+// 192 ms and /15 237 to 281 ms (590 and 772 ms before). About 400 ms of each
+// screened run is the simulation itself; of the screening's 180 ms, pow
+// (six per deposit: capacity, four cost equations, the annuity) is 70 ms.
+//
 // Threads: the argument sets the OpenMP thread count (OMP_NUM_THREADS does the
 // same for the program). Counters: deposits per second.
 
@@ -347,7 +356,9 @@ struct TakeAll : engine::IterationTaker {
 // price factors: a depth, costs, revenue and NPV per deposit and factor,
 // tallied per iteration for the run and for the totals (the run added).
 // Compare with BM_WholeRun/1; the target is at most 1.5 times it.
-void BM_ScreenedRun(benchmark::State& st) {
+// BM_ScreenedRunAndTotals: the same in an area of two added runs, whose
+// totals are a tally of their own (the area's second run is not replayed).
+void Screened(benchmark::State& st, int runs) {
   SetThreads(static_cast<int>(st.range(0)));
   Workspace& w = Shared();
   std::ifstream file(SourceDir() + "/examples/economic-example.toml", std::ios::binary);
@@ -361,10 +372,12 @@ void BM_ScreenedRun(benchmark::State& st) {
   }
   record::AreaRecord area;
   area.area.iterations = kIterations;
-  area.runs.resize(1);
-  area.runs[0].model = 1;
-  area.runs[0].seed_state = 12345;
-  area.runs[0].added_at = "bench";
+  area.runs.resize(static_cast<std::size_t>(runs));
+  for (record::Run& run : area.runs) {
+    run.model = 1;
+    run.seed_state = 12345;
+    run.added_at = "bench";
+  }
   engine::CountProbabilities prob{};
   engine::BuildCountTable(3, kQuantiles, -1.0f, prob);
   const engine::CountDraw draw(prob, 499);
@@ -372,7 +385,8 @@ void BM_ScreenedRun(benchmark::State& st) {
   const std::vector<int> variables = {1, 2, 3, 4, 5, 6, 7, 8, 9};
   double deposits = 0;
   for (auto _ : st) {
-    econ::ScreeningVisitor visitor(scenario, area, {variables});
+    econ::ScreeningVisitor visitor(scenario, area,
+                                   std::vector<std::vector<int>>(area.runs.size(), variables));
     visitor.BeginRun(0);
     TakeAll taker;
     engine::LoopOutput out;
@@ -385,10 +399,14 @@ void BM_ScreenedRun(benchmark::State& st) {
   st.counters["threads"] = static_cast<double>(st.range(0));
 }
 
+void BM_ScreenedRun(benchmark::State& st) { Screened(st, 1); }
+void BM_ScreenedRunAndTotals(benchmark::State& st) { Screened(st, 2); }
+
 }  // namespace
 
 BENCHMARK(BM_ReplayWithVisitor)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ScreenedRun)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScreenedRun)->Arg(1)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScreenedRunAndTotals)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BoundAllThreads)
     ->Arg(1)
     ->Arg(8)

@@ -8,7 +8,7 @@
 namespace econ {
 
 EconomicTally::EconomicTally(const Scenario& scenario, std::vector<int> codes, int iterations)
-    : scenario_(scenario), codes_(std::move(codes)) {
+    : scenario_(scenario), plan_(scenario), codes_(std::move(codes)) {
   const auto n = static_cast<std::size_t>(iterations);
   for (double factor : scenario.price_factors) {
     FactorResults r;
@@ -21,44 +21,61 @@ EconomicTally::EconomicTally(const Scenario& scenario, std::vector<int> codes, i
     r.npv_sum.assign(n, 0.0);
     results_.push_back(std::move(r));
   }
+  screened_.values.resize(results_.size());
 }
 
 void EconomicTally::Visit(int model, std::uint64_t seed_state, const VisitedDeposit& d,
                           const EachDeposit& each) {
-  const auto i = static_cast<std::size_t>(d.iteration - 1);
-  DepositInput& input = input_;
-  input.model = model;
-  input.depth_m =
-      DepthAt(scenario_, DepthUniform(scenario_.seed, seed_state, d.iteration, d.deposit));
-  input.tonnage = d.tonnage;
-  input.contained.clear();
-  for (std::size_t k = 0; k < codes_.size(); ++k) {
-    // The ore tonnage is tallied as the economic ore; it is not a commodity that earns.
-    if (codes_[k] != common::kTonnesCommodity)
-      input.contained.push_back({codes_[k], d.contained[k]});
+  if (!run_known_ || seed_state != seed_state_) {
+    depth_key_ = RunDepthKey(scenario_.seed, seed_state);
+    seed_state_ = seed_state;
+    run_known_ = true;
   }
-  if (model != prices_model_) {  // the prices of a model, looked up once
+  if (model != model_) {  // the mill and prices of a model, looked up once
+    mill_ = plan_.MillOf(model);
     prices_.clear();
-    for (const auto& entry : input.contained)
-      prices_.push_back(scenario_.PriceOf(entry.first, model));
-    prices_model_ = model;
-  }
-  const DepositCosts costs = CostDeposit(scenario_, input);
-  for (FactorResults& r : results_) {
-    DepositResult result = PriceDeposit(scenario_, input, costs, r.factor, &prices_);
-    if (each) {
-      if (!costs.no_ore) {
-        result.method = costs.mine->name;
-        result.mill = costs.mill->name;
-      }
-      each(r.factor, input.depth_m, result);
+    for (int code : codes_) {
+      // The ore tonnage is tallied as the economic ore; it is not a commodity that earns.
+      prices_.push_back(code == common::kTonnesCommodity ? nullptr
+                                                         : scenario_.PriceOf(code, model));
     }
+    model_ = model;
+  }
+  const double depth = plan_.depths().At(DepthUniformOf(depth_key_, d.iteration, d.deposit));
+  const DepositCosts costs = CostDeposit(plan_, mill_, depth, d.tonnage);
+  screened_.no_ore = costs.no_ore;
+  screened_.extrapolated = costs.extrapolated;
+  terms_.clear();
+  if (!costs.no_ore) {
+    for (std::size_t k = 0; k < codes_.size(); ++k) {
+      if (prices_[k] != nullptr)
+        terms_.push_back(RevenueTermOf(plan_, *prices_[k], d.contained[k], d.tonnage, costs));
+    }
+  }
+  for (std::size_t j = 0; j < results_.size(); ++j) {
+    double revenue = 0;
+    Value& v = screened_.values[j];
+    v = Value{};
+    if (!costs.no_ore) {
+      revenue = RevenueOf(terms_, plan_.per_payable_ton(j));
+      v = ValueOf(plan_, costs, revenue);
+    }
+    if (each) each(results_[j].factor, depth, ResultOf(costs, revenue, v));
+  }
+  Tally(d, screened_);
+}
+
+void EconomicTally::Tally(const VisitedDeposit& d, const ScreenedDeposit& screened) {
+  const auto i = static_cast<std::size_t>(d.iteration - 1);
+  for (std::size_t j = 0; j < results_.size(); ++j) {
+    FactorResults& r = results_[j];
+    const Value& v = screened.values[j];
     ++r.deposits[i];
-    if (result.no_ore) ++r.no_ore[i];
-    if (result.extrapolated) ++r.extrapolated[i];
-    if (!result.economic) continue;
+    if (screened.no_ore) ++r.no_ore[i];
+    if (screened.extrapolated) ++r.extrapolated[i];
+    if (!v.economic) continue;
     ++r.economic_deposits[i];
-    r.npv_sum[i] += result.npv;
+    r.npv_sum[i] += v.npv;
     for (std::size_t k = 0; k < codes_.size(); ++k) {
       r.economic[k][i] = r.economic[k][i] + d.contained[k];  // a 4-byte sum, as in place
     }

@@ -19,6 +19,7 @@
 
 #include "econ/scenario.h"
 #include "econ/screening.h"
+#include "econ/screening_plan.h"
 
 namespace econ {
 
@@ -38,6 +39,12 @@ struct FactorResults {
   std::vector<double> npv_sum;  ///< [iteration], of the economic deposits
 };
 
+/// A deposit screened under every price factor of the scenario.
+struct ScreenedDeposit {
+  bool no_ore = false, extrapolated = false;
+  std::vector<Value> values;  ///< per price factor
+};
+
 /// Called with a screened deposit's result under one price factor.
 using EachDeposit = std::function<void(double factor, double depth, const DepositResult&)>;
 
@@ -54,16 +61,30 @@ class EconomicTally {
   void Visit(int model, std::uint64_t seed_state, const VisitedDeposit& d,
              const EachDeposit& each = nullptr);
 
+  /// Tallies a deposit that a tally of the same scenario has screened
+  /// (`screened`, from its screened()): the same deposit held by another
+  /// scope, whose verdict is the one of the scope that screened it.
+  void Tally(const VisitedDeposit& d, const ScreenedDeposit& screened);
+  /// The deposit that Visit screened last.
+  const ScreenedDeposit& screened() const { return screened_; }
+
   const std::vector<int>& codes() const { return codes_; }
   const std::vector<FactorResults>& results() const { return results_; }
 
  private:
   const Scenario& scenario_;
+  ScreeningPlan plan_;
   std::vector<int> codes_;
   std::vector<FactorResults> results_;
-  DepositInput input_;                ///< the deposit being screened, its buffer kept
-  std::vector<const Price*> prices_;  ///< of input_.contained, for model prices_model_
-  int prices_model_ = -1;
+  ScreenedDeposit screened_;
+  std::vector<RevenueTerm> terms_;  ///< of the deposit being screened, its buffer kept
+  // Kept per run: the depth key of seed_state_, and for model_ its mill and
+  // the price of each code (nullptr: none, or the ore tonnage).
+  bool run_known_ = false;
+  std::uint64_t seed_state_ = 0, depth_key_ = 0;
+  int model_ = -1;
+  PlannedFacility mill_;
+  std::vector<const Price*> prices_;
 };
 
 }  // namespace econ

@@ -11,26 +11,25 @@ struct Cost {
   bool extrapolated = false;
 };
 
-double X(const CostEquation& e, double tpd) {
-  return e.unit == CapacityUnit::kShortTonsPerDay ? tpd / kMetricTonsPerShortTon : tpd;
-}
-
 bool OutsideRange(const CostEquation& e, double x) {
   return (e.min_x && x < *e.min_x) || (e.max_x && x > *e.max_x);
 }
 
+// X of an equation for a capacity of `tpd` t/d, which is `short_tpd` short t/d.
+double X(const CostEquation& e, double tpd, double short_tpd) {
+  return e.unit == CapacityUnit::kShortTonsPerDay ? short_tpd : tpd;
+}
+
 // A capital cost in money-year currency.
-Cost Capital(const Scenario& s, const CostEquation& e, double tpd) {
-  const double x = X(e, tpd);
-  return {e.a * std::pow(x, e.b) * s.Escalation(s.capital_index, e.base_year), OutsideRange(e, x)};
+Cost Capital(const CostEquation& e, double escalation, double x) {
+  return {e.a * std::pow(x, e.b) * escalation, OutsideRange(e, x)};
 }
 
 // An operating cost per metric ton of ore in money-year currency.
-Cost OperatingPerTon(const Scenario& s, const CostEquation& e, double tpd) {
-  const double x = X(e, tpd);
+Cost OperatingPerTon(const CostEquation& e, double escalation, double x) {
   double per_ton = e.a * std::pow(x, e.b);
   if (e.unit == CapacityUnit::kShortTonsPerDay) per_ton /= kMetricTonsPerShortTon;
-  return {per_ton * s.Escalation(s.operating_index, e.base_year), OutsideRange(e, x)};
+  return {per_ton * escalation, OutsideRange(e, x)};
 }
 
 }  // namespace
@@ -40,79 +39,73 @@ double AnnuityFactor(double rate, double life_years) {
   return (1.0 - std::pow(1.0 + rate, -life_years)) / rate;
 }
 
-DepositCosts CostDeposit(const Scenario& s, const DepositInput& d) {
+DepositCosts CostDeposit(const ScreeningPlan& plan, const PlannedFacility& mill, double depth_m,
+                         double tonnage) {
+  const Scenario& s = plan.scenario();
   DepositCosts c;
-  if (!(d.tonnage > 0)) {
+  if (!(tonnage > 0)) {
     c.no_ore = true;
     return c;
   }
-  c.capacity_tpd =
-      std::clamp(s.capacity_a * std::pow(d.tonnage, s.capacity_b), s.min_tpd, s.max_tpd);
+  c.capacity_tpd = std::clamp(s.capacity_a * std::pow(tonnage, s.capacity_b), s.min_tpd, s.max_tpd);
   c.annual_ore = c.capacity_tpd * s.days_per_year;
-  c.life_years = d.tonnage / c.annual_ore;
+  c.life_years = tonnage / c.annual_ore;
 
-  c.mine = &s.MineOf(d.depth_m, c.capacity_tpd);
-  c.mill = &s.MillOf(d.model);
-  const Cost costs[] = {Capital(s, c.mine->capital, c.capacity_tpd),
-                        Capital(s, c.mill->capital, c.capacity_tpd),
-                        OperatingPerTon(s, c.mine->operating, c.capacity_tpd),
-                        OperatingPerTon(s, c.mill->operating, c.capacity_tpd)};
+  const PlannedFacility& mine = plan.MineOf(depth_m, c.capacity_tpd);
+  c.mine = mine.facility;
+  c.mill = mill.facility;
+  const double tpd = c.capacity_tpd, short_tpd = tpd / kMetricTonsPerShortTon;
+  const CostEquation* e[] = {&c.mine->capital, &c.mill->capital, &c.mine->operating,
+                             &c.mill->operating};
+  const Cost costs[] = {
+      Capital(*e[0], mine.capital_escalation, X(*e[0], tpd, short_tpd)),
+      Capital(*e[1], mill.capital_escalation, X(*e[1], tpd, short_tpd)),
+      OperatingPerTon(*e[2], mine.operating_escalation, X(*e[2], tpd, short_tpd)),
+      OperatingPerTon(*e[3], mill.operating_escalation, X(*e[3], tpd, short_tpd))};
   for (const Cost& cost : costs) c.extrapolated = c.extrapolated || cost.extrapolated;
   c.capital = costs[0].value + costs[1].value;
-  for (const Extra& e : s.extras) {
-    c.capital += e.cost_per_km * e.km * s.Escalation(s.capital_index, e.base_year);
-  }
+  for (double extra : plan.extras()) c.capital += extra;
   c.operating = (costs[2].value + costs[3].value) * c.annual_ore;
   c.annuity = AnnuityFactor(s.discount_rate, c.life_years);
+  c.depreciation = c.capital / c.life_years;
+  const int dev = s.development_years;
+  c.capital_now = dev == 0 ? c.capital : c.capital / dev * plan.development_spread();
   return c;
 }
 
-DepositResult PriceDeposit(const Scenario& s, const DepositInput& d, const DepositCosts& c,
-                           double factor, const std::vector<const Price*>* prices) {
+DepositResult ResultOf(const DepositCosts& c, double revenue, const Value& v) {
   DepositResult r;
   if (c.no_ore) {
     r.no_ore = true;
     return r;
   }
+  r.method = c.mine->name;
+  r.mill = c.mill->name;
   r.capacity_tpd = c.capacity_tpd;
   r.life_years = c.life_years;
   r.capital = c.capital;
   r.operating = c.operating;
+  r.revenue = revenue;
+  r.yearly = v.yearly;
+  r.npv = v.npv;
+  r.economic = v.economic;
   r.extrapolated = c.extrapolated;
-  const bool looked_up = prices != nullptr && prices->size() == d.contained.size();
-  for (std::size_t k = 0; k < d.contained.size(); ++k) {
-    const auto& [code, contained] = d.contained[k];
-    const Price* p = looked_up ? (*prices)[k] : s.PriceOf(code, d.model);
-    if (p == nullptr) continue;
-    const double per_ton = (p->price * factor - p->charge) / TonsPerUnit(p->unit);
-    r.revenue += contained / d.tonnage * c.annual_ore * p->recovery * p->payable * per_ton;
-  }
-
-  const double net = r.revenue * (1.0 - s.royalty);
-  const double taxable = net - r.operating - r.capital / r.life_years;
-  r.yearly = net - r.operating - s.tax_rate * std::max(0.0, taxable);
-  const double i = s.discount_rate;
-  const double f = c.annuity;
-  const int dev = s.development_years;
-  if (dev == 0) {
-    r.npv = r.yearly * f - r.capital;
-  } else {
-    double spread = 0;
-    for (int t = 0; t < dev; ++t) spread += std::pow(1.0 + i, -t);
-    r.npv = r.yearly * f * std::pow(1.0 + i, -dev) - r.capital / dev * spread;
-  }
-  r.economic = r.npv > s.hurdle;
   return r;
 }
 
 DepositResult ScreenDeposit(const Scenario& s, const DepositInput& d, double factor) {
-  const DepositCosts c = CostDeposit(s, d);
-  DepositResult r = PriceDeposit(s, d, c, factor);
-  if (!c.no_ore) {
-    r.method = c.mine->name;
-    r.mill = c.mill->name;
+  const ScreeningPlan plan(s);
+  const DepositCosts c = CostDeposit(plan, plan.MillOf(d.model), d.depth_m, d.tonnage);
+  if (c.no_ore) return ResultOf(c, 0, Value{});
+  std::vector<RevenueTerm> terms;
+  for (const auto& [code, contained] : d.contained) {
+    if (const Price* p = s.PriceOf(code, d.model))
+      terms.push_back(RevenueTermOf(plan, *p, contained, d.tonnage, c));
   }
-  return r;
+  std::vector<double> per_ton;
+  for (const Price& p : s.prices) per_ton.push_back(PerPayableTon(p, factor));
+  const double revenue = RevenueOf(terms, per_ton);
+  return ResultOf(c, revenue, ValueOf(plan, c, revenue));
 }
 
 }  // namespace econ

@@ -29,13 +29,21 @@
 //              A F (1 + i)^-D - (K / D) sum_{t=0}^{D-1} (1 + i)^-t
 //   economic   NPV > hurdle
 // A deposit without ore (T = 0) is not economic and is counted as such.
+//
+// The steps below split the chain into what the scenario fixes (the plan),
+// what the deposit fixes (its costs and revenue terms) and what the price
+// factor changes, each formula keeping its order of operations: the results
+// are those of the chain worked in place (screening_reference) bit for bit.
 
-#include <cstdint>
+#include <algorithm>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "econ/scenario.h"
+#include "econ/screening_plan.h"
 
 namespace econ {
 
@@ -59,7 +67,8 @@ struct DepositResult {
   bool extrapolated = false;
 };
 
-/// The chain above for one deposit.
+/// The chain above for one deposit (a plan made for it alone; a caller that
+/// screens many deposits keeps a ScreeningPlan and takes the steps below).
 DepositResult ScreenDeposit(const Scenario& scenario, const DepositInput& deposit,
                             double price_factor);
 
@@ -72,19 +81,59 @@ struct DepositCosts {
   double capacity_tpd = 0, life_years = 0, annual_ore = 0;
   double capital = 0, operating = 0;  ///< K, and C per year
   double annuity = 0;                 ///< F
+  double depreciation = 0;            ///< K / L
+  double capital_now = 0;             ///< K, or (K / D) sum (1 + i)^-t with development
   bool extrapolated = false;
 };
 
-DepositCosts CostDeposit(const Scenario& scenario, const DepositInput& deposit);
+/// The costs of a deposit of `tonnage` metric tons whose top lies at
+/// `depth_m`, milled by `mill` (plan.MillOf of its model).
+DepositCosts CostDeposit(const ScreeningPlan& plan, const PlannedFacility& mill, double depth_m,
+                         double tonnage);
 
-/// The rest of the chain under `price_factor`, from the deposit's `costs`;
-/// the method and mill names are left empty (ScreenDeposit fills them).
-/// `prices`, when given, holds PriceOf(code, model) of each commodity of
-/// `deposit.contained`, looked up once by a caller that screens many
-/// deposits of one model.
-DepositResult PriceDeposit(const Scenario& scenario, const DepositInput& deposit,
-                           const DepositCosts& costs, double price_factor,
-                           const std::vector<const Price*>* prices = nullptr);
+/// One priced commodity of a deposit: (contained / T) Q recovery payable,
+/// the payable metric tons a year, and its price's place in the plan.
+struct RevenueTerm {
+  std::size_t price = 0;
+  double payable_tons = 0;
+};
+
+/// The term of `contained` metric tons of a commodity priced by `price`.
+inline RevenueTerm RevenueTermOf(const ScreeningPlan& plan, const Price& price, double contained,
+                                 double tonnage, const DepositCosts& costs) {
+  return {plan.PriceIndex(&price),
+          contained / tonnage * costs.annual_ore * price.recovery * price.payable};
+}
+
+/// R: the terms in their order, each times its price's `per_payable_ton`.
+inline double RevenueOf(std::span<const RevenueTerm> terms,
+                        std::span<const double> per_payable_ton) {
+  double revenue = 0;
+  for (const RevenueTerm& t : terms) revenue += t.payable_tons * per_payable_ton[t.price];
+  return revenue;
+}
+
+/// The yearly flow A and the NPV of a deposit of `costs` earning `revenue`.
+struct Value {
+  double yearly = 0, npv = 0;
+  bool economic = false;
+};
+inline Value ValueOf(const ScreeningPlan& plan, const DepositCosts& costs, double revenue) {
+  const Scenario& s = plan.scenario();
+  Value v;
+  const double net = revenue * plan.keep_after_royalty();
+  const double taxable = net - costs.operating - costs.depreciation;
+  v.yearly = net - costs.operating - s.tax_rate * std::max(0.0, taxable);
+  v.npv = s.development_years == 0
+              ? v.yearly * costs.annuity - costs.capital_now
+              : v.yearly * costs.annuity * plan.development_discount() - costs.capital_now;
+  v.economic = v.npv > s.hurdle;
+  return v;
+}
+
+/// The result of a deposit of `costs` earning `revenue` and valued `value`
+/// (only no_ore set for a deposit without ore).
+DepositResult ResultOf(const DepositCosts& costs, double revenue, const Value& value);
 
 /// F of the chain.
 double AnnuityFactor(double rate, double life_years);

@@ -31,10 +31,17 @@ ScreeningVisitor::ScreeningVisitor(const Scenario& scenario, const record::AreaR
   for (std::size_t r = 0; r < area.runs.size(); ++r) {
     runs_.push_back(std::make_unique<EconomicTally>(scenario, ScopeCodes({&variable_codes_[r]}),
                                                     area.area.iterations));
-    if (area.runs[r].added_at) added.push_back(&variable_codes_[r]);
+    if (area.runs[r].added_at) {
+      added.push_back(&variable_codes_[r]);
+      totals_view_ = runs_.back().get();
+    }
   }
-  if (!added.empty())
+  // The totals of one added run are its deposits in its order with its
+  // codes: its own tally, made once.
+  if (added.size() > 1) {
     totals_ = std::make_unique<EconomicTally>(scenario, ScopeCodes(added), area.area.iterations);
+    totals_view_ = totals_.get();
+  }
 }
 
 void ScreeningVisitor::BeginRun(std::size_t index) {
@@ -44,6 +51,7 @@ void ScreeningVisitor::BeginRun(std::size_t index) {
   added_ = run.added_at.has_value() && totals_ != nullptr;
   const auto bind = [this, index](Scope& scope, EconomicTally* tally) {
     scope.tally = tally;
+    scope.tonnage_slot = Slot(tally->codes(), common::kTonnesCommodity);
     scope.slot_of.clear();
     for (int code : variable_codes_[index]) scope.slot_of.push_back(Slot(tally->codes(), code));
     scope.contained.assign(tally->codes().size(), 0.0f);
@@ -53,16 +61,21 @@ void ScreeningVisitor::BeginRun(std::size_t index) {
 }
 
 void ScreeningVisitor::Feed(Scope& scope, const VisitedDeposit& d, float ore_tonnage,
-                            std::span<const float> contained, const EachDeposit& each) {
+                            std::span<const float> contained, const EconomicTally* screened_by,
+                            const EachDeposit& each) {
   std::fill(scope.contained.begin(), scope.contained.end(), 0.0f);
-  scope.contained[Slot(scope.tally->codes(), common::kTonnesCommodity)] = ore_tonnage;
+  scope.contained[scope.tonnage_slot] = ore_tonnage;
   for (std::size_t m = 0; m < contained.size() && m < scope.slot_of.size(); ++m) {
     float& slot = scope.contained[scope.slot_of[m]];
     slot = slot + contained[m];
   }
   VisitedDeposit visited = d;
   visited.contained = scope.contained.data();
-  scope.tally->Visit(model_, seed_state_, visited, each);
+  if (screened_by != nullptr) {
+    scope.tally->Tally(visited, screened_by->screened());
+  } else {
+    scope.tally->Visit(model_, seed_state_, visited, each);
+  }
 }
 
 void ScreeningVisitor::Visit(int iteration, int deposit, float ore_tonnage,
@@ -72,8 +85,10 @@ void ScreeningVisitor::Visit(int iteration, int deposit, float ore_tonnage,
   d.deposit = deposit + 1;
   d.tonnage = ore_tonnage;
   if (next_ != nullptr) next_->Visit(iteration, deposit, ore_tonnage, contained);
-  Feed(run_scope_, d, ore_tonnage, contained, each_);
-  if (added_) Feed(totals_scope_, d, ore_tonnage, contained, nullptr);
+  Feed(run_scope_, d, ore_tonnage, contained, nullptr, each_);
+  // The totals hold the very deposit again: its depth, costs and prices are
+  // its run's, and so is its verdict, screened once.
+  if (added_) Feed(totals_scope_, d, ore_tonnage, contained, run_scope_.tally, nullptr);
 }
 
 }  // namespace econ

@@ -5,7 +5,9 @@
 // totals' deposits are the added runs' deposits in addition order (run after
 // run, each in iteration and deposit order) and the totals' economic amounts
 // are 4-byte sums in that order. The depth of a deposit comes from its run's
-// recorded seed_state, the same in both scopes.
+// recorded seed_state, the same in both scopes; a deposit is screened once,
+// in its run's scope, and the totals take its verdict from there (the totals'
+// further commodities are ones the deposit does not hold).
 //
 // A scope's commodities are the ore tonnage and the commodities of its
 // runs' variables 2..NVAR, in code order; variables of one commodity are
@@ -41,24 +43,30 @@ class ScreeningVisitor : public engine::DepositVisitor {
              std::span<const float> contained) override;
 
   const EconomicTally& run(std::size_t index) const { return *runs_[index]; }
-  /// The totals' tally; nullptr when no run was added.
-  const EconomicTally* totals() const { return totals_.get(); }
+  /// The totals' tally; nullptr when no run was added (with one added run,
+  /// that run's tally, which holds the same).
+  const EconomicTally* totals() const { return totals_view_; }
 
  private:
   struct Scope {
     EconomicTally* tally = nullptr;
+    std::size_t tonnage_slot = 0;      ///< the ore tonnage's place in the tally's codes
     std::vector<std::size_t> slot_of;  ///< per variable 2..NVAR: its place in the tally's codes
     std::vector<float> contained;      ///< per tally code, for one deposit
   };
+  // Screens the deposit in `scope`, or tallies there the screening of it
+  // that `screened_by` made last.
   void Feed(Scope& scope, const VisitedDeposit& d, float ore_tonnage,
-            std::span<const float> contained, const EachDeposit& each);
+            std::span<const float> contained, const EconomicTally* screened_by,
+            const EachDeposit& each);
 
   const record::AreaRecord& area_;
   std::vector<std::vector<int>> variable_codes_;
   engine::DepositVisitor* next_;
   EachDeposit each_;
   std::vector<std::unique_ptr<EconomicTally>> runs_;
-  std::unique_ptr<EconomicTally> totals_;
+  std::unique_ptr<EconomicTally> totals_;  ///< of two or more added runs
+  const EconomicTally* totals_view_ = nullptr;
   Scope run_scope_, totals_scope_;
   bool added_ = false;
   int model_ = 0;

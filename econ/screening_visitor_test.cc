@@ -145,6 +145,33 @@ TEST(ScreeningVisitorTest, ADepositHasTheSameDepthInItsRunAndInTheTotals) {
   }
 }
 
+TEST(ScreeningVisitorTest, TheTotalsOfOneAddedRunAreThatRunsTallies) {
+  Scenario s;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ParseScenario("t", kTestScenario, &s, &problems));
+  s.price_factors = {0.5, 1.0};
+  Area area;
+  area.record.runs[2].added_at.reset();  // run 1 alone is added
+  ScreeningVisitor visitor(s, area.record, area.codes);
+  Replay(visitor, area);
+  ASSERT_NE(nullptr, visitor.totals());
+  // The totals of the area's deposits as the plain sums make them.
+  const auto want = Sums(area, {0});
+  std::vector<int> codes;
+  for (const auto& entry : want) codes.push_back(entry.first);
+  EXPECT_EQ(codes, visitor.totals()->codes());
+  ASSERT_EQ(2u, visitor.totals()->results().size());
+  for (std::size_t f = 0; f < 2; ++f) {
+    const FactorResults& run = visitor.run(0).results()[f];
+    const FactorResults& totals = visitor.totals()->results()[f];
+    EXPECT_EQ(run.economic, totals.economic);
+    EXPECT_EQ(run.npv_sum, totals.npv_sum);
+    EXPECT_EQ(run.economic_deposits, totals.economic_deposits);
+    for (int i = 0; i < kIterations; ++i)
+      EXPECT_EQ(i + 1, totals.deposits[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
 TEST(ScreeningVisitorTest, TheOreTonnageEarnsNothingAndNoAddedRunMeansNoTotals) {
   Scenario s = WithoutCosts();
   Price ore;

@@ -22,6 +22,17 @@ int Threads() {
 #endif
 }
 
+// The team for a block of `deposits` deposits: a thread for every
+// kDepositsPerThread of them or part of it (about 0.15 ms of draws), at most
+// `threads`. A small block is drawn by few threads or the main thread alone:
+// waking a team and its spinning at the barrier would cost more than the
+// draws.
+constexpr long kDepositsPerThread = 512;
+int TeamFor(long deposits, int threads) {
+  const long team = (deposits + kDepositsPerThread - 1) / kDepositsPerThread;
+  return static_cast<int>(std::clamp(team, 1L, static_cast<long>(threads)));
+}
+
 // Per-iteration work of one block, filled in parallel and taken in order.
 struct IterationSlot {
   std::int32_t start = 0;  ///< state after the count deviate
@@ -87,10 +98,12 @@ bool Simulate(const Sampler& sampler, const CountDraw& count_draw, int iteration
 
   // Pass 1, serial: the count deviate of each iteration of block k, then a
   // jump over its deposits' deviates to the next iteration's first draw.
+  long block_deposits = 0;  // of the block prepare() made last
   auto prepare = [&](int k) {
     std::vector<IterationSlot>& slots = buffers[static_cast<std::size_t>(k % 2)];
     const int base = 1 + k * block;
     const int size = std::min(block, iterations - base + 1);
+    block_deposits = 0;
     for (int b = 0; b < size; ++b) {
       IterationSlot& slot = slots[static_cast<std::size_t>(b)];
       state = Step(state);
@@ -98,6 +111,7 @@ bool Simulate(const Sampler& sampler, const CountDraw& count_draw, int iteration
       slot.start = state;
       state = jumps.OverDeposits(state, slot.deposits);
       slot.end = state;
+      block_deposits += slot.deposits;
     }
     return size;
   };
@@ -130,12 +144,13 @@ bool Simulate(const Sampler& sampler, const CountDraw& count_draw, int iteration
   int taken_size = 0;
   for (int k = 0; k <= blocks; ++k) {
     const int size = k < blocks ? prepare(k) : 0;
+    [[maybe_unused]] const int team = TeamFor(size > 0 ? block_deposits : 0, threads);
     std::vector<IterationSlot>& slots = buffers[static_cast<std::size_t>(k % 2)];
     bool going = true;
     // Pass 2: block k's deposits, each iteration from its own starting state,
     // while the main thread takes block k - 1 in order.
 #ifdef _OPENMP
-#pragma omp parallel num_threads(threads)
+#pragma omp parallel num_threads(team)
 #endif
     {
 #ifdef _OPENMP

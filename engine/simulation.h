@@ -9,7 +9,8 @@
 // else draws during the loop, so a cheap serial pass over a block of
 // iterations finds every iteration's starting state (draw u, look up N, jump
 // the state by 16807^(11 N)). The iterations of the block are then drawn in
-// parallel into per-iteration buffers, and a serial pass takes them in
+// parallel (a thread for every 512 of the block's deposits, up to the thread
+// count) into per-iteration buffers, and a serial pass takes them in
 // iteration order: frequencies, model sums, the visitor's deposits, the
 // taker. Everything that crosses iterations keeps the one-thread order, so
 // the taker's and the visitor's calls and the final generator state are the
