@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -104,16 +106,39 @@ bool IsStatistics(const SchemaObject& object) {
   return object.type == "table" && (object.name == "sqlite_stat1" || object.name == "sqlite_stat4");
 }
 
+bool BuildExpected(std::string_view schema_text, Database* expected, SqlError* e) {
+  return expected->Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr, e) &&
+         expected->Exec(std::string(schema_text).c_str(), e);
+}
+
+// The objects a schema text makes, built in memory once per text and process:
+// a combine of thousands of records would otherwise spend most of its time
+// making the same schema again for each.
+bool ExpectedObjects(std::string_view schema_text, std::vector<SchemaObject>* want, SqlError* e) {
+  static std::mutex mutex;
+  static std::map<std::string, std::vector<SchemaObject>, std::less<>> built;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto it = built.find(schema_text);
+    if (it != built.end()) {
+      *want = it->second;
+      return true;
+    }
+  }
+  Database expected;
+  if (!BuildExpected(schema_text, &expected, e) || !ReadObjects(expected.get(), want, e)) {
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  built.emplace(std::string(schema_text), *want);
+  return true;
+}
+
 }  // namespace
 
 bool CheckSchema(sqlite3* db, std::string_view schema_text, SqlError* e) {
-  Database expected;
-  if (!expected.Open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr, e) ||
-      !expected.Exec(std::string(schema_text).c_str(), e)) {
-    return false;
-  }
   std::vector<SchemaObject> want, have;
-  if (!ReadObjects(expected.get(), &want, e) || !ReadObjects(db, &have, e)) return false;
+  if (!ExpectedObjects(schema_text, &want, e) || !ReadObjects(db, &have, e)) return false;
   auto find = [](const std::vector<SchemaObject>& objects, const SchemaObject& object) {
     return std::find_if(objects.begin(), objects.end(), [&](const SchemaObject& o) {
       return o.type == object.type && o.name == object.name;
@@ -126,10 +151,12 @@ bool CheckSchema(sqlite3* db, std::string_view schema_text, SqlError* e) {
       return false;
     }
     if (it->sql == object.sql) continue;
-    *e =
-        object.type == "table"
-            ? TableDifference(db, expected.get(), object.name)
-            : Damaged(object.type + " " + object.name + " is not as its format version defines it");
+    Database expected;
+    if (object.type != "table") {
+      *e = Damaged(object.type + " " + object.name + " is not as its format version defines it");
+    } else if (BuildExpected(schema_text, &expected, e)) {
+      *e = TableDifference(db, expected.get(), object.name);
+    }
     return false;
   }
   for (const SchemaObject& object : have) {
