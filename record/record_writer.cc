@@ -266,8 +266,8 @@ bool ReplaceState(Database& db, const ResumeState& state, SqlError* e) {
   if (!stmt.Prepare(db.get(),
                     "INSERT INTO resume_state (generator, last_model, pending_run, "
                     "totals_sha256, totals_printout_sha256, model_printout_sha256, "
-                    "staged_totals_sha256, stream_base, stream, streams) "
-                    "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)",
+                    "staged_totals_sha256, stream_base, stream, streams, unsynced_plan, "
+                    "unsynced_boot) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)",
                     e)) {
     return false;
   }
@@ -290,6 +290,12 @@ bool ReplaceState(Database& db, const ResumeState& state, SqlError* e) {
     stmt.BindNull(8);
     stmt.BindNull(9);
     stmt.BindNull(10);
+  }
+  stmt.BindInt(11, state.unsynced_plan ? 1 : 0);
+  if (state.unsynced_plan) {
+    stmt.BindText(12, state.unsynced_boot);
+  } else {
+    stmt.BindNull(12);
   }
   return stmt.Run(e);
 }
@@ -456,6 +462,43 @@ bool RecordWriter::RecordTotalsRenamed(std::string* err) {
                 &e)) {
     return Fail(e, err);
   }
+  return true;
+}
+
+bool RecordWriter::RecordUnsyncedPlan(bool mark, const std::string& boot, std::string* err) {
+  if (!Current(err)) return false;
+  SqlError e;
+  Statement stmt;
+  if (!stmt.Prepare(db_.get(), "UPDATE resume_state SET unsynced_plan = ?1, unsynced_boot = ?2",
+                    &e)) {
+    return Fail(e, err);
+  }
+  stmt.BindInt(1, mark ? 1 : 0);
+  if (mark) {
+    stmt.BindText(2, boot);
+  } else {
+    stmt.BindNull(2);
+  }
+  if (stmt.Next(&e) != Statement::Step::kDone) return Fail(e, err);
+  return true;
+}
+
+bool RecordWriter::SetSyncEachCommit(bool full, std::string* err) {
+  if (!Ready(err)) return false;
+  SqlError e;
+  return db_.Exec(full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", &e) ||
+         Fail(e, err);
+}
+
+bool RecordWriter::CheckpointWhole(std::string* err) {
+  if (!Ready(err)) return false;
+  SqlError e;
+  Statement stmt;
+  // The answer's first column is 1 when the checkpoint could not finish
+  // (a reader held it back).
+  if (!stmt.Prepare(db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)", &e)) return Fail(e, err);
+  if (stmt.Next(&e) != Statement::Step::kRow) return Fail(e, err);
+  if (stmt.ColumnInt(0) != 0) return Fail({SQLITE_BUSY, 0, "the checkpoint was held back"}, err);
   return true;
 }
 

@@ -14,6 +14,8 @@
 //                      the digest of the totals file under its temporary name.
 //   RecordTotalsRenamed  option 4, after the rename: the staged digest becomes
 //                      the totals file's digest.
+//   RecordUnsyncedPlan  a plan's first change of the area sets the mark, its
+//                      end point clears it.
 // Every failure sets `err` to the one line
 // "<name>: <CAUSE> - THE AREA CANNOT BE RESUMED" and leaves the record as it
 // was before the call.
@@ -94,6 +96,19 @@ class RecordWriter {
 
   /// Sets the area's tract id.
   bool RecordTractId(const std::string& tract_id, std::string* err);
+
+  /// Sets (`mark` true, with the system's boot id `boot`) or clears the
+  /// unsynced-plan mark of the resume state.
+  bool RecordUnsyncedPlan(bool mark, const std::string& boot, std::string* err);
+
+  /// Each commit synced to disk (`full`, as Open leaves it) or, in WAL mode,
+  /// only at checkpoints (SQLite's synchronous=NORMAL: a power cut may take
+  /// the last commits away, a killed process never does).
+  bool SetSyncEachCommit(bool full, std::string* err);
+
+  /// Copies the whole WAL into the record and syncs it (a TRUNCATE
+  /// checkpoint); false when a reader held it back.
+  bool CheckpointWhole(std::string* err);
 
  private:
   bool Ready(std::string* err);
