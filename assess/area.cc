@@ -222,13 +222,19 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   common::FaultPoint("option1:after-record");
   // A rename that fails leaves the previous area open, its record to be
   // rewritten by its next change.
+  // The two renames share one sync of the folder: a resume finishes the
+  // start from the record whichever of them a power cut kept.
   common::StagedWrite* failed = nullptr;
+  env.files.DeferSyncs(true);
   if (!main_file->Commit()) {
     failed = main_file.get();
   } else {
     common::FaultPoint("option1:after-main-rename");
     if (!totals->Commit()) failed = totals.get();
   }
+  env.files.DeferSyncs(program.syncs_deferred);
+  std::string unsynced;  // a folder that refuses its sync still holds the new files
+  env.files.SyncFolder(env.dir, &unsynced);
   if (failed != nullptr) {
     std::swap(program.record, fresh);
     program.writer.Close();
@@ -257,7 +263,14 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   program.generator = 0;
   program.run_to_add = false;
 
+  // The rename's note needs no sync of its own: a resume that finds the
+  // staged digest in place finishes it, and the next change's commit syncs it.
+  std::string ignored;
+  const bool unsynced_note = !program.syncs_deferred && program.writer.is_open() &&
+                             program.writer.journal_mode() == "wal" &&
+                             program.writer.SetSyncEachCommit(false, &ignored);
   RecordRenamed(program, env, files.record());
+  if (unsynced_note) program.writer.SetSyncEachCommit(true, &ignored);
   StepResult result;
   result.record_problem = record_line;
   return result;

@@ -67,6 +67,16 @@ std::string RecordRenamed(Program& program, Env& env, const std::string& record_
 std::string RecordTractId(Program& program, Env& env, const std::string& record_name,
                           const std::string& tract_id);
 
+/// Once the unsynced-plan mark is committed: the record's commits and the
+/// area's file writes no longer synced one by one (until EndPlanSyncs).
+void DeferSyncs(Program& program, Env& env);
+
+/// The unsynced-plan mark set (with the program's boot id) or cleared in
+/// the in-memory record and the file. Returns the failure line, empty when
+/// written.
+std::string RecordUnsyncedPlan(Program& program, Env& env, const std::string& record_name,
+                               bool mark);
+
 /// True when the area has a record and its file exists as a plain file: a
 /// record a resume would believe.
 bool RecordFileExists(const Program& program, const Env& env, const std::string& record_name);
