@@ -34,8 +34,14 @@ std::string EndPlanSyncs(Program& program, Env& env) {
   program.syncs_deferred = false;
   env.files.DeferSyncs(false);
   const std::string& short_name = program.area.short_name;
-  const AreaFiles files(short_name);
   std::string cause;
+  if (short_name.empty()) {
+    // A start given up after its record: the record holds the mark, and the
+    // plan run again takes the area from there.
+    env.files.SyncFolder(env.dir, &cause);
+    return std::string();
+  }
+  const AreaFiles files(short_name);
   // Every file of the area, also those an earlier, killed run of the plan
   // wrote and never synced; the record syncs itself below.
   for (const std::string& name : AreaFilesToBackUp(env.dir, short_name)) {

@@ -179,8 +179,11 @@ int Syncs(int runs, const std::string& sync) {
   support::TempDir dir;
   AddModels(dir);
   dir.Write("plan.toml", Plan(false, runs, sync, true));
-  const RunResult r =
-      Kestonb(dir, "strace -f -qq -e trace=fsync,fdatasync -o trace.txt ", "--batch plan.toml");
+  // LeakSanitizer cannot work under ptrace; the sanitizer builds run this too.
+  const RunResult r = Kestonb(dir,
+                              "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                              "strace -f -qq -e trace=fsync,fdatasync -o trace.txt ",
+                              "--batch plan.toml");
   EXPECT_EQ(0, r.status) << r.err;
   const RunResult count = support::RunInDir(dir.path(), "grep -c 'sync(' trace.txt");
   return std::atoi(count.out.c_str());
