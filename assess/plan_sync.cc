@@ -49,12 +49,15 @@ std::string EndPlanSyncs(Program& program, Env& env) {
     if (!env.files.SyncFile(common::PathIn(env.dir, name), &cause)) return name + ": " + cause;
   }
   if (!env.files.SyncFolder(env.dir, &cause)) return short_name + ": " + cause;
-  // The checkpoint only moves the WAL into the record: a reader holding it
-  // back changes nothing, as the synced commit below syncs the whole WAL.
+  // The mark's clearing commit is synced, and with it the whole WAL before
+  // it; the checkpoint after it then moves an empty tail, so that neither it
+  // nor the close syncs the WAL again. A reader holding the checkpoint back
+  // changes nothing but the WAL's length.
   std::string ignored;
-  program.writer.CheckpointWhole(&ignored);
   program.writer.SetSyncEachCommit(true, &ignored);
-  return RecordUnsyncedPlan(program, env, files.record(), false);
+  const std::string line = RecordUnsyncedPlan(program, env, files.record(), false);
+  if (line.empty()) program.writer.CheckpointWhole(&ignored);
+  return line;
 }
 
 }  // namespace assess
