@@ -221,9 +221,9 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   const std::string record_line = RecordAreaStart(program, env, files.record());
   common::FaultPoint("option1:after-record");
   // A rename that fails leaves the previous area open, its record to be
-  // rewritten by its next change.
-  // The two renames share one sync of the folder: a resume finishes the
-  // start from the record whichever of them a power cut kept.
+  // rewritten by its next change. The two renames share one sync of the
+  // folder: a resume finishes the start from the record whichever of them a
+  // power cut kept.
   common::StagedWrite* failed = nullptr;
   env.files.DeferSyncs(true);
   if (!main_file->Commit()) {
