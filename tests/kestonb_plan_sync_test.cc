@@ -152,6 +152,39 @@ TEST(KestonbPlanSync, AMarkedAreaIsResumedOnTheSameBootAndStartedAgainAfterARest
   }
 }
 
+// The mark stands from the area's first change of the plan, a start or a
+// resume, until its end point; a plan that syncs each step never sets it.
+TEST(KestonbPlanSync, TheMarkStandsWhileAPlanRunsUnlessItSyncsEachStep) {
+  if (!Have("sqlite3")) GTEST_SKIP() << "the sqlite3 program is not installed";
+  if (BootId().empty()) GTEST_SKIP() << "the system tells no boot id";
+  struct Case {
+    const char* sync;
+    bool resumed;  ///< killed in a resumed plan's run 2, run 1 done by a plan before
+    std::string mark;
+  } cases[] = {
+      {"", false, "1|" + BootId() + "\n"},
+      {"plan-end", true, "1|" + BootId() + "\n"},
+      {"each-step", false, "0|\n"},
+      {"each-step", true, "0|\n"},
+  };
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    AddModels(dir);
+    if (c.resumed) {
+      dir.Write("plan.toml", Plan(false, 1, c.sync));
+      ASSERT_EQ(0, Kestonb(dir, "", "--batch plan.toml").status);
+      EXPECT_EQ("0|\n", Sql(dir, "SELECT unsynced_plan, unsynced_boot FROM resume_state"));
+    }
+    dir.Write("plan.toml", Plan(c.resumed, 2, c.sync));
+    const RunResult killed =
+        Kestonb(dir, "KESTON_FAULT=option2:after-record ", "--batch plan.toml");
+    ASSERT_EQ(128 + 9, killed.status) << killed.err;
+    EXPECT_EQ(c.resumed ? "2\n" : "1\n", Sql(dir, "SELECT max(run_id) FROM run"));
+    EXPECT_EQ(c.mark, Sql(dir, "SELECT unsynced_plan, unsynced_boot FROM resume_state"))
+        << c.sync << " " << c.resumed;
+  }
+}
+
 // The dialogue cannot go on from a plan's unsynced steps: --resume refuses
 // the marked area and leaves its files and record as they were (the record
 // only recovered from its WAL); the plan run again takes it.
