@@ -56,18 +56,27 @@ std::vector<std::string> NewStreamWarnings(Program& program) {
 
 }  // namespace
 
-std::string RecordAreaStart(Program& program, Env& env, const std::string& record_name) {
+std::string RecordAreaStart(Program& program, Env& env, const std::string& record_name,
+                            const std::function<std::string()>& sync_staged) {
   program.writer.Close();
   program.record_behind = true;  // a new file: written whole
   // A plan that syncs at its end marks the area in its first transaction;
   // only a record in WAL mode can leave its commits unsynced.
   std::string ignored;
+  record::OpenOptions options;
+  options.new_record_unsynced = program.plan_end_sync;
   if (program.plan_end_sync &&
-      program.writer.Open(PathIn(env.dir, record_name), record_name, &ignored) ==
+      program.writer.Open(PathIn(env.dir, record_name), record_name, &ignored, options) ==
           record::WriterOpen::kOpen &&
       program.writer.journal_mode() == "wal") {
     program.record.state.unsynced_plan = true;
     program.record.state.unsynced_boot = program.boot_id;
+  } else if (sync_staged) {
+    const std::string line = sync_staged();
+    if (!line.empty()) {
+      program.writer.Close();
+      return line;
+    }
   }
   const std::string line = Write(program, env, record_name, [](std::string*) { return false; });
   if (line.empty() && program.record.state.unsynced_plan) DeferSyncs(program, env);

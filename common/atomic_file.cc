@@ -134,6 +134,12 @@ bool StagedFile::Finish() {
   return true;
 }
 
+bool StagedFile::SyncNow() {
+  if (fd_ < 0) return Fail(EBADF);
+  if (::fsync(fd_) != 0) return Fail(errno);
+  return true;
+}
+
 bool StagedFile::Commit() {
   if (fd_ < 0 || !finished_) return Fail(EBADF);
   if (::rename(temp_.c_str(), path_.c_str()) != 0) {

@@ -48,6 +48,9 @@ class StagedFile {
   /// is the same, so a killed process still leaves the old file or the new
   /// one; only a power cut before that later sync may lose the new one.
   void set_sync_later(bool later) { sync_later_ = later; }
+  /// Syncs the temporary file now (one finished with its sync left for
+  /// later); false with error().
+  bool SyncNow();
 
   /// The system error number of the first failed step (0 when none).
   int error() const { return error_; }

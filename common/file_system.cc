@@ -24,6 +24,7 @@ class PosixStagedWrite : public StagedWrite {
     return file_.Commit();
   }
   std::string cause() const override { return file_.cause(); }
+  bool Sync() override { return file_.SyncNow(); }
   StagedFile& file() { return file_; }
 
  private:

@@ -27,6 +27,8 @@ class StagedWrite {
   virtual bool Commit() = 0;
   /// The cause of the failed step, as WriteCause names it ("DISK FULL").
   virtual std::string cause() const = 0;
+  /// Syncs the temporary file, staged while syncs were deferred, now.
+  virtual bool Sync() { return true; }
 };
 
 class FileSystem {

@@ -49,6 +49,12 @@ struct OpenOptions {
   /// Readers: refusals name the file found (its own case) instead of the
   /// name asked for, as kestonr tells them.
   bool name_found_file = false;
+  /// Writers: a record that is new (no file, or an empty one) is switched to
+  /// WAL and committed to without syncs (synchronous=NORMAL), for a writer
+  /// that syncs at an end point of its own and, should a power cut lose the
+  /// new record, starts again without it. Any other record, and one that
+  /// cannot have WAL, is opened as always.
+  bool new_record_unsynced = false;
 };
 
 /// Opens `path` read-write, creating it when absent, with the busy timeout,
