@@ -49,14 +49,18 @@ std::string EndPlanSyncs(Program& program, Env& env) {
     if (!env.files.SyncFile(common::PathIn(env.dir, name), &cause)) return name + ": " + cause;
   }
   if (!env.files.SyncFolder(env.dir, &cause)) return short_name + ": " + cause;
-  // The mark's clearing commit is synced, and with it the whole WAL before
-  // it; the checkpoint after it then moves an empty tail, so that neither it
-  // nor the close syncs the WAL again. A reader holding the checkpoint back
-  // changes nothing but the WAL's length.
+  // The mark is cleared, then the checkpoint syncs the whole WAL, the
+  // clearing with it, and the record after copying it in. When a reader
+  // holds the checkpoint back, the clearing is committed again with a sync
+  // of the WAL. Either way the close's switch to the rollback journal
+  // finds nothing left to sync in the WAL.
   std::string ignored;
+  std::string line = RecordUnsyncedPlan(program, env, files.record(), false);
+  const bool checkpointed = line.empty() && program.writer.CheckpointWhole(&ignored);
   program.writer.SetSyncEachCommit(true, &ignored);
-  const std::string line = RecordUnsyncedPlan(program, env, files.record(), false);
-  if (line.empty()) program.writer.CheckpointWhole(&ignored);
+  if (line.empty() && !checkpointed) {
+    line = RecordUnsyncedPlan(program, env, files.record(), false);
+  }
   return line;
 }
 

@@ -5,9 +5,9 @@
 // staged and renamed in the usual order but not synced: a killed process
 // still leaves every file old or new and the record in step, only a power
 // cut or a system crash can lose the unsynced tail. At the plan's end point
-// every file of the area and its folder are synced, the mark is cleared in a
-// synced transaction (which syncs the whole WAL) and the WAL is
-// checkpointed into the record. A plan run again that
+// every file of the area and its folder are synced, then the mark is
+// cleared and the WAL checkpointed into the record, both synced by the
+// checkpoint. A plan run again that
 // finds the mark from an earlier boot cannot trust the area's files and
 // record to agree, and starts the area again (assess/batch.cc); the mark of
 // the same boot only says that the steps are not yet synced.
@@ -29,7 +29,7 @@ bool MarkedBeforeARestart(const record::ResumeState& state, const std::string& b
 std::string BeginPlanSyncs(Program& program, Env& env, const std::string& record_name);
 
 /// The plan's end point, when its syncs were deferred: the area's files and
-/// folder synced, the record's mark cleared, synced, and the WAL checkpointed.
+/// folder synced, the record's mark cleared and the WAL checkpointed, synced.
 /// Returns the failure line, empty when done; the mark stays set on failure.
 std::string EndPlanSyncs(Program& program, Env& env);
 

@@ -362,6 +362,7 @@ WriterOpen RecordWriter::Open(const std::string& path, const std::string& name, 
     return OpenFailure(e);
   }
   found_version_ = static_cast<int>(version.ColumnInt(0));
+  busy_timeout_ms_ = options.busy_timeout_ms;
   return WriterOpen::kOpen;
 }
 
@@ -493,13 +494,25 @@ bool RecordWriter::SetSyncEachCommit(bool full, std::string* err) {
 bool RecordWriter::CheckpointWhole(std::string* err) {
   if (!Ready(err)) return false;
   SqlError e;
-  Statement stmt;
-  // The answer's first column is 1 when the checkpoint could not finish
-  // (a reader held it back).
-  if (!stmt.Prepare(db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)", &e)) return Fail(e, err);
-  if (stmt.Next(&e) != Statement::Step::kRow) return Fail(e, err);
-  if (stmt.ColumnInt(0) != 0) return Fail({SQLITE_BUSY, 0, "the checkpoint was held back"}, err);
-  return true;
+  // Without waiting for readers to finish: the caller has a way without it.
+  if (!db_.SetBusyTimeout(0, &e)) return Fail(e, err);
+  bool ok = false;
+  {
+    Statement stmt;
+    // The answer's first column is 1 when the checkpoint could not finish.
+    ok = stmt.Prepare(db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)", &e) &&
+         stmt.Next(&e) == Statement::Step::kRow;
+    if (ok && stmt.ColumnInt(0) != 0) {
+      e = {SQLITE_BUSY, 0, "the checkpoint was held back"};
+      ok = false;
+    }
+  }
+  SqlError restore;
+  if (!db_.SetBusyTimeout(busy_timeout_ms_, &restore) && ok) {
+    e = restore;
+    ok = false;
+  }
+  return ok || Fail(e, err);
 }
 
 bool RecordWriter::RecordTractId(const std::string& tract_id, std::string* err) {

@@ -107,7 +107,7 @@ class RecordWriter {
   bool SetSyncEachCommit(bool full, std::string* err);
 
   /// Copies the whole WAL into the record and syncs it (a TRUNCATE
-  /// checkpoint); false when a reader held it back.
+  /// checkpoint); false at once when a reader holds it back.
   bool CheckpointWhole(std::string* err);
 
  private:
@@ -119,6 +119,7 @@ class RecordWriter {
   std::string name_;
   std::string journal_mode_;
   int found_version_ = 0;
+  int busy_timeout_ms_ = kBusyTimeoutMs;
   SqlError last_error_;
 };
 

@@ -535,6 +535,25 @@ TEST_F(RecordWriterTest, TheUnsyncedPlanMarkIsKeptWithTheState) {
   EXPECT_EQ(0, st.st_size);
 }
 
+// A reader in the middle of a read holds the checkpoint back: told at once
+// (no wait for the reader), and the record as it was.
+TEST_F(RecordWriterTest, ACheckpointAReaderHoldsBackIsTold) {
+  OpenWriter();
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
+  Database reader;
+  SqlError e;
+  ASSERT_TRUE(reader.Open(Path(), SQLITE_OPEN_READONLY, nullptr, &e)) << e.message;
+  ASSERT_TRUE(reader.Exec("BEGIN; SELECT count(*) FROM run;", &e)) << e.message;
+  ASSERT_TRUE(writer_.RecordUnsyncedPlan(true, "", &err)) << err;
+  EXPECT_FALSE(writer_.CheckpointWhole(&err));
+  EXPECT_EQ("TRACT4.db: LOCKED BY ANOTHER PROGRAM - THE AREA CANNOT BE RESUMED", err);
+  ASSERT_TRUE(reader.Exec("COMMIT", &e)) << e.message;
+  reader.Close();
+  EXPECT_TRUE(writer_.CheckpointWhole(&err)) << err;
+  EXPECT_TRUE(Load().state.unsynced_plan);
+}
+
 // Starting again over a file that holds other objects (a newer format's
 // table, a user's view and trigger) leaves the record's tables alone.
 TEST_F(RecordWriterTest, ReplaceAllLeavesOnlyTheRecordsOwnSchema) {
