@@ -1,6 +1,9 @@
 #include "assess/area.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <system_error>
@@ -146,6 +149,32 @@ std::unique_ptr<common::StagedWrite> StageNewTotalsFile(common::FileSystem& fs,
   return file;
 }
 
+// File syncs deferred while a start stages its files (see StartAreaSteps),
+// from construction to destruction; afterwards the file system defers them
+// when the program's plan does.
+class DeferredStaging {
+ public:
+  DeferredStaging(const Program& program, Env& env, const std::string& record_name)
+      : program_(program), env_(env) {
+    struct stat st;
+    const std::string path = PathIn(env.dir, record_name);
+    on_ = program.plan_end_sync && !program.syncs_deferred &&
+          (::stat(path.c_str(), &st) != 0 ? errno == ENOENT : st.st_size == 0);
+    if (on_) env_.files.DeferSyncs(true);
+  }
+  ~DeferredStaging() {
+    if (on_) env_.files.DeferSyncs(program_.syncs_deferred);
+  }
+  DeferredStaging(const DeferredStaging&) = delete;
+  DeferredStaging& operator=(const DeferredStaging&) = delete;
+  bool on() const { return on_; }
+
+ private:
+  const Program& program_;
+  Env& env_;
+  bool on_ = false;
+};
+
 // A start refused after the lock of its area was taken: the area open before
 // takes its lock back, so that it stays held while it is open.
 StepResult Refuse(Program& program, Env& env, const std::string& line) {
@@ -183,6 +212,11 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   // Then the earlier files of the area, kept as numbered backups before any
   // of them is changed.
   con.WriteLine("CREATING TOTALS FILE FOR ASSESSMENT AREA");
+  // A plan that syncs at its end stages the files of an area whose record
+  // is new without their syncs too: a power cut before its end point takes
+  // the new record with them, and the plan starts the area again. Should
+  // the record not have WAL, they are synced before its commit.
+  const DeferredStaging deferred(program, env, files.record());
   const std::string totals_name = files.totals();
   std::string totals_bytes;
   const std::unique_ptr<common::StagedWrite> totals =
@@ -218,17 +252,39 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   fresh.state.staged_totals_sha256 = record::Sha256Hex(totals_bytes);
   fresh.state.stream = stream;
   std::swap(program.record, fresh);
-  const std::string record_line = RecordAreaStart(program, env, files.record());
+  std::string staged_failure;
+  const std::function<std::string()> sync_staged = [&] {
+    env.files.DeferSyncs(false);
+    if (!totals->Sync()) {
+      staged_failure = totals_name + ": " + totals->cause();
+    } else if (!main_file->Sync()) {
+      staged_failure = short_name + ": " + main_file->cause();
+    }
+    return staged_failure;
+  };
+  const std::string record_line = RecordAreaStart(
+      program, env, files.record(), deferred.on() ? sync_staged : std::function<std::string()>());
+  if (!staged_failure.empty()) {
+    std::swap(program.record, fresh);
+    program.record_behind = true;
+    return Refuse(program, env, staged_failure);
+  }
   common::FaultPoint("option1:after-record");
   // A rename that fails leaves the previous area open, its record to be
-  // rewritten by its next change.
+  // rewritten by its next change. The two renames share one sync of the
+  // folder: a resume finishes the start from the record whichever of them a
+  // power cut kept.
   common::StagedWrite* failed = nullptr;
+  env.files.DeferSyncs(true);
   if (!main_file->Commit()) {
     failed = main_file.get();
   } else {
     common::FaultPoint("option1:after-main-rename");
     if (!totals->Commit()) failed = totals.get();
   }
+  env.files.DeferSyncs(program.syncs_deferred);
+  std::string unsynced;  // a folder that refuses its sync still holds the new files
+  env.files.SyncFolder(env.dir, &unsynced);
   if (failed != nullptr) {
     std::swap(program.record, fresh);
     program.writer.Close();
@@ -257,7 +313,14 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   program.generator = 0;
   program.run_to_add = false;
 
+  // The rename's note needs no sync of its own: a resume that finds the
+  // staged digest in place finishes it, and the next change's commit syncs it.
+  std::string ignored;
+  const bool unsynced_note = !program.syncs_deferred && program.writer.is_open() &&
+                             program.writer.journal_mode() == "wal" &&
+                             program.writer.SetSyncEachCommit(false, &ignored);
   RecordRenamed(program, env, files.record());
+  if (unsynced_note) program.writer.SetSyncEachCommit(true, &ignored);
   StepResult result;
   result.record_problem = record_line;
   return result;

@@ -63,7 +63,8 @@ TEST(AreaOnFakeTest, EachFileFaultRefusesTheStart) {
 }
 
 // Without a fault the new files are staged, the main file renamed first and
-// the totals file last: 2 iterations make 3 zero records over the old file.
+// the totals file last, then the folder synced once for both renames: 2
+// iterations make 3 zero records over the old file.
 TEST(AreaOnFakeTest, StagesBothFilesAndRenamesTheMainFileFirst) {
   support::TempDir dir;
   support::MemoryConsole con;
@@ -76,9 +77,9 @@ TEST(AreaOnFakeTest, StagesBothFilesAndRenamesTheMainFileFirst) {
   ASSERT_TRUE(result.ok) << result.line;
   EXPECT_EQ(std::string(3 * 184, '\0') + std::string(184, 'B'), fs.Contents(dir.File("A.TOT")));
   EXPECT_EQ("R\r\nF\r\n03-03-1994\r\n", fs.Contents(dir.File("A")));
-  const std::vector<std::string> steps = {"read " + dir.File("A.TOT"), "stage " + dir.File("A.TOT"),
-                                          "stage " + dir.File("A"), "rename " + dir.File("A"),
-                                          "rename " + dir.File("A.TOT")};
+  const std::vector<std::string> steps = {
+      "read " + dir.File("A.TOT"), "stage " + dir.File("A.TOT"),  "stage " + dir.File("A"),
+      "rename " + dir.File("A"),   "rename " + dir.File("A.TOT"), "sync " + dir.path()};
   EXPECT_EQ(steps, fs.log());
   EXPECT_EQ(2u, fs.files().size());
 }

@@ -9,6 +9,7 @@
 #include "assess/area_files.h"
 #include "assess/plan.h"
 #include "assess/plan_resume.h"
+#include "assess/plan_sync.h"
 #include "assess/program_end.h"
 #include "assess/record_keeping.h"
 #include "assess/resume.h"
@@ -16,9 +17,12 @@
 #include "assess/silent_console.h"
 #include "assess/state.h"
 #include "assess/totals_add.h"
+#include "common/boot_id.h"
 #include "common/file_open.h"
+#include "common/file_system.h"
 #include "common/format.h"
 #include "common/interrupt.h"
+#include "record/area_backup.h"
 #include "record/record_loader.h"
 
 namespace assess {
@@ -33,7 +37,20 @@ class PlanRunner {
   PlanRunner(const Plan& plan, Program& program, Env& env, std::ostream& err)
       : plan_(plan), program_(program), env_(env), err_(err) {}
 
+  // The steps, then the plan's end point, whatever ended them: what the
+  // record holds is in step with the files either way.
   int Run() {
+    int status = RunSteps();
+    const std::string line = EndPlanSyncs(program_, env_);
+    if (!line.empty()) {
+      err_ << plan_.file << ": area: " << line << '\n';
+      if (status == 0) status = 1;
+    }
+    return status;
+  }
+
+ private:
+  int RunSteps() {
     std::vector<ResumeStep> steps(plan_.runs.size(), ResumeStep::kRun);
     bool resumed = false;
     if (plan_.area.resume) {
@@ -51,7 +68,6 @@ class PlanRunner {
     return 0;
   }
 
- private:
   // Stops the plan with `status` and one line naming the plan.
   int Stop(int status, std::string_view scope, const std::string& line) {
     err_ << plan_.file << ": " << scope << line << '\n';
@@ -94,14 +110,27 @@ class PlanRunner {
           2, "",
           AreaFiles(short_name).record() + ": A REGION RECORD, NOT AN AREA - IT CANNOT BE RESUMED");
     }
+    if (MarkedBeforeARestart(held.state, program_.boot_id)) {
+      // A power cut or a system crash came before the plan's end point: the
+      // unsynced steps may be lost in part, the files and the record may
+      // disagree. The start backs the area up first.
+      err_ << plan_.file << ": area: " << AreaFiles(short_name).record()
+           << " was left before its plan's end point by a system that has since restarted: "
+              "the area is started again from the plan, its earlier files kept as backup ~"
+           << record::NextBackupNumber(env_.dir, short_name) << "~\n";
+      return 0;
+    }
     const ResumeDecision decision = CompareWithRecord(plan_, held);
     if (!decision.refusal.empty()) {
       err_ << decision.refusal << '\n';
       return 2;
     }
-    const StepResult outcome = ResumeArea(program_, env_.dir, short_name, env_.files);
+    const StepResult outcome =
+        ResumeArea(program_, env_.dir, short_name, env_.files, ResumeBy::kPlan);
     if (!outcome.ok) return Stop(outcome.status, "", outcome.line);
     for (const std::string& note : outcome.notes) err_ << note << '\n';
+    const std::string marked = BeginPlanSyncs(program_, env_, AreaFiles(short_name).record());
+    if (!marked.empty()) return Stop(1, "area: ", marked);
     steps = decision.steps;
     warned_ = program_.record.warnings.size();  // told when they were written
     resumed = true;
@@ -198,12 +227,16 @@ BatchEnd RunBatch(const std::vector<std::string>& paths, const std::string& dir,
   }
 
   SilentConsole console;
-  Env env{console, clock, dir, ""};
+  common::PosixFileSystem files;  // its syncs deferred inside a plan
+  Env env{console, clock, dir, "", files};
+  const std::string boot_id = common::BootId();
   for (const Plan& plan : plans) {
     // Each plan in a program state of its own: its area's lock is dropped
     // when the plan is done.
     auto program = std::make_unique<Program>();
     UseNormalTable(table, *program);
+    program->plan_end_sync = !plan.area.sync_each_step;
+    program->boot_id = boot_id;
     const Outcome end =
         EndProgram(*program, dir, [&] { return PlanRunner(plan, *program, env, err).Run(); });
     if (!end.message.empty()) err << end.message << '\n';

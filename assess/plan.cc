@@ -200,6 +200,16 @@ class PlanReader {
         ReadSeed(node);
       } else if (name == "resume") {
         ReadBoolean(node, "area: resume: ", area.resume);
+      } else if (name == "sync") {
+        std::string sync;
+        if (ReadText(node, "area: sync: ", sync)) {
+          if (sync == "each-step" || sync == "plan-end") {
+            area.sync_each_step = sync == "each-step";
+          } else {
+            Add(PlaceOf(node),
+                "area: sync: " + Quoted(sync) + " is neither \"plan-end\" nor \"each-step\"");
+          }
+        }
       } else if (name == "tract_id") {
         area.tract_id_place = PlaceOf(node);
         if (ReadText(node, "area: tract_id: ", area.tract_id)) {

@@ -13,6 +13,10 @@
 //   resume = false            optional: continue the area's record
 //   tract_id = "AZ-17"        optional: the tract id (common/tract_id.h); a
 //                             record that holds one must hold the same
+//   sync = "plan-end"         optional ("plan-end"): the area's files and
+//                             record synced to disk once, at the plan's end
+//                             (where the record can use SQLite's WAL), or
+//                             "each-step": after every step, as the dialogue
 //   [[run]]                   up to 10,000 of them, done in order
 //   model = 17                1 to 99
 //   quantiles = [1, 3, 8]     3, 5 or 9 counts, 0 to 499, non-decreasing
@@ -61,7 +65,8 @@ struct PlanArea {
   std::int32_t seed = 0;
   std::optional<record::StreamSeed> stream;
   bool resume = false;
-  std::string tract_id;  ///< empty: none given
+  std::string tract_id;         ///< empty: none given
+  bool sync_each_step = false;  ///< sync = "each-step"
   /// Where each value stands (the [area] header for one left out).
   PlanPlace place, short_name_place, iterations_place, requested_by_place, area_name_place,
       seed_place, tract_id_place;

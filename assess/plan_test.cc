@@ -61,6 +61,11 @@ TEST(PlanTest, ReadsEveryValue) {
   EXPECT_EQ(1, plan.area.iterations);
   ASSERT_TRUE(ParsePlan("p.toml", WithLine(kAreaPlan, 3, "resume = true"), plan, problems));
   EXPECT_TRUE(plan.area.resume);
+  EXPECT_FALSE(plan.area.sync_each_step);  // left out: synced at the plan's end
+  ASSERT_TRUE(ParsePlan("p.toml", WithLine(kAreaPlan, 3, "sync = \"each-step\""), plan, problems));
+  EXPECT_TRUE(plan.area.sync_each_step);
+  ASSERT_TRUE(ParsePlan("p.toml", WithLine(kAreaPlan, 3, "sync = \"plan-end\""), plan, problems));
+  EXPECT_FALSE(plan.area.sync_each_step);
 
   // A plan may start an area and run nothing.
   ASSERT_TRUE(ParsePlan("p.toml", kAreaPlan.substr(0, kAreaPlan.find("[[run]]")), plan, problems));
@@ -101,6 +106,11 @@ TEST(PlanTest, EachProblemAtItsKeyOrValue) {
        "quantiles = [0, 1, 2, 4]",
        {"plan.toml:14:13: run 2: quantiles: 3, 5 or 9 counts needed, 4 given"}},
       {kAreaPlan, 3, "colour = \"red\"", {"plan.toml:3:1: area: unknown key \"colour\""}},
+      {kAreaPlan,
+       3,
+       "sync = \"each_step\"",
+       {"plan.toml:3:8: area: sync: \"each_step\" is neither \"plan-end\" nor \"each-step\""}},
+      {kAreaPlan, 3, "sync = true", {"plan.toml:3:8: area: sync: a text is needed"}},
       {kAreaPlan,
        2,
        "iterations = 0",

@@ -56,10 +56,48 @@ std::vector<std::string> NewStreamWarnings(Program& program) {
 
 }  // namespace
 
-std::string RecordAreaStart(Program& program, Env& env, const std::string& record_name) {
+std::string RecordAreaStart(Program& program, Env& env, const std::string& record_name,
+                            const std::function<std::string()>& sync_staged) {
   program.writer.Close();
   program.record_behind = true;  // a new file: written whole
-  return Write(program, env, record_name, [](std::string*) { return false; });
+  // A plan that syncs at its end marks the area in its first transaction;
+  // only a record in WAL mode can leave its commits unsynced.
+  std::string ignored;
+  record::OpenOptions options;
+  options.new_record_unsynced = program.plan_end_sync;
+  if (program.plan_end_sync &&
+      program.writer.Open(PathIn(env.dir, record_name), record_name, &ignored, options) ==
+          record::WriterOpen::kOpen &&
+      program.writer.journal_mode() == "wal") {
+    program.record.state.unsynced_plan = true;
+    program.record.state.unsynced_boot = program.boot_id;
+  } else if (sync_staged) {
+    const std::string line = sync_staged();
+    if (!line.empty()) {
+      program.writer.Close();
+      return line;
+    }
+  }
+  const std::string line = Write(program, env, record_name, [](std::string*) { return false; });
+  if (line.empty() && program.record.state.unsynced_plan) DeferSyncs(program, env);
+  return line;
+}
+
+void DeferSyncs(Program& program, Env& env) {
+  std::string ignored;  // a record that keeps syncing each commit is only slower
+  program.writer.SetSyncEachCommit(false, &ignored);
+  env.files.DeferSyncs(true);
+  program.syncs_deferred = true;
+}
+
+std::string RecordUnsyncedPlan(Program& program, Env& env, const std::string& record_name,
+                               bool mark) {
+  record::ResumeState& state = program.record.state;
+  state.unsynced_plan = mark;
+  state.unsynced_boot = mark ? program.boot_id : std::string();
+  return Write(program, env, record_name, [&](std::string* err) {
+    return program.writer.RecordUnsyncedPlan(mark, state.unsynced_boot, err);
+  });
 }
 
 std::string RecordAgain(Program& program, Env& env, const std::string& record_name) {

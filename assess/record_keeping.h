@@ -11,6 +11,7 @@
 // the next change rewrites it whole from the in-memory record.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,15 @@ namespace assess {
 /// Option 1: the record opened afresh for the area and filled with
 /// `program.record` (the area row, no runs). Returns the failure line, empty
 /// when written.
-std::string RecordAreaStart(Program& program, Env& env, const std::string& record_name);
+///
+/// A plan that syncs at its end sets the unsynced-plan mark in this first
+/// transaction when the record is in WAL mode, and defers the syncs from
+/// there on (a new record is not synced even here: a power cut that takes
+/// it away leaves no record, and the plan starts the area again). Otherwise
+/// `sync_staged`, when given, is called before the commit: files staged
+/// without their syncs in the hope of WAL are synced then.
+std::string RecordAreaStart(Program& program, Env& env, const std::string& record_name,
+                            const std::function<std::string()>& sync_staged = {});
 
 /// The whole record written again from `program.record`: after a step that
 /// had recorded its change and then failed, so that the file holds no more
@@ -66,6 +75,16 @@ std::string RecordRenamed(Program& program, Env& env, const std::string& record_
 /// file. Returns the failure line, empty when written.
 std::string RecordTractId(Program& program, Env& env, const std::string& record_name,
                           const std::string& tract_id);
+
+/// Once the unsynced-plan mark is committed: the record's commits and the
+/// area's file writes no longer synced one by one (until EndPlanSyncs).
+void DeferSyncs(Program& program, Env& env);
+
+/// The unsynced-plan mark set (with the program's boot id) or cleared in
+/// the in-memory record and the file. Returns the failure line, empty when
+/// written.
+std::string RecordUnsyncedPlan(Program& program, Env& env, const std::string& record_name,
+                               bool mark);
 
 /// True when the area has a record and its file exists as a plain file: a
 /// record a resume would believe.

@@ -117,7 +117,7 @@ bool RecordNamesAgree(const std::string& dir, const std::string& named_record,
 }  // namespace
 
 StepResult ResumeArea(Program& program, const std::string& dir, const std::string& short_name,
-                      common::FileSystem& fs) {
+                      common::FileSystem& fs, ResumeBy by) {
   if (!IsShortNameText(short_name)) {
     return StepResult::Refused(2, "INVALID SHORT NAME ON THE COMMAND LINE: " + short_name);
   }
@@ -148,6 +148,12 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   std::string line;
   const AreaLock::Result taken = program.lock.Take(dir, area_short, &line);
   if (taken != AreaLock::Result::kTaken) return StepResult::Refused(2, line);
+  if (by == ResumeBy::kDialogue && held.state.unsynced_plan) {
+    program.lock.Release();
+    return StepResult::Refused(
+        2, AreaFiles(area_short).record() +
+               ": ITS PLAN STOPPED BEFORE ITS END - RUN THE PLAN AGAIN (kestonb --batch)");
+  }
 
   // File names the record holds are only compared with the ones the area's
   // short name gives: a record that names other files is damaged.

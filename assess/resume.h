@@ -31,7 +31,14 @@ namespace assess {
 /// `dir` into `program`: its area started, the lock held, the record's
 /// writer open. Refused: the one line for standard error and the exit
 /// status. The area's files go through `fs`, its record does not.
+/// Who resumes: the dialogue (`--resume SHORT`) refuses an area whose record
+/// holds the unsynced-plan mark (its plan stopped before its end point, and
+/// only the plan knows how to go on), with
+/// "<short>.db: ITS PLAN STOPPED BEFORE ITS END - RUN THE PLAN AGAIN (kestonb --batch)".
+enum class ResumeBy { kDialogue, kPlan };
+
 StepResult ResumeArea(Program& program, const std::string& dir, const std::string& short_name,
-                      common::FileSystem& fs = common::PosixFiles());
+                      common::FileSystem& fs = common::PosixFiles(),
+                      ResumeBy by = ResumeBy::kDialogue);
 
 }  // namespace assess

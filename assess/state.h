@@ -74,6 +74,12 @@ struct Program {
   record::AreaRecord record;
   record::RecordWriter writer;
   bool record_behind = false;
+  /// A plan's area synced to disk once, at the plan's end point, rather than
+  /// after each step (assess/plan_sync.h): asked for by the plan, and in
+  /// force once the record's unsynced-plan mark is committed.
+  bool plan_end_sync = false;
+  bool syncs_deferred = false;
+  std::string boot_id;  ///< of the running system, for the mark (common/boot_id.h)
 };
 
 /// What the program talks to: console, clock, the working folder, the

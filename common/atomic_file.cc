@@ -125,12 +125,18 @@ bool StagedFile::Append(std::string_view bytes) {
 
 bool StagedFile::Finish() {
   if (fd_ < 0) return Fail(EBADF);
-  if (::fsync(fd_) != 0) {
+  if (!sync_later_ && ::fsync(fd_) != 0) {
     const int e = errno;
     Abandon();
     return Fail(e);
   }
   finished_ = true;
+  return true;
+}
+
+bool StagedFile::SyncNow() {
+  if (fd_ < 0) return Fail(EBADF);
+  if (::fsync(fd_) != 0) return Fail(errno);
   return true;
 }
 
@@ -145,6 +151,7 @@ bool StagedFile::Commit() {
   ::close(fd_);
   fd_ = -1;
   finished_ = false;
+  if (sync_later_) return true;
   std::string folder, base;
   SplitPath(path_, folder, base);
   const int dir_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

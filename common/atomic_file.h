@@ -43,6 +43,14 @@ class StagedFile {
   bool Commit();
   /// Removes the temporary file (if any) and gives up the lock.
   void Abandon();
+  /// Finish and Commit without their syncs, for a writer that syncs the
+  /// file and its folder later (a plan's end point). The order of the steps
+  /// is the same, so a killed process still leaves the old file or the new
+  /// one; only a power cut before that later sync may lose the new one.
+  void set_sync_later(bool later) { sync_later_ = later; }
+  /// Syncs the temporary file now (one finished with its sync left for
+  /// later); false with error().
+  bool SyncNow();
 
   /// The system error number of the first failed step (0 when none).
   int error() const { return error_; }
@@ -60,6 +68,7 @@ class StagedFile {
   std::string path_;
   std::string temp_;
   bool finished_ = false;
+  bool sync_later_ = false;
   int error_ = 0;
 };
 

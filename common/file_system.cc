@@ -16,11 +16,19 @@ namespace {
 
 class PosixStagedWrite : public StagedWrite {
  public:
-  bool Commit() override { return file_.Commit(); }
+  explicit PosixStagedWrite(const bool& sync_later) : sync_later_(sync_later) {}
+  // Whether the rename syncs its folder is the file system's choice at the
+  // time of the rename, not of the staging.
+  bool Commit() override {
+    file_.set_sync_later(sync_later_);
+    return file_.Commit();
+  }
   std::string cause() const override { return file_.cause(); }
+  bool Sync() override { return file_.SyncNow(); }
   StagedFile& file() { return file_; }
 
  private:
+  const bool& sync_later_;
   StagedFile file_;
 };
 
@@ -41,8 +49,9 @@ OpenStatus PosixFileSystem::ReadWhole(const std::string& path, const std::string
 
 std::unique_ptr<StagedWrite> PosixFileSystem::Stage(const std::string& path, std::string_view bytes,
                                                     std::string* err) {
-  auto staged = std::make_unique<PosixStagedWrite>();
+  auto staged = std::make_unique<PosixStagedWrite>(sync_later_);
   StagedFile& file = staged->file();
+  file.set_sync_later(sync_later_);
   if (file.Create(path) && file.Append(bytes) && file.Finish()) return staged;
   *err = file.cause();
   return nullptr;  // the StagedFile's destructor removes the temporary file
@@ -57,8 +66,22 @@ bool PosixFileSystem::Rename(const std::string& from, const std::string& to, std
 }
 
 bool PosixFileSystem::SyncFolder(const std::string& dir, std::string* cause) {
+  if (sync_later_) return true;
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
+    *cause = WriteCause(errno);
+    return false;
+  }
+  const bool ok = ::fsync(fd) == 0;
+  if (!ok) *cause = WriteCause(errno);
+  ::close(fd);
+  return ok;
+}
+
+bool PosixFileSystem::SyncFile(const std::string& path, std::string* cause) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return true;
     *cause = WriteCause(errno);
     return false;
   }

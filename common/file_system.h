@@ -27,6 +27,8 @@ class StagedWrite {
   virtual bool Commit() = 0;
   /// The cause of the failed step, as WriteCause names it ("DISK FULL").
   virtual std::string cause() const = 0;
+  /// Syncs the temporary file, staged while syncs were deferred, now.
+  virtual bool Sync() { return true; }
 };
 
 class FileSystem {
@@ -59,6 +61,18 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;
   /// True for a regular file its owner has made read-only (IsMadeReadOnly).
   virtual bool IsMadeReadOnly(const std::string& path) = 0;
+  /// With `later`, files are staged and renamed without their syncs and
+  /// SyncFolder does nothing, until the writer syncs what it wrote with
+  /// SyncFile and SyncFolder after DeferSyncs(false) (a plan's end point).
+  /// A file system that is not a disk's ignores it.
+  virtual void DeferSyncs(bool later) { (void)later; }
+  /// Syncs the file at `path` to the disk; true when there is none. false
+  /// with `*cause` (WriteCause).
+  virtual bool SyncFile(const std::string& path, std::string* cause) {
+    (void)path;
+    (void)cause;
+    return true;
+  }
 
   /// Stage and Commit in one: false with `*err` set, the old file kept.
   bool WriteWhole(const std::string& path, std::string_view bytes, std::string* err);
@@ -78,9 +92,15 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> List(const std::string& dir) override;
   bool Exists(const std::string& path) override;
   bool IsMadeReadOnly(const std::string& path) override;
+  void DeferSyncs(bool later) override { sync_later_ = later; }
+  bool SyncFile(const std::string& path, std::string* cause) override;
+
+ private:
+  bool sync_later_ = false;
 };
 
-/// The one POSIX file system the programs share; it holds no state.
+/// The one POSIX file system the programs share; it syncs every write (a
+/// writer that defers syncs has a PosixFileSystem of its own).
 PosixFileSystem& PosixFiles();
 
 }  // namespace common

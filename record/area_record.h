@@ -105,6 +105,13 @@ struct ResumeState {
   /// before its rename; empty when no rename is outstanding.
   std::string staged_totals_sha256;
   std::optional<StreamSeed> stream;
+  /// Set while a plan runs the area without syncing each step to disk, from
+  /// the area's first change of the plan to the plan's end point.
+  bool unsynced_plan = false;
+  /// With the mark: the boot id of the system that set it (common/boot_id.h),
+  /// empty when that system told none; a later boot means the unsynced steps
+  /// may be lost. Empty without the mark.
+  std::string unsynced_boot;
 
   bool operator==(const ResumeState&) const = default;
 };

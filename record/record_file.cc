@@ -130,6 +130,12 @@ bool OpenForWriting(const std::string& path, const OpenOptions& options, Databas
     db->Close();
     return false;
   }
+  // Only a file that holds nothing may have its first page written unsynced:
+  // lost or not, there is nothing in it to tear.
+  struct stat st;
+  const bool unsynced = options.new_record_unsynced &&
+                        (::stat(path.c_str(), &st) != 0 || st.st_size == 0) &&
+                        db->Exec("PRAGMA synchronous=OFF", error);
   std::string mode;
   if (!OnNetworkFileSystem(path)) {
     if (!SetJournalMode(*db, "PRAGMA journal_mode=WAL", &mode, error)) {
@@ -143,7 +149,8 @@ bool OpenForWriting(const std::string& path, const OpenOptions& options, Databas
   }
   // FULL syncs every commit: a record that says a totals file is staged must
   // not fall behind that file after a power cut.
-  if (!db->Exec("PRAGMA synchronous=FULL", error)) {
+  if (!db->Exec(unsynced && mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
+                error)) {
     db->Close();
     return false;
   }

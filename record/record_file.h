@@ -53,6 +53,12 @@ struct OpenOptions {
   /// region's members, not the runs' amounts nor the inputs (see
   /// record_loader.h for what is then checked).
   bool totals_only = false;
+  /// Writers: a record that is new (no file, or an empty one) is switched to
+  /// WAL and committed to without syncs (synchronous=NORMAL), for a writer
+  /// that syncs at an end point of its own and, should a power cut lose the
+  /// new record, starts again without it. Any other record, and one that
+  /// cannot have WAL, is opened as always.
+  bool new_record_unsynced = false;
 };
 
 /// Opens `path` read-write, creating it when absent, with the busy timeout,

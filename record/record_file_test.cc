@@ -277,3 +277,60 @@ TEST(RecoverCutOffWrite, RollsBackOrRecoversAndLeavesOneFile) {
 
 }  // namespace
 }  // namespace record
+
+namespace record {
+namespace {
+
+// The synchronous setting a writer's open leaves (1 NORMAL, 2 FULL).
+std::int64_t Synchronous(Database& db) {
+  Statement stmt;
+  SqlError e;
+  EXPECT_TRUE(stmt.Prepare(db.get(), "PRAGMA synchronous", &e)) << e.message;
+  EXPECT_EQ(Statement::Step::kRow, stmt.Next(&e)) << e.message;
+  return stmt.ColumnInt(0);
+}
+
+// Only a new record in WAL mode may go unsynced: a record with contents, or
+// one in a rollback journal (where NORMAL could tear it), is synced at every
+// commit whatever the writer asks.
+TEST(OpenForWriting, ANewRecordAloneGoesUnsyncedInWal) {
+  struct Case {
+    const char* contents;  ///< null: no file
+    const char* vfs;
+    const char* mode;
+    std::int64_t synchronous;
+  } cases[] = {
+      {nullptr, nullptr, "wal", 1},
+      {"", nullptr, "wal", 1},
+      {nullptr, "unix-dotfile", "delete", 2},
+      {"sample", nullptr, "wal", 2},
+  };
+  for (const Case& c : cases) {
+    support::TempDir dir;
+    const std::string path = dir.File("TRACT4.db");
+    if (c.contents != nullptr && std::string(c.contents) == "sample") {
+      RecordWriter writer;
+      std::string err;
+      ASSERT_EQ(WriterOpen::kOpen, writer.Open(path, "TRACT4.db", &err)) << err;
+      ASSERT_TRUE(writer.ReplaceAll(SampleRecord(), &err)) << err;
+    } else if (c.contents != nullptr) {
+      dir.Write("TRACT4.db", c.contents);
+    }
+    OpenOptions options;
+    options.vfs = c.vfs;
+    options.new_record_unsynced = true;
+    Database db;
+    std::string mode;
+    SqlError e;
+    ASSERT_TRUE(OpenForWriting(path, options, &db, &mode, &e)) << e.message;
+    EXPECT_EQ(c.mode, mode) << (c.contents ? c.contents : "no file");
+    EXPECT_EQ(c.synchronous, Synchronous(db)) << (c.contents ? c.contents : "no file");
+    options.new_record_unsynced = false;
+    Database again;
+    ASSERT_TRUE(OpenForWriting(dir.File("OTHER.db"), options, &again, &mode, &e)) << e.message;
+    EXPECT_EQ(2, Synchronous(again));
+  }
+}
+
+}  // namespace
+}  // namespace record

@@ -186,6 +186,15 @@ bool State(const AreaRecord& record, Rules& rules) {
       !rules.Digest("resume_state.staged_totals_sha256", state.staged_totals_sha256)) {
     return false;
   }
+  // A boot id is compared, never shown or used as a name; still, only what a
+  // system gives (lower-case hexadecimal and dashes) is taken for one.
+  if (!state.unsynced_plan && !state.unsynced_boot.empty()) {
+    return rules.Fail("resume_state.unsynced_boot is set without the mark");
+  }
+  if (state.unsynced_boot.size() > 64 ||
+      state.unsynced_boot.find_first_not_of("0123456789abcdef-") != std::string::npos) {
+    return rules.Fail("resume_state.unsynced_boot is not a boot id");
+  }
   if (!state.pending_run) return true;
   for (const Run& run : record.runs) {
     if (run.run_id == *state.pending_run && run.added_at) {

@@ -355,48 +355,62 @@ bool ReadAreaCounts(sqlite3* db, int iterations, std::vector<CountRow>* counts, 
       });
 }
 
-bool ReadState(sqlite3* db, const std::map<std::int64_t, std::size_t>& runs, bool region,
-               ResumeState* state, SqlError* e) {
+// The unsynced-plan mark and its boot id (format 3 on): the boot id only
+// with the mark.
+bool ReadUnsyncedPlan(const Row& row, ResumeState* state) {
+  int mark = 0;
+  if (!row.Int(10, 0, 1, &mark)) return false;
+  state->unsynced_plan = mark == 1;
+  state->unsynced_boot.clear();
+  if (row.IsNull(11)) return !state->unsynced_plan || row.Bad(11, "is missing with the mark");
+  if (!state->unsynced_plan) return row.Bad(11, "is set without the mark");
+  return row.Text(11, &state->unsynced_boot);
+}
+
+bool ReadState(sqlite3* db, int version, const std::map<std::int64_t, std::size_t>& runs,
+               bool region, ResumeState* state, SqlError* e) {
   int rows = 0;
-  if (!ForEachRow(
-          db, "resume_state",
-          "SELECT generator, last_model, pending_run, totals_sha256, totals_printout_sha256, "
-          "model_printout_sha256, staged_totals_sha256, stream_base, stream, streams "
-          "FROM resume_state",
-          e, [&](const Row& row) {
-            ++rows;
-            if (!row.Int(0, 0, kMaxState, &state->generator) ||
-                !row.Int(1, 0, kMaxInt16, &state->last_model)) {
-              return false;
-            }
-            if (row.IsNull(2)) {
-              state->pending_run.reset();
-            } else {
-              int pending = 0;
-              if (!row.Int(2, 1, INT32_MAX, &pending)) return false;
-              if (runs.count(pending) == 0) {
-                return row.Bad(2, std::to_string(pending) + " is not a run");
-              }
-              state->pending_run = pending;
-            }
-            if (!row.Text(3, &state->totals_sha256) ||
-                !row.OptionalText(4, &state->totals_printout_sha256) ||
-                !row.OptionalText(5, &state->model_printout_sha256) ||
-                !row.OptionalText(6, &state->staged_totals_sha256)) {
-              return false;
-            }
-            if (row.IsNull(7) && row.IsNull(8) && row.IsNull(9)) {
-              state->stream.reset();
-              return true;
-            }
-            StreamSeed seed;
-            if (!row.Int(7, 0, kMaxState, &seed.base) || !row.Int(9, 1, kMaxState, &seed.streams) ||
-                !row.Int(8, 0, seed.streams - 1, &seed.stream)) {
-              return false;
-            }
-            state->stream = seed;
-            return true;
-          })) {
+  const std::string sql =
+      std::string(
+          "SELECT generator, last_model, pending_run, totals_sha256, "
+          "totals_printout_sha256, model_printout_sha256, staged_totals_sha256, "
+          "stream_base, stream, streams") +
+      (version >= 3 ? ", unsynced_plan, unsynced_boot" : "") + " FROM resume_state";
+  if (!ForEachRow(db, "resume_state", sql.c_str(), e, [&](const Row& row) {
+        if (version >= 3 && !ReadUnsyncedPlan(row, state)) return false;
+        ++rows;
+        if (!row.Int(0, 0, kMaxState, &state->generator) ||
+            !row.Int(1, 0, kMaxInt16, &state->last_model)) {
+          return false;
+        }
+        if (row.IsNull(2)) {
+          state->pending_run.reset();
+        } else {
+          int pending = 0;
+          if (!row.Int(2, 1, INT32_MAX, &pending)) return false;
+          if (runs.count(pending) == 0) {
+            return row.Bad(2, std::to_string(pending) + " is not a run");
+          }
+          state->pending_run = pending;
+        }
+        if (!row.Text(3, &state->totals_sha256) ||
+            !row.OptionalText(4, &state->totals_printout_sha256) ||
+            !row.OptionalText(5, &state->model_printout_sha256) ||
+            !row.OptionalText(6, &state->staged_totals_sha256)) {
+          return false;
+        }
+        if (row.IsNull(7) && row.IsNull(8) && row.IsNull(9)) {
+          state->stream.reset();
+          return true;
+        }
+        StreamSeed seed;
+        if (!row.Int(7, 0, kMaxState, &seed.base) || !row.Int(9, 1, kMaxState, &seed.streams) ||
+            !row.Int(8, 0, seed.streams - 1, &seed.stream)) {
+          return false;
+        }
+        state->stream = seed;
+        return true;
+      })) {
     return false;
   }
   // A region is never resumed: it has no state to resume from.
@@ -498,7 +512,8 @@ Outcome Read(sqlite3* db, bool totals_only, AreaRecord* out, SqlError* e, std::i
   const bool economics = amounts && (v < 3 || ReadEconomics(db, n, index, &record.economics, e));
   const bool region = record.area.kind == RecordKind::kRegion;
   if (!economics || !ReadAreaCounts(db, n, &record.area_counts, e) ||
-      !ReadState(db, index, region, &record.state, e) || !ReadWarnings(db, &record.warnings, e) ||
+      !ReadState(db, v, index, region, &record.state, e) ||
+      !ReadWarnings(db, &record.warnings, e) ||
       (v >= 3 && (!ReadRegionParts(db, false, &record.members, e) ||
                   !ReadRegionParts(db, true, &record.leaves, e))) ||
       !CheckReferences(db, e)) {

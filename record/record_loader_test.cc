@@ -176,6 +176,13 @@ TEST_F(RecordLoaderTest, ContentsOutsideTheFormatAreDamaged) {
       {"UPDATE resume_state SET pending_run = 9", "resume_state.pending_run 9 is not a run"},
       {"UPDATE resume_state SET stream = 8", "resume_state.stream 8 is out of range"},
       {"UPDATE resume_state SET stream = NULL", "resume_state.stream is not a whole number"},
+      // The unsynced-plan mark is 0 or 1, and its boot id comes with it alone.
+      {"PRAGMA ignore_check_constraints = ON; UPDATE resume_state SET unsynced_plan = 2",
+       "resume_state.unsynced_plan 2 is out of range"},
+      {"PRAGMA ignore_check_constraints = ON; UPDATE resume_state SET unsynced_plan = 1",
+       "resume_state.unsynced_boot is missing with the mark"},
+      {"PRAGMA ignore_check_constraints = ON; UPDATE resume_state SET unsynced_boot = 'ab'",
+       "resume_state.unsynced_boot is set without the mark"},
   };
   for (const Case& c : cases) {
     WriteSample();
@@ -338,6 +345,11 @@ TEST_F(RecordLoaderTest, RecordsThatBreakARuleAreDamaged) {
        "area_count.frequency does not sum to the iterations"},
       {"UPDATE resume_state SET last_model = 100",
        "resume_state.last_model 100 is outside 0 to 99"},
+      {"UPDATE resume_state SET unsynced_plan = 1, unsynced_boot = '../TRACT4.TOT'",
+       "resume_state.unsynced_boot is not a boot id"},
+      {"UPDATE resume_state SET unsynced_plan = 1, unsynced_boot = upper(hex(randomblob(4)))"
+       " || 'Z'",
+       "resume_state.unsynced_boot is not a boot id"},
   };
   for (const Case& c : cases) {
     WriteSample();
@@ -363,6 +375,10 @@ TEST_F(RecordLoaderTest, RecordsAtTheEdgesOfTheRulesLoad) {
       "UPDATE run_amount SET amounts = X'00000000FFFFFF7E00000000', "
       "amount_sum = 1.7014117331926443e38, amount_max = 1.7014117331926443e38 WHERE run_id = 2",
       "UPDATE resume_state SET pending_run = NULL",
+      // The mark with a boot id of 64 characters, and with none told.
+      "UPDATE resume_state SET unsynced_plan = 1, unsynced_boot = replace(hex(zeroblob(32)), "
+      "'0', 'f')",
+      "UPDATE resume_state SET unsynced_plan = 1, unsynced_boot = ''",
   };
   for (const char* sql : edits) {
     WriteSample();

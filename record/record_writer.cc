@@ -305,8 +305,8 @@ bool ReplaceState(Database& db, const ResumeState& state, SqlError* e) {
   if (!stmt.Prepare(db.get(),
                     "INSERT INTO resume_state (generator, last_model, pending_run, "
                     "totals_sha256, totals_printout_sha256, model_printout_sha256, "
-                    "staged_totals_sha256, stream_base, stream, streams) "
-                    "VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)",
+                    "staged_totals_sha256, stream_base, stream, streams, unsynced_plan, "
+                    "unsynced_boot) VALUES (?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)",
                     e)) {
     return false;
   }
@@ -329,6 +329,12 @@ bool ReplaceState(Database& db, const ResumeState& state, SqlError* e) {
     stmt.BindNull(8);
     stmt.BindNull(9);
     stmt.BindNull(10);
+  }
+  stmt.BindInt(11, state.unsynced_plan ? 1 : 0);
+  if (state.unsynced_plan) {
+    stmt.BindText(12, state.unsynced_boot);
+  } else {
+    stmt.BindNull(12);
   }
   return stmt.Run(e);
 }
@@ -395,6 +401,7 @@ WriterOpen RecordWriter::Open(const std::string& path, const std::string& name, 
     return OpenFailure(e);
   }
   found_version_ = static_cast<int>(version.ColumnInt(0));
+  busy_timeout_ms_ = options.busy_timeout_ms;
   return WriterOpen::kOpen;
 }
 
@@ -501,6 +508,55 @@ bool RecordWriter::RecordTotalsRenamed(std::string* err) {
     return Fail(e, err);
   }
   return true;
+}
+
+bool RecordWriter::RecordUnsyncedPlan(bool mark, const std::string& boot, std::string* err) {
+  if (!Current(err)) return false;
+  SqlError e;
+  Statement stmt;
+  if (!stmt.Prepare(db_.get(), "UPDATE resume_state SET unsynced_plan = ?1, unsynced_boot = ?2",
+                    &e)) {
+    return Fail(e, err);
+  }
+  stmt.BindInt(1, mark ? 1 : 0);
+  if (mark) {
+    stmt.BindText(2, boot);
+  } else {
+    stmt.BindNull(2);
+  }
+  if (stmt.Next(&e) != Statement::Step::kDone) return Fail(e, err);
+  return true;
+}
+
+bool RecordWriter::SetSyncEachCommit(bool full, std::string* err) {
+  if (!Ready(err)) return false;
+  SqlError e;
+  return db_.Exec(full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", &e) ||
+         Fail(e, err);
+}
+
+bool RecordWriter::CheckpointWhole(std::string* err) {
+  if (!Ready(err)) return false;
+  SqlError e;
+  // Without waiting for readers to finish: the caller has a way without it.
+  if (!db_.SetBusyTimeout(0, &e)) return Fail(e, err);
+  bool ok = false;
+  {
+    Statement stmt;
+    // The answer's first column is 1 when the checkpoint could not finish.
+    ok = stmt.Prepare(db_.get(), "PRAGMA wal_checkpoint(TRUNCATE)", &e) &&
+         stmt.Next(&e) == Statement::Step::kRow;
+    if (ok && stmt.ColumnInt(0) != 0) {
+      e = {SQLITE_BUSY, 0, "the checkpoint was held back"};
+      ok = false;
+    }
+  }
+  SqlError restore;
+  if (!db_.SetBusyTimeout(busy_timeout_ms_, &restore) && ok) {
+    e = restore;
+    ok = false;
+  }
+  return ok || Fail(e, err);
 }
 
 bool RecordWriter::RecordTractId(const std::string& tract_id, std::string* err) {

@@ -16,6 +16,8 @@
 //                      the totals file's digest.
 //   RecordEconomics    kestone: the economic screening under one scenario,
 //                      replacing an earlier one of the same name.
+//   RecordUnsyncedPlan  a plan's first change of the area sets the mark, its
+//                      end point clears it.
 // Every failure sets `err` to the one line
 // "<name>: <CAUSE> - THE AREA CANNOT BE RESUMED" and leaves the record as it
 // was before the call.
@@ -103,6 +105,19 @@ class RecordWriter {
   /// transaction; the runs its scopes name must be in the record.
   bool RecordEconomics(const EconomicScenario& scenario, std::string* err);
 
+  /// Sets (`mark` true, with the system's boot id `boot`) or clears the
+  /// unsynced-plan mark of the resume state.
+  bool RecordUnsyncedPlan(bool mark, const std::string& boot, std::string* err);
+
+  /// Each commit synced to disk (`full`, as Open leaves it) or, in WAL mode,
+  /// only at checkpoints (SQLite's synchronous=NORMAL: a power cut may take
+  /// the last commits away, a killed process never does).
+  bool SetSyncEachCommit(bool full, std::string* err);
+
+  /// Copies the whole WAL into the record and syncs it (a TRUNCATE
+  /// checkpoint); false at once when a reader holds it back.
+  bool CheckpointWhole(std::string* err);
+
  private:
   bool Ready(std::string* err);
   bool Current(std::string* err);
@@ -112,6 +127,7 @@ class RecordWriter {
   std::string name_;
   std::string journal_mode_;
   int found_version_ = 0;
+  int busy_timeout_ms_ = kBusyTimeoutMs;
   SqlError last_error_;
 };
 

@@ -510,6 +510,53 @@ TEST_F(RecordWriterTest, AFormat2RecordIsRebuiltAsFormat3WithTheSameContents) {
   EXPECT_THAT(SqlRows(Path(), "PRAGMA foreign_key_check"), ElementsAre());
 }
 
+// The unsynced-plan mark goes in with the state of every change and alone,
+// and reads back as it was written; a checkpoint leaves no -wal behind.
+TEST_F(RecordWriterTest, TheUnsyncedPlanMarkIsKeptWithTheState) {
+  OpenWriter();
+  std::string err;
+  AreaRecord marked = sample_;
+  marked.state.unsynced_plan = true;
+  marked.state.unsynced_boot = "0b6c2c4e-1f7d-4c4e-9d1e-3a4b5c6d7e8f";
+  ASSERT_TRUE(writer_.ReplaceAll(marked, &err)) << err;
+  EXPECT_THAT(SqlRows(Path(), "SELECT unsynced_plan, unsynced_boot FROM resume_state"),
+              ElementsAre("1|0b6c2c4e-1f7d-4c4e-9d1e-3a4b5c6d7e8f"));
+  EXPECT_EQ(marked.state, Load().state);
+
+  ASSERT_TRUE(writer_.SetSyncEachCommit(false, &err)) << err;
+  ASSERT_TRUE(writer_.RecordUnsyncedPlan(false, "ignored", &err)) << err;
+  EXPECT_THAT(SqlRows(Path(), "SELECT unsynced_plan, quote(unsynced_boot) FROM resume_state"),
+              ElementsAre("0|NULL"));
+  EXPECT_EQ(sample_.state, Load().state);
+  ASSERT_TRUE(writer_.RecordUnsyncedPlan(true, "", &err)) << err;
+  EXPECT_THAT(SqlRows(Path(), "SELECT unsynced_plan, quote(unsynced_boot) FROM resume_state"),
+              ElementsAre("1|''"));
+  ASSERT_TRUE(writer_.SetSyncEachCommit(true, &err)) << err;
+  ASSERT_TRUE(writer_.CheckpointWhole(&err)) << err;
+  struct stat st;
+  ASSERT_EQ(0, ::stat((Path() + "-wal").c_str(), &st));
+  EXPECT_EQ(0, st.st_size);
+}
+
+// A reader in the middle of a read holds the checkpoint back: told at once
+// (no wait for the reader), and the record as it was.
+TEST_F(RecordWriterTest, ACheckpointAReaderHoldsBackIsTold) {
+  OpenWriter();
+  std::string err;
+  ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
+  Database reader;
+  SqlError e;
+  ASSERT_TRUE(reader.Open(Path(), SQLITE_OPEN_READONLY, nullptr, &e)) << e.message;
+  ASSERT_TRUE(reader.Exec("BEGIN; SELECT count(*) FROM run;", &e)) << e.message;
+  ASSERT_TRUE(writer_.RecordUnsyncedPlan(true, "", &err)) << err;
+  EXPECT_FALSE(writer_.CheckpointWhole(&err));
+  EXPECT_EQ("TRACT4.db: LOCKED BY ANOTHER PROGRAM - THE AREA CANNOT BE RESUMED", err);
+  ASSERT_TRUE(reader.Exec("COMMIT", &e)) << e.message;
+  reader.Close();
+  EXPECT_TRUE(writer_.CheckpointWhole(&err)) << err;
+  EXPECT_TRUE(Load().state.unsynced_plan);
+}
+
 // Starting again over a file that holds other objects (a newer format's
 // table, a user's view and trigger) leaves the record's tables alone.
 TEST_F(RecordWriterTest, ReplaceAllLeavesOnlyTheRecordsOwnSchema) {

@@ -292,7 +292,8 @@ CREATE TABLE resume_state (
   stream_base            INTEGER,
   stream                 INTEGER,
   streams                INTEGER,
-  unsynced_plan          INTEGER NOT NULL DEFAULT 0 CHECK (unsynced_plan IN (0, 1))
+  unsynced_plan          INTEGER NOT NULL DEFAULT 0 CHECK (unsynced_plan IN (0, 1)),
+  unsynced_boot          TEXT CHECK ((unsynced_boot IS NULL) = (unsynced_plan = 0))
 ) STRICT;
 CREATE TABLE warning (
   warning_id INTEGER PRIMARY KEY,
