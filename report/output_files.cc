@@ -44,11 +44,22 @@ bool OutputFiles::Commit(std::string* error) {
   std::vector<std::pair<std::string, std::unique_ptr<common::StagedWrite>>> pending;
   pending.swap(pending_);
   for (const auto& [path, file] : pending) {
+    if (!file->Sync()) {
+      *error = path + ": " + file->cause();
+      return false;
+    }
+  }
+  common::SafePoint();  // a signal while syncing: still no rename
+  for (const auto& [path, file] : pending) {
     if (!file->Commit()) {
       *error = path + ": " + file->cause();
       return false;  // the later temporaries go with `pending`
     }
   }
+  // The renames are done; a folder that refuses fsync still holds the files.
+  fs_.DeferSyncs(false);
+  std::string cause;
+  if (!pending.empty()) fs_.SyncFolder(dir_, &cause);
   return true;
 }
 

@@ -24,8 +24,10 @@ void RemoveStaleReportTemporaries(const std::string& dir, const std::string& bas
 
 class OutputFiles {
  public:
-  explicit OutputFiles(std::string dir, common::FileSystem& fs = common::PosixFiles())
-      : dir_(std::move(dir)), fs_(fs) {}
+  /// On the disk: the set's files are written without a sync each, synced
+  /// one after the other at Commit, renamed, and the folder synced once.
+  explicit OutputFiles(std::string dir) : dir_(std::move(dir)), fs_(own_) { own_.DeferSyncs(true); }
+  OutputFiles(std::string dir, common::FileSystem& fs) : dir_(std::move(dir)), fs_(fs) {}
   ///< An uncommitted set's temporary files go with it.
   OutputFiles(const OutputFiles&) = delete;
   OutputFiles& operator=(const OutputFiles&) = delete;
@@ -36,12 +38,14 @@ class OutputFiles {
   /// ("<path>: <cause>", e.g. "DISK FULL") on failure.
   bool Add(const std::string& name, std::string_view contents, std::string* error);
 
-  /// Renames every temporary over its name. false with `error` at the first
+  /// Syncs every temporary, then renames each over its name, then syncs the
+  /// folder once. false with `error` at the first sync (nothing renamed) or
   /// rename that fails (the files renamed before it stay renamed).
   bool Commit(std::string* error);
 
  private:
   std::string dir_;
+  common::PosixFileSystem own_;
   common::FileSystem& fs_;
   /// Each staged file with its target's path.
   std::vector<std::pair<std::string, std::unique_ptr<common::StagedWrite>>> pending_;

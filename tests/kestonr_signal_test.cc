@@ -34,8 +34,8 @@ TEST(KestonrSignalTest, ASignalWhileStagingRemovesTheStagedFiles) {
   if (support::RunInDir(dir.path(), "strace -o /dev/null true").status != 0) {
     GTEST_SKIP() << "strace cannot trace here";
   }
-  // The signal comes with the first fsync: the first staged file is complete,
-  // the others not yet written.
+  // The signal comes with the first fsync: every file of the set is staged,
+  // none renamed yet.
   for (const char* signal : {"TERM", "INT", "HUP"}) {
     std::filesystem::remove_all(dir.File("out"));
     std::filesystem::create_directory(dir.File("out"));
