@@ -5,8 +5,10 @@
 #include <set>
 #include <utility>
 
+#include "common/control_escape.h"
 #include "common/tables.h"
 #include "report/number_form.h"
+#include "report/text_escape.h"
 
 namespace report {
 namespace {
@@ -19,7 +21,7 @@ const CommoditySeries* FindSeries(const std::vector<CommoditySeries>& list, int 
 }
 
 std::string Where(const record::EconomicScenario& s, const record::EconomicScope& scope) {
-  return "SCENARIO " + s.name + ", " +
+  return "SCENARIO " + ShownName(s.name) + ", " +
          (scope.run_id == 0 ? std::string("TOTALS") : "RUN " + std::to_string(scope.run_id)) +
          ", PRICE FACTOR " + ShortestDouble(scope.price_factor);
 }
@@ -92,6 +94,8 @@ const Scope* InPlaceScope(const AreaSummary& area, int run_id, int* run_index) {
 
 }  // namespace
 
+std::string ShownName(const std::string& name) { return common::EscapeControls(ValidUtf8(name)); }
+
 EconomicScopeSummary MakeEconomicScope(int run_id, int run_index, double price_factor,
                                        const std::vector<CommoditySeries>& in_place,
                                        std::vector<std::pair<int, std::vector<double>>> amounts,
@@ -129,6 +133,8 @@ EconomicScopeSummary MakeEconomicScope(int run_id, int run_index, double price_f
   }
   s.extrapolated = extrapolated;
   s.no_ore = no_ore;
+  s.iteration_deposits = deposits;
+  s.iteration_economic = economic_deposits;
   if (s.deposits > 0) {
     s.fraction_economic =
         static_cast<double>(s.economic_deposits) / static_cast<double>(s.deposits);
@@ -147,7 +153,7 @@ bool SummarizeEconomics(const AreaSummary& area, const std::vector<record::Econo
   std::set<std::string> names;
   for (const record::EconomicScenario& scenario : econ) {
     if (!names.insert(scenario.name).second) {
-      *error = "SCENARIO " + scenario.name + " IS LISTED TWICE";
+      *error = "SCENARIO " + ShownName(scenario.name) + " IS LISTED TWICE";
       return false;
     }
     ScenarioSummary s;

@@ -50,6 +50,8 @@ struct EconomicScopeSummary {
   double price_factor = 1.0;
   std::vector<EconomicCommodity> commodities;  ///< in code order
   std::int64_t deposits = 0, economic_deposits = 0, extrapolated = 0, no_ore = 0;
+  /// The deposits and economic deposits of each iteration, for a sum of areas.
+  std::vector<std::int64_t> iteration_deposits, iteration_economic;
   std::optional<double> fraction_economic;
   int iterations_with_economic = 0;
   double p_economic = 0.0;
@@ -103,6 +105,10 @@ std::vector<const EconomicScopeSummary*> ScopesOf(const ScenarioSummary& s, int 
 /// The run ids of the scenario's scopes in report order: runs ascending, the
 /// totals (0) last.
 std::vector<int> ScopeRunIds(const ScenarioSummary& s);
+
+/// A scenario's name for a line on a terminal: its control characters
+/// escaped, so that a record's text cannot steer the terminal.
+std::string ShownName(const std::string& name);
 
 /// The sentence every report gives with the NPVs.
 inline constexpr const char* kNpvMeaning =

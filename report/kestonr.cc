@@ -12,9 +12,17 @@
 #include "report/combine.h"
 #include "report/command_line.h"
 #include "report/csv_report.h"
+#include "report/economic_charts.h"
+#include "report/economic_combine.h"
+#include "report/economic_csv.h"
+#include "report/economic_html.h"
+#include "report/economic_json.h"
+#include "report/economic_summary.h"
+#include "report/economic_text.h"
 #include "report/html_report.h"
 #include "report/json_report.h"
 #include "report/map_join.h"
+#include "report/map_scenario.h"
 #include "report/output_files.h"
 #include "report/svg_chart.h"
 #include "report/text_report.h"
@@ -48,11 +56,14 @@ constexpr const char* kHelp =
     "                    (default: tract_id)\n"
     "  --map-value V     what the maps show: mean (default), at_least_50, or\n"
     "                    density (the mean per 1,000 km2)\n"
+    "  --map-scenario S  with --map: add each tract's economic mean per commodity\n"
+    "                    under the kestone scenario S at price factor 1\n"
     "  -h, --help        this text;  --version  the version\n"
     "\n"
     "text goes to standard output; per area the files SHORT-summary.json,\n"
     "SHORT-summary.csv, SHORT-iterations.csv, SHORT-report.html and one .svg\n"
-    "file per chart.\n"
+    "file per chart; for an area screened by kestone also SHORT-economic.csv\n"
+    "and the economic tables and charts in the others.\n"
     "Exit status: 0; 2 for a usage error, an unreadable record or refused areas;\n"
     "1 when an output file cannot be written.\n";
 
@@ -64,7 +75,7 @@ struct Failure {
 // The record of `short_name`: its exact name, else the one that matches
 // without regard to case.
 bool LoadArea(const Options& o, const std::string& short_name, const RecordLoader& load,
-              AreaSummary* area, Failure* failure) {
+              AreaSummary* area, std::vector<ScenarioSummary>* econ, Failure* failure) {
   const std::string name = record::RecordFileName(short_name);
   record::AreaRecord record;
   std::string error;
@@ -78,7 +89,7 @@ bool LoadArea(const Options& o, const std::string& short_name, const RecordLoade
       *failure = {2, error};
       return false;
   }
-  if (!SummarizeArea(short_name, std::move(record), area, &error)) {
+  if (!SummarizeAreaAndEconomics(short_name, std::move(record), area, econ, &error)) {
     *failure = {2, name + ": " + error};
     return false;
   }
@@ -88,7 +99,8 @@ bool LoadArea(const Options& o, const std::string& short_name, const RecordLoade
 // The tract polygons of --map joined to the areas: read and checked before
 // anything is written; every unmatched feature or area is a line on
 // standard error and a warning on the combined page.
-bool JoinMap(const Options& o, const std::vector<AreaSummary>& areas, JoinedMap* map,
+bool JoinMap(const Options& o, const std::vector<AreaSummary>& areas,
+             const std::vector<std::vector<ScenarioSummary>>& econ, JoinedMap* map,
              std::ostream& err, Failure* failure) {
   const std::string path = common::PathIn(o.dir, o.map);
   std::string contents, error;
@@ -104,7 +116,14 @@ bool JoinMap(const Options& o, const std::vector<AreaSummary>& areas, JoinedMap*
   const MapValue value = o.map_value == "density"       ? MapValue::kDensity
                          : o.map_value == "at_least_50" ? MapValue::kAtLeast50
                                                         : MapValue::kMean;
-  if (!JoinTracts(areas, tracts, value, map, &error)) {
+  AreaProperties economic;
+  if (!o.map_scenario.empty() &&
+      !EconomicMapProperties(o.map_scenario, areas, econ, &economic, &error)) {
+    *failure = {2, "--map-scenario: " + error};
+    return false;
+  }
+  if (!JoinTracts(areas, tracts, value, map, &error,
+                  o.map_scenario.empty() ? nullptr : &economic)) {
     *failure = {2, o.map + ": " + error};
     return false;
   }
@@ -112,17 +131,24 @@ bool JoinMap(const Options& o, const std::vector<AreaSummary>& areas, JoinedMap*
   return true;
 }
 
-bool WriteFiles(const std::string& dir, const AreaSummary& area, const Formats& formats,
+bool WriteFiles(const std::string& dir, const AreaSummary& area,
+                const std::vector<ScenarioSummary>& econ, const Formats& formats,
                 const JoinedMap* map, Failure* failure) {
   const std::string& base = area.name;
   RemoveStaleReportTemporaries(dir, base);
   OutputFiles files(dir);
   std::string error;
   bool ok = true;
-  if (formats.json) ok = files.Add(base + "-summary.json", SummaryJson(area), &error);
+  if (formats.json) {
+    ok = files.Add(base + "-summary.json", SummaryJson(area, EconomicJsonMember(area, econ)),
+                   &error);
+  }
   if (ok && formats.csv) {
     ok = files.Add(base + "-summary.csv", SummaryCsv(area), &error) &&
          files.Add(base + "-iterations.csv", IterationsCsv(area), &error);
+  }
+  if (ok && formats.csv && !econ.empty()) {
+    ok = files.Add(base + "-economic.csv", EconomicCsv(area, econ), &error);
   }
   if (ok && map != nullptr) ok = files.Add(base + "-map.geojson", map->geojson, &error);
   if (ok && formats.html) {
@@ -132,7 +158,19 @@ bool WriteFiles(const std::string& dir, const AreaSummary& area, const Formats& 
         charts.push_back({"map-c" + std::to_string(m.code), m.title, m.svg, "", m.svg});
       }
     }
-    ok = files.Add(base + "-report.html", HtmlReport(area, charts), &error);
+    std::vector<std::vector<RenderedChart>> econ_charts;
+    for (std::size_t k = 0; k < econ.size(); ++k) {
+      econ_charts.push_back(EconomicCharts(area, econ[k], k));
+    }
+    std::vector<PageSection> sections;
+    if (!econ.empty()) {
+      sections.push_back(
+          {"economic", "Economic screening", EconomicHtmlSection(area, econ, econ_charts)});
+    }
+    ok = files.Add(base + "-report.html", HtmlReport(area, charts, sections), &error);
+    for (const std::vector<RenderedChart>& list : econ_charts) {
+      charts.insert(charts.end(), list.begin(), list.end());
+    }
     for (std::size_t i = 0; ok && i < charts.size(); ++i) {
       ok = files.Add(base + "-" + charts[i].id + ".svg", svg::Standalone(charts[i].file), &error);
     }
@@ -169,14 +207,15 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
 
   // Every record is read and checked before anything is written.
   std::vector<AreaSummary> areas(o.areas.size());
+  std::vector<std::vector<ScenarioSummary>> econ(o.areas.size());
   Failure failure{0, ""};
   for (std::size_t i = 0; i < o.areas.size(); ++i) {
-    if (!LoadArea(o, o.areas[i], load, &areas[i], &failure)) return Fail(err, failure);
+    if (!LoadArea(o, o.areas[i], load, &areas[i], &econ[i], &failure)) return Fail(err, failure);
     common::SafePoint();
   }
   JoinedMap map;
   const bool with_map = !o.map.empty();
-  if (with_map && !JoinMap(o, areas, &map, err, &failure)) return Fail(err, failure);
+  if (with_map && !JoinMap(o, areas, econ, &map, err, &failure)) return Fail(err, failure);
   if (!o.combine.empty()) {
     AreaSummary combined;
     std::vector<std::string> warnings;
@@ -185,8 +224,13 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
     }
     for (const std::string& w : warnings) err << w << '\n';
     for (const std::string& line : map.unmatched) combined.warnings.push_back("Map: " + line);
+    std::vector<std::string> econ_warnings;
+    std::vector<ScenarioSummary> combined_econ = CombineEconomics(areas, econ, &econ_warnings);
+    for (const std::string& w : econ_warnings) err << w << '\n';
     areas.clear();
     areas.push_back(std::move(combined));
+    econ.clear();
+    econ.push_back(std::move(combined_econ));
   }
 
   if (!o.table.empty()) {
@@ -207,7 +251,8 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
       if (!std::filesystem::is_directory(dir, ec)) {
         return Fail(err, {1, dir + ": FOLDER CANNOT BE CREATED"});
       }
-      if (!WriteFiles(dir, area, o.formats, with_map ? &map : nullptr, &failure)) {
+      if (!WriteFiles(dir, area, econ[&area - areas.data()], o.formats, with_map ? &map : nullptr,
+                      &failure)) {
         return Fail(err, failure);
       }
     }
@@ -216,6 +261,7 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordLoader& load,
     for (std::size_t i = 0; i < areas.size(); ++i) {
       if (i > 0) out << '\n';
       for (const std::string& line : TextReport(areas[i])) out << line << '\n';
+      for (const std::string& line : EconomicTextReport(areas[i], econ[i])) out << line << '\n';
     }
     out.flush();
     if (!out) return Fail(err, {1, "STANDARD OUTPUT: CANNOT BE WRITTEN"});

@@ -47,7 +47,7 @@ std::string TractIdOf(const AreaSummary& area) {
 }
 
 bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& tracts, MapValue value,
-                JoinedMap* out, std::string* err) {
+                JoinedMap* out, std::string* err, const AreaProperties* extra) {
   *out = JoinedMap{};
   std::map<std::string, const AreaSummary*> by_id;
   std::set<int> codes;
@@ -100,6 +100,18 @@ bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& trac
           props[p + "mean_per_1000km2"] = Density(c.summary.mean, f.area_km2);
         } else {
           props[p + "mean_per_1000km2"] = nullptr;
+        }
+      }
+      if (extra != nullptr) {
+        const auto more = extra->find(area->name);
+        if (more != extra->end()) {
+          for (const auto& [key, v] : more->second) {
+            if (v) {
+              props[key] = *v;
+            } else {
+              props[key] = nullptr;
+            }
+          }
         }
       }
     }

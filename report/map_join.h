@@ -15,7 +15,10 @@
 // caller writes on standard error and the page shows. Nothing is dropped
 // silently.
 
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/area_summary.h"
@@ -39,9 +42,14 @@ struct JoinedMap {
 /// The id an area is matched by: its tract id, else its short name.
 std::string TractIdOf(const AreaSummary& area);
 
-/// Joins `areas` to `tracts`. false with `err` when two areas have the same
-/// tract id.
+/// More numeric properties of the features matched to an area, by the
+/// area's name: (property, value or null) in order.
+using AreaProperties =
+    std::map<std::string, std::vector<std::pair<std::string, std::optional<double>>>>;
+
+/// Joins `areas` to `tracts`, adding `extra` to the matched features'
+/// properties. false with `err` when two areas have the same tract id.
 bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& tracts, MapValue value,
-                JoinedMap* out, std::string* err);
+                JoinedMap* out, std::string* err, const AreaProperties* extra = nullptr);
 
 }  // namespace report
