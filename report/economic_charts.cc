@@ -101,7 +101,7 @@ RenderedChart Rendered(std::string id, std::string heading, const svg::Chart& ch
 
 std::vector<int> ChartedScopes(const ScenarioSummary& s) {
   std::vector<int> ids = ScopeRunIds(s);
-  if (!ids.empty() && ids.back() == 0) return {0};
+  if (!ids.empty() && ids.front() == 0) return {0};
   return ids;
 }
 

@@ -93,7 +93,7 @@ TEST(EconomicExportsTest, JsonMemberOfTheAreaObject) {
   EXPECT_EQ(nlohmann::json::array({4}), e["unpriced"]);
   EXPECT_FALSE(e["totals_stale"]);
   ASSERT_EQ(4u, e["scopes"].size());
-  const nlohmann::json& t = e["scopes"][3];  // factor 1.5, totals
+  const nlohmann::json& t = e["scopes"][2];  // factor 1.5, totals
   EXPECT_EQ(1.5, t["price_factor"]);
   EXPECT_EQ("totals", t["scope"]);
   EXPECT_TRUE(t["run"].is_null());

@@ -196,8 +196,8 @@ bool SummarizeEconomics(const AreaSummary& area, const std::vector<record::Econo
                                            in_place->commodities, std::move(amounts), deposits,
                                            economic, extrapolated, no_ore, scope.npv_sum));
     }
-    // Price factors in the scenario's order; within one, runs ascending and
-    // the totals last.
+    // Price factors in the scenario's order; within one, the totals first and
+    // the runs ascending, as the in-place tables.
     const auto factor_rank = [&scenario](double f) {
       return std::find(scenario.price_factors.begin(), scenario.price_factors.end(), f) -
              scenario.price_factors.begin();
@@ -205,7 +205,7 @@ bool SummarizeEconomics(const AreaSummary& area, const std::vector<record::Econo
     std::stable_sort(s.scopes.begin(), s.scopes.end(), [&](const auto& a, const auto& b) {
       const auto ka = factor_rank(a.price_factor), kb = factor_rank(b.price_factor);
       if (ka != kb) return ka < kb;
-      return (a.run_id == 0 ? 1 << 30 : a.run_id) < (b.run_id == 0 ? 1 << 30 : b.run_id);
+      return a.run_id < b.run_id;
     });
     result.push_back(std::move(s));
   }
@@ -232,17 +232,8 @@ std::vector<const EconomicScopeSummary*> ScopesOf(const ScenarioSummary& s, int 
 
 std::vector<int> ScopeRunIds(const ScenarioSummary& s) {
   std::set<int> runs;
-  bool totals = false;
-  for (const EconomicScopeSummary& scope : s.scopes) {
-    if (scope.run_id == 0) {
-      totals = true;
-    } else {
-      runs.insert(scope.run_id);
-    }
-  }
-  std::vector<int> ids(runs.begin(), runs.end());
-  if (totals) ids.push_back(0);
-  return ids;
+  for (const EconomicScopeSummary& scope : s.scopes) runs.insert(scope.run_id);
+  return std::vector<int>(runs.begin(), runs.end());
 }
 
 }  // namespace report

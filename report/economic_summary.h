@@ -63,8 +63,8 @@ struct ScenarioSummary {
   /// The scenario's name, digest, money, indices, prices, ...: its scopes
   /// left out.
   record::EconomicScenario basis;
-  /// Per price factor in the scenario's order: the runs by run_id, then the
-  /// totals unless stale.
+  /// Per price factor in the scenario's order: the totals unless stale, then
+  /// the runs by run_id.
   std::vector<EconomicScopeSummary> scopes;
   bool totals_stale = false;
   /// For a sum of areas: each holding area's name with its scenario digest,
@@ -102,8 +102,8 @@ EconomicScopeSummary MakeEconomicScope(int run_id, int run_index, double price_f
 /// The scopes of `run_id` (0: the totals) in price-factor order.
 std::vector<const EconomicScopeSummary*> ScopesOf(const ScenarioSummary& s, int run_id);
 
-/// The run ids of the scenario's scopes in report order: runs ascending, the
-/// totals (0) last.
+/// The run ids of the scenario's scopes in report order: the totals (0)
+/// first, then the runs ascending.
 std::vector<int> ScopeRunIds(const ScenarioSummary& s);
 
 /// A scenario's name for a line on a terminal: its control characters

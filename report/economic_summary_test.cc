@@ -41,15 +41,15 @@ TEST(EconomicSummaryTest, ScopesOfTheHandWorkedScreening) {
   EXPECT_EQ("BASE", e.basis.name);
   EXPECT_TRUE(e.basis.scopes.empty());
   ASSERT_EQ(4u, e.scopes.size());
-  // Factor order, runs before the totals.
-  EXPECT_EQ(1, e.scopes[0].run_id);
-  EXPECT_EQ(0, e.scopes[0].run_index);
-  EXPECT_EQ(0, e.scopes[1].run_id);
-  EXPECT_EQ(-1, e.scopes[1].run_index);
+  // Factor order, the totals before the runs.
+  EXPECT_EQ(0, e.scopes[0].run_id);
+  EXPECT_EQ(-1, e.scopes[0].run_index);
+  EXPECT_EQ(1, e.scopes[1].run_id);
+  EXPECT_EQ(0, e.scopes[1].run_index);
   EXPECT_EQ(1.5, e.scopes[2].price_factor);
-  EXPECT_EQ((std::vector<int>{1, 0}), ScopeRunIds(e));
+  EXPECT_EQ((std::vector<int>{0, 1}), ScopeRunIds(e));
 
-  const EconomicScopeSummary& t1 = e.scopes[1];
+  const EconomicScopeSummary& t1 = e.scopes[0];
   EXPECT_EQ(12, t1.deposits);
   EXPECT_EQ(5, t1.economic_deposits);
   EXPECT_DOUBLE_EQ(5.0 / 12.0, *t1.fraction_economic);
@@ -78,7 +78,7 @@ TEST(EconomicSummaryTest, ScopesOfTheHandWorkedScreening) {
   EXPECT_EQ(0.0, t1.npv.summary.at_least[2].amount);
   EXPECT_EQ(30.0, t1.npv.summary.at_least[3].amount);
 
-  const EconomicScopeSummary& t15 = e.scopes[3];
+  const EconomicScopeSummary& t15 = e.scopes[2];
   EXPECT_DOUBLE_EQ(0.75, *t15.fraction_economic);
   EXPECT_EQ(0.75, t15.p_economic);
   EXPECT_NEAR(0.40926987910258916, t15.p_economic_interval.low, 1e-12);
