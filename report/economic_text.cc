@@ -39,7 +39,7 @@ void Basis(std::vector<std::string>& lines, const ScenarioSummary& s) {
   const record::EconomicScenario& b = s.basis;
   lines.push_back("");
   AddWrapped(lines, "ECONOMIC SCREENING ", b.name);
-  AddWrapped(lines, "  SCENARIO SHA-256 ", b.sha256);
+  AddWrapped(lines, "  SHA-256 ", b.sha256);
   AddWrapped(lines, "  SCREENED ", b.screened_at + " BY " + b.program_version);
   AddWrapped(lines, "  MONEY ",
              Money(b) + "   DISCOUNT RATE " + ShortestDouble(b.discount_rate) + "   HURDLE " +

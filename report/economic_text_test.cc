@@ -29,6 +29,7 @@ TEST(EconomicTextTest, TheFiguresOfTheHandWorkedScreening) {
   for (const std::string& l : lines) EXPECT_LE(l.size(), 80u) << l;
   for (const char* expected : {
            "ECONOMIC SCREENING BASE",
+           "  SHA-256 eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee",
            "  MONEY USD OF 2024   DISCOUNT RATE 0.08   HURDLE 0",
            "  CAPITAL COST INDEX 1989 355.4, 2024 799",
            "  NO PRICE (EARNS NOTHING): GOLD",
