@@ -5,7 +5,6 @@
 #include <functional>
 #include <system_error>
 
-#include "assess/area_backup.h"
 #include "assess/area_files.h"
 #include "assess/area_state.h"
 #include "assess/record_keeping.h"
@@ -20,6 +19,7 @@
 #include "common/interrupt.h"
 #include "common/number_text.h"
 #include "common/prompt.h"
+#include "record/area_backup.h"
 #include "record/local_time.h"
 #include "record/sha256.h"
 
@@ -190,8 +190,8 @@ StepResult StartAreaSteps(Program& program, Env& env, const std::string& short_n
   if (totals == nullptr) return Refuse(program, env, error);
   if (locked == AreaLock::Result::kFailed) return Refuse(program, env, lock_line);
   int backup = 0;
-  if (!BackUpArea(env.dir, short_name, &backup, &error)) return Refuse(program, env, error);
-  if (backup > 0) con.WriteLine(BackupLine(short_name, backup));
+  if (!record::BackUpArea(env.dir, short_name, &backup, &error)) return Refuse(program, env, error);
+  if (backup > 0) con.WriteLine(record::BackupLine(short_name, backup));
   common::FaultPoint("option1:after-backups");
 
   // The header texts.

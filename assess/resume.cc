@@ -8,7 +8,6 @@
 #include "assess/area_files.h"
 #include "assess/area_state.h"
 #include "assess/model_printout.h"
-#include "assess/record_upgrade.h"
 #include "assess/results_file.h"
 #include "assess/totals_in_step.h"
 #include "assess/totals_report.h"
@@ -18,6 +17,7 @@
 #include "common/file_open.h"
 #include "record/record_file.h"
 #include "record/record_loader.h"
+#include "record/record_upgrade.h"
 #include "record/sha256.h"
 
 namespace assess {
@@ -167,7 +167,8 @@ StepResult ResumeArea(Program& program, const std::string& dir, const std::strin
   if (program.writer.Open(PathIn(dir, record_name), record_name, &err) != record::WriterOpen::kOpen)
     return StepResult::Refused(1, err);
   std::string upgraded;
-  if (!UpgradeRecord(program.writer, dir, area_short, record_name, held, &upgraded, &line)) {
+  if (!record::UpgradeRecord(program.writer, dir, area_short, record_name, held, &upgraded,
+                             &line)) {
     return StepResult::Refused(1, line);
   }
   common::FaultPoint("resume:before-totals");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <memory>
 #include <ostream>
 
@@ -11,12 +12,17 @@
 #include "common/version.h"
 #include "econ/command_line.h"
 #include "econ/deposits_csv.h"
+#include "econ/economic_record.h"
 #include "econ/replay.h"
 #include "econ/run_inputs.h"
 #include "econ/scenario.h"
 #include "econ/screening_visitor.h"
 #include "record/area_lock.h"
+#include "record/local_time.h"
 #include "record/record_loader.h"
+#include "record/record_upgrade.h"
+#include "record/record_writer.h"
+#include "record/write_failure.h"
 
 namespace econ {
 namespace {
@@ -30,7 +36,9 @@ constexpr const char* kUsage =
     "each iteration's amounts and the generator's final state against the record.\n"
     "With a scenario (docs/economic.md), every replayed deposit is also screened:\n"
     "given a depth, a mine and a mill, costed and priced, and called economic when\n"
-    "its net present value exceeds the hurdle, under each price factor.\n"
+    "its net present value exceeds the hurdle, under each price factor, and the\n"
+    "results are stored in each area's record (the same scenario name again\n"
+    "replaces them; an older record format is upgraded, its backup kept).\n"
     "\n"
     "  -C DIR            the folder of the areas, their models and TNTABLE.DAT\n"
     "  SCENARIO.toml     the costs, prices and depths to screen with (relative to -C)\n"
@@ -41,11 +49,13 @@ constexpr const char* kUsage =
     "  --help, --version\n"
     "\n"
     "Exit status: 0; 2 for a usage error or an area that cannot be replayed\n"
-    "or a scenario with problems (nothing is written); 1 when the output cannot\n"
-    "be written.\n";
+    "or a scenario with problems (nothing is written); 1 when the output or a\n"
+    "record cannot be written.\n";
 
 struct Area {
   std::string short_name;
+  std::string record_path;  ///< the record file found, and its name
+  std::string record_name;
   std::unique_ptr<record::AreaLock> lock;
   record::AreaRecord record;
   std::vector<RunInputs> inputs;  ///< per run, in run order
@@ -61,15 +71,16 @@ std::vector<int> VariableCodes(const RunInputs& inputs) {
 }
 
 // Reads and checks the scenario whole; its problems go to `err`, one a line.
-bool ReadScenario(const Options& options, Scenario* scenario, std::ostream& err) {
-  std::string text, error;
-  if (common::ReadFileAt(common::PathIn(options.dir, options.scenario), options.scenario, text,
+bool ReadScenario(const Options& options, Scenario* scenario, std::string* text,
+                  std::ostream& err) {
+  std::string error;
+  if (common::ReadFileAt(common::PathIn(options.dir, options.scenario), options.scenario, *text,
                          &error) != common::OpenStatus::kOk) {
     err << error << "\n";
     return false;
   }
   std::vector<std::string> problems;
-  if (ParseScenario(options.scenario, text, scenario, &problems)) return true;
+  if (ParseScenario(options.scenario, *text, scenario, &problems)) return true;
   for (const std::string& problem : problems) err << problem << "\n";
   return false;
 }
@@ -108,12 +119,52 @@ bool Prepare(const std::string& dir, Area& area, std::string* err) {
   }
   area.lock = std::make_unique<record::AreaLock>();
   if (area.lock->Take(dir, area.short_name, err) != record::AreaLock::Result::kTaken) return false;
-  if (record::LoadRecord(dir, name, &area.record, err) != record::LoadStatus::kLoaded) return false;
+  if (record::LoadRecord(dir, name, &area.record, err, &area.record_path) !=
+      record::LoadStatus::kLoaded) {
+    return false;
+  }
+  std::string folder;
+  common::SplitPath(area.record_path, folder, area.record_name);
   for (const record::Run& run : area.record.runs) {
     RunInputs inputs;
     if (!ReadRunInputs(dir, run, area.record.inputs, &inputs, err)) return false;
     area.inputs.push_back(std::move(inputs));
   }
+  return true;
+}
+
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Stores the area's screening in its record in one transaction, an older
+// format upgraded first (its numbered backup kept) as kestonb upgrades it.
+// false with the failure's line on `err`.
+bool Store(const std::string& dir, const Area& area, const record::EconomicScenario& screening,
+           std::ostream& out, std::ostream& err) {
+  const std::string& name = area.record_name;
+  if (area.record.runs.empty()) {
+    out << name << ": NO RUNS TO SCREEN - NOTHING STORED\n";
+    return true;
+  }
+  record::RecordWriter writer;
+  std::string line, note;
+  if (writer.Open(area.record_path, name, &line) != record::WriterOpen::kOpen ||
+      !record::UpgradeRecord(writer, dir, area.short_name, name, area.record, &note, &line)) {
+    err << line << "\n";
+    return false;
+  }
+  if (!note.empty()) err << note << std::endl;
+  if (!writer.RecordEconomics(screening, &line)) {
+    err << name << ": " << record::FailureCause(writer.last_error())
+        << " - THE SCREENING IS NOT STORED\n";
+    return false;
+  }
+  const bool totals = !screening.totals_sha256.empty();
+  out << name << ": SCENARIO \"" << screening.name << "\" STORED ("
+      << Counted(screening.price_factors.size(), "PRICE FACTOR", "PRICE FACTORS") << ", "
+      << Counted(area.record.runs.size(), "RUN", "RUNS") << (totals ? " AND THE TOTALS" : "")
+      << ")\n";
   return true;
 }
 
@@ -135,8 +186,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 0;
   }
   Scenario scenario;
+  std::string scenario_text;
   const bool screening = !options.scenario.empty();
-  if (screening && !ReadScenario(options, &scenario, err)) return 2;
+  if (screening && !ReadScenario(options, &scenario, &scenario_text, err)) return 2;
 
   std::vector<Area> areas(options.areas.size());
   for (std::size_t a = 0; a < areas.size(); ++a) {
@@ -166,12 +218,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
 
   std::vector<std::unique_ptr<ScreeningVisitor>> screens;
+  std::vector<std::vector<std::vector<int>>> area_codes;  // per area, per run
   for (const Area& area : areas) {
     const std::size_t runs = area.record.runs.size();
     engine::DepositVisitor* visitor = csv.get();
     if (screening) {
       std::vector<std::vector<int>> codes;
       for (const RunInputs& inputs : area.inputs) codes.push_back(VariableCodes(inputs));
+      area_codes.push_back(codes);
       EachDeposit each;
       if (csv) {
         DepositsCsv* file = csv.get();
@@ -200,6 +254,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << error << "\n";
     return 1;
   }
+  int status = 0;
+  const std::string screened_at = record::LocalTimeText(std::time(nullptr));
   for (std::size_t a = 0; a < areas.size(); ++a) {
     const Area& area = areas[a];
     out << area.short_name << ": " << area.record.runs.size()
@@ -210,9 +266,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                  screens[a]->run(r));
     if (screens[a]->totals() != nullptr)
       PrintScope(out, area.short_name, "TOTALS", *screens[a]->totals());
+    const record::EconomicScenario stored =
+        EconomicRecordOf(scenario, scenario_text, area.record, area_codes[a], *screens[a],
+                         screened_at, common::kVersion);
+    if (!Store(options.dir, area, stored, out, err)) status = 1;
   }
   if (csv) out << options.deposits << ": " << csv->deposits() << " DEPOSITS WRITTEN\n";
-  return 0;
+  return status;
 }
 
 }  // namespace econ

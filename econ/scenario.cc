@@ -11,6 +11,8 @@
 namespace econ {
 namespace {
 
+constexpr std::size_t kShortText = 255;
+
 constexpr int kCommodityCodes = 46;
 
 struct Place {
@@ -109,7 +111,7 @@ class TableReader {
     return true;
   }
 
-  bool Text(std::string_view key, bool required, std::string* out) {
+  bool Text(std::string_view key, bool required, std::string* out, std::size_t max_bytes = 1000) {
     const toml::node* node = Get(key, required);
     if (node == nullptr) return false;
     const auto* s = node->as_string();
@@ -118,12 +120,11 @@ class TableReader {
       return false;
     }
     const std::string& v = s->get();
-    if (v.size() > 1000 || std::any_of(v.begin(), v.end(), [](char c) {
+    if (v.size() > max_bytes || std::any_of(v.begin(), v.end(), [](char c) {
           return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
         })) {
-      Add(PlaceOf(*node), std::string(key) +
-                              ": a text of at most 1000 bytes without control "
-                              "characters is needed");
+      Add(PlaceOf(*node), std::string(key) + ": a text of at most " + std::to_string(max_bytes) +
+                              " bytes without control characters is needed");
       return false;
     }
     *out = v;
@@ -168,8 +169,9 @@ class ScenarioReader {
 
   void Read(const toml::table& root) {
     TableReader top(root, "", Place{}, problems_);
-    top.Text("name", true, &s_.name);
-    top.Text("currency", true, &s_.currency);
+    // The record keeps the name and the currency as short texts.
+    top.Text("name", true, &s_.name, kShortText);
+    top.Text("currency", true, &s_.currency, kShortText);
     std::int64_t year = 0;
     if (top.Integer("money_year", true, 1800, 2200, &year)) s_.money_year = static_cast<int>(year);
     top.Real("discount_rate", true, 0, 1, &s_.discount_rate);

@@ -65,6 +65,13 @@ TEST(ScenarioTest, EveryRefusalIsOneLineAtItsPlace) {
   };
   const Case cases[] = {
       {"name = \"Test\"\n", "", "", 0, "name is missing"},
+      // The record keeps the name as a short one-line text.
+      {"name = \"Test\"", "name = \"" + std::string(256, 'N') + "\"", "\"NNNN", 0,
+       "name: a text of at most 255 bytes without control characters is needed"},
+      {"name = \"Test\"", "name = \"Te\\u001bst\"", "\"Te", 0,
+       "name: a text of at most 255 bytes without control characters is needed"},
+      {"currency = \"USD\"", "currency = \"" + std::string(256, 'D') + "\"", "\"DDDD", 0,
+       "currency: a text of at most 255 bytes without control characters is needed"},
       {"discount_rate = 0.1", "discount_rate = 1.5", "discount_rate = 1.5", 16,
        "discount_rate: 1.5 is outside [0, 1]"},
       {"discount_rate = 0.1", "discount_rate = \"low\"", "discount_rate = ", 16,
@@ -120,6 +127,17 @@ TEST(ScenarioTest, EveryRefusalIsOneLineAtItsPlace) {
     ASSERT_EQ(1u, problems.size()) << c.message << "\n" << (problems.empty() ? "" : problems[0]);
     EXPECT_EQ("test.toml:" + place + ": " + c.message, problems[0]);
   }
+}
+
+TEST(ScenarioTest, ANameOf255BytesIsTaken) {
+  Scenario s;
+  std::vector<std::string> problems;
+  const std::string name(255, 'N');
+  ASSERT_TRUE(ParseScenario("test.toml",
+                            Replaced(kTestScenario, "name = \"Test\"", "name = \"" + name + "\""),
+                            &s, &problems))
+      << problems.front();
+  EXPECT_EQ(name, s.name);
 }
 
 TEST(ScenarioTest, PricesForSomeModelsBeforeThePriceForTheOthers) {

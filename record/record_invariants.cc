@@ -1,7 +1,9 @@
 #include "record/record_invariants.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -9,6 +11,7 @@
 
 #include "common/tables.h"
 #include "common/tract_id.h"
+#include "record/sha256.h"
 
 namespace record {
 namespace {
@@ -225,6 +228,180 @@ bool Totals(const AreaRecord& record, Rules& rules) {
   return true;
 }
 
+// A text that reaches a terminal or a report as it is: no control bytes.
+bool Printable(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+bool ScenarioTexts(const EconomicScenario& s, const std::string& of, Rules& rules) {
+  if (s.name.empty()) return rules.Fail("economic_scenario.name is empty");
+  if (!rules.Text("economic_scenario.name" + of, s.name) ||
+      !rules.Text("economic_scenario.currency" + of, s.currency) ||
+      !rules.Text("economic_scenario.program_version" + of, s.program_version) ||
+      !rules.Text("economic_scenario.screened_at" + of, s.screened_at) ||
+      !rules.Digest("economic_scenario.totals_sha256" + of, s.totals_sha256)) {
+    return false;
+  }
+  if (!Printable(s.name) || !Printable(s.currency)) {
+    return rules.Fail("economic_scenario.name or currency" + of + " holds a control character");
+  }
+  if (s.sha256.empty()) {
+    return rules.Fail("economic_scenario.sha256" + of + " is not a SHA-256 digest");
+  }
+  if (!rules.Digest("economic_scenario.sha256" + of, s.sha256)) return false;
+  if (Sha256Hex(s.text) != s.sha256) {
+    return rules.Fail("economic_scenario.text" + of + " does not have its digest");
+  }
+  return true;
+}
+
+bool ScenarioSettings(const EconomicScenario& s, const std::string& of, Rules& rules) {
+  if (!(s.discount_rate >= 0 && s.discount_rate <= 1) || !std::isfinite(s.hurdle)) {
+    return rules.Fail("economic_scenario.discount_rate or hurdle" + of + " is out of range");
+  }
+  for (const auto* index : {&s.capital_index, &s.operating_index}) {
+    for (std::size_t i = 0; i < index->size(); ++i) {
+      const auto& [year, value] = (*index)[i];
+      if ((i > 0 && year <= (*index)[i - 1].first) || !(value > 0) || !std::isfinite(value)) {
+        return rules.Fail("economic_index" + of + " is not one positive value per year");
+      }
+    }
+  }
+  for (const EconomicPrice& p : s.prices) {
+    const bool models = std::all_of(p.models.begin(), p.models.end(),
+                                    [](int m) { return m >= 1 && m <= kLastModel; });
+    if (p.commodity < 1 || p.commodity > common::kCommodities || !models || !(p.price > 0) ||
+        !std::isfinite(p.price) || !(p.recovery >= 0 && p.recovery <= 1) ||
+        !(p.payable >= 0 && p.payable <= 1) || !(p.charge >= 0) || !std::isfinite(p.charge)) {
+      return rules.Fail("economic_price of commodity " + std::to_string(p.commodity) + of +
+                        " is out of range");
+    }
+    if (!rules.Text("economic_price.unit" + of, p.unit) || !Printable(p.unit) ||
+        p.basis.size() > 1000 || !Printable(p.basis)) {
+      return rules.Fail("economic_price.unit or basis" + of +
+                        " is not a printable text of at most 1000 bytes");
+    }
+  }
+  for (std::size_t i = 0; i < s.unpriced.size(); ++i) {
+    if (s.unpriced[i] < 1 || s.unpriced[i] > common::kCommodities ||
+        (i > 0 && s.unpriced[i] <= s.unpriced[i - 1])) {
+      return rules.Fail("economic_scenario.unpriced" + of + " is not a list of commodity codes");
+    }
+  }
+  if (s.price_factors.empty()) return rules.Fail("economic_factor" + of + " lists no factor");
+  for (double f : s.price_factors) {
+    if (!(f >= 0) || !std::isfinite(f)) {
+      return rules.Fail("economic_factor.price_factor" + of + " is not finite and 0 or more");
+    }
+  }
+  return true;
+}
+
+// Economic sums leave out deposits of the in-place sums and may add a
+// deposit's variables of one commodity before they join the sum, so they
+// can pass the in-place amount by rounding alone: by at most 2^-22 of it
+// per deposit of the iteration.
+bool AtMostInPlace(float economic, float in_place, std::int32_t deposits) {
+  const double slack = static_cast<double>(in_place) * (deposits + 1) * 0x1p-22;
+  return static_cast<double>(economic) <= static_cast<double>(in_place) + slack;
+}
+
+bool ScopeHolds(const EconomicScope& scope, const std::vector<CommodityAmounts>* in_place,
+                std::size_t n, const std::string& of, Rules& rules) {
+  if (scope.deposits.size() != n || scope.economic_deposits.size() != n ||
+      scope.extrapolated.size() != n || scope.no_ore.size() != n || scope.npv_sum.size() != n) {
+    return rules.Fail("economic_scope" + of + " does not hold one entry per iteration");
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::int32_t d = scope.deposits[k];
+    if (scope.economic_deposits[k] < 0 || scope.economic_deposits[k] > d ||
+        scope.extrapolated[k] < 0 || scope.extrapolated[k] > d || scope.no_ore[k] < 0 ||
+        scope.no_ore[k] > d) {
+      return rules.Fail("economic_scope" + of + " counts more deposits than it has at iteration " +
+                        std::to_string(k + 1));
+    }
+    if (!std::isfinite(scope.npv_sum[k])) {
+      return rules.Fail("economic_scope.npv_sum" + of + " is not finite");
+    }
+  }
+  int last_code = 0;
+  for (const CommodityAmounts& column : scope.amounts) {
+    if (column.code <= last_code || column.code > common::kCommodities ||
+        column.amounts.size() != n) {
+      return rules.Fail("economic_amount of commodity " + std::to_string(column.code) + of +
+                        " is out of order or does not hold one amount per iteration");
+    }
+    last_code = column.code;
+    const std::vector<float>* held = in_place != nullptr ? Column(*in_place, column.code) : nullptr;
+    for (std::size_t k = 0; k < n; ++k) {
+      const float a = column.amounts[k];
+      const bool ok = std::isfinite(a) && a >= 0.0f &&
+                      (in_place == nullptr ||
+                       AtMostInPlace(a, held != nullptr ? (*held)[k] : 0.0f, scope.deposits[k]));
+      if (!ok) {
+        return rules.Fail("economic_amount of commodity " + std::to_string(column.code) + of +
+                          " at iteration " + std::to_string(k + 1) +
+                          " is above the in-place amount");
+      }
+    }
+  }
+  return true;
+}
+
+// Per price factor, in the scenario's order: a scope for each run by run_id,
+// then the totals' (run_id 0) exactly when totals were screened.
+bool Scopes(const AreaRecord& record, const EconomicScenario& s, const std::string& of,
+            Rules& rules) {
+  const bool totals = !s.totals_sha256.empty();
+  const std::size_t per = record.runs.size() + (totals ? 1 : 0);
+  if (s.scopes.size() != per * s.price_factors.size()) {
+    return rules.Fail("economic_scope" + of + " does not hold one scope per price factor and run" +
+                      (totals ? " and the totals" : ""));
+  }
+  // The stored totals are of the screened totals only while no addition
+  // changed them since.
+  const bool current = totals && s.totals_sha256 == record.state.totals_sha256;
+  const auto n = static_cast<std::size_t>(record.area.iterations);
+  for (std::size_t i = 0; i < s.scopes.size(); ++i) {
+    const EconomicScope& scope = s.scopes[i];
+    const std::size_t r = i % per;
+    const bool is_totals = r == record.runs.size();
+    const int run_id = is_totals ? 0 : record.runs[r].run_id;
+    const std::string where =
+        (is_totals ? std::string(" of the totals") : " of run " + std::to_string(run_id)) + of;
+    if (scope.run_id != run_id) {
+      return rules.Fail("economic_scope.run_id " + std::to_string(scope.run_id) + of +
+                        " is missing, repeated or out of order");
+    }
+    if (std::bit_cast<std::uint64_t>(scope.price_factor) !=
+        std::bit_cast<std::uint64_t>(s.price_factors[i / per])) {
+      return rules.Fail("economic_scope.price_factor" + where + " is not its factor's");
+    }
+    const std::vector<CommodityAmounts>* in_place =
+        is_totals ? (current ? &record.totals : nullptr) : &record.runs[r].amounts;
+    if (!ScopeHolds(scope, in_place, n, where, rules)) return false;
+  }
+  return true;
+}
+
+bool Economics(const AreaRecord& record, Rules& rules) {
+  for (std::size_t i = 0; i < record.economics.size(); ++i) {
+    const EconomicScenario& s = record.economics[i];
+    const std::string of = " of scenario " + std::to_string(i + 1);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (record.economics[j].name == s.name) {
+        return rules.Fail("economic_scenario.name" + of + " appears twice");
+      }
+    }
+    if (!ScenarioTexts(s, of, rules) || !ScenarioSettings(s, of, rules) ||
+        !Scopes(record, s, of, rules)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsRecordText(std::string_view text) {
@@ -247,7 +424,7 @@ bool CheckInvariants(const AreaRecord& record, std::string* rule) {
     if (!rules.Text("warning.message", warning)) return false;
   }
   return AreaCounts(record.area_counts, iterations, rules) && State(record, rules) &&
-         Totals(record, rules);
+         Totals(record, rules) && Economics(record, rules);
 }
 
 }  // namespace record

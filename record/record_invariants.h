@@ -21,6 +21,17 @@
 // - the totals: iteration by iteration and commodity by commodity, the sum of
 //   the added runs' amounts in the order of their addition (run_id order),
 //   added in 4-byte arithmetic from 0 as option 4 adds them, and nothing else.
+// - each economic screening: its name (not empty, once), currency, program
+//   version and time short printable texts; the scenario text's SHA-256 its
+//   digest; the discount rate 0 to 1; index values positive, one per year;
+//   prices positive, recovery and payable 0 to 1, charges 0 or more, units
+//   and bases printable; unpriced codes 1 to 46 in order; price factors
+//   finite and 0 or more; per factor, in order, one scope per run by run_id
+//   and one for the totals exactly when totals_sha256 is set; in every scope
+//   economic, extrapolated and no-ore counts at most its deposits, NPV sums
+//   finite, economic amounts at most the in-place amounts of the run (or of
+//   the totals, when totals_sha256 is the record's current one) up to the
+//   rounding of 4-byte sums (2^-22 of the amount per deposit).
 //
 // Probabilities may pass 1 by the few units in the last place that the
 // rescaling of a fixed p0 leaves (quantiles 0, 1, 1 with p0 0 give

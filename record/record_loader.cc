@@ -14,8 +14,10 @@
 #include "common/tables.h"
 #include "common/valid_utf8.h"
 #include "record/amount_array.h"
+#include "record/checked_row.h"
 #include "record/count_list.h"
 #include "record/database.h"
+#include "record/economic_loader.h"
 #include "record/record_invariants.h"
 #include "record/schema.h"
 #include "record/schema_check.h"
@@ -24,13 +26,12 @@
 namespace record {
 namespace {
 
+using Row = CheckedRow;
+
 constexpr std::int64_t kMaxIterations = common::kMaxIterations;
 constexpr std::int64_t kMaxDeposits = common::kMaxCount;
 constexpr std::int64_t kMaxState = common::kMaxSeed;
 constexpr std::int64_t kMaxInt16 = 32767;
-
-// A record whose contents are not what the format says reads as damaged.
-SqlError Damaged(std::string message) { return SqlError{SQLITE_CORRUPT, 0, std::move(message)}; }
 
 LoadStatus Refusal(const std::string& name, const SqlError& e, std::string* err) {
   switch (e.code) {
@@ -55,99 +56,6 @@ LoadStatus Refusal(const std::string& name, const SqlError& e, std::string* err)
 
 std::string NoRecordLine(const std::string& name) {
   return name + ": NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1";
-}
-
-// Reads the columns of the current row of a query, each checked for the type
-// and range the format gives it.
-class Row {
- public:
-  Row(const Statement& stmt, std::string_view table, SqlError* e)
-      : stmt_(stmt), table_(table), e_(e) {}
-
-  bool Int(int col, std::int64_t lo, std::int64_t hi, std::int64_t* out) const {
-    if (stmt_.ColumnType(col) != SQLITE_INTEGER) return Bad(col, "is not a whole number");
-    const std::int64_t v = stmt_.ColumnInt(col);
-    if (v < lo || v > hi) return Bad(col, std::to_string(v) + " is out of range");
-    *out = v;
-    return true;
-  }
-  template <typename T>
-  bool Int(int col, std::int64_t lo, std::int64_t hi, T* out) const {
-    std::int64_t v = 0;
-    if (!Int(col, lo, hi, &v)) return false;
-    *out = static_cast<T>(v);
-    return true;
-  }
-  bool IsNull(int col) const { return stmt_.ColumnType(col) == SQLITE_NULL; }
-
-  // Reals hold 4-byte values: anything a float does not hold exactly was not
-  // written by kestonb.
-  bool Real(int col, float* out) const {
-    const int type = stmt_.ColumnType(col);
-    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return Bad(col, "is not a number");
-    const double v = stmt_.ColumnDouble(col);
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX ||
-        static_cast<double>(static_cast<float>(v)) != v) {
-      return Bad(col, "is not a 4-byte real");
-    }
-    *out = static_cast<float>(v);
-    return true;
-  }
-  bool OptionalReal(int col, std::optional<float>* out) const {
-    if (IsNull(col)) {
-      out->reset();
-      return true;
-    }
-    float v = 0.0f;
-    if (!Real(col, &v)) return false;
-    *out = v;
-    return true;
-  }
-  bool Text(int col, std::string* out) const {
-    if (stmt_.ColumnType(col) != SQLITE_TEXT) return Bad(col, "is not a text");
-    *out = stmt_.ColumnText(col);
-    return true;
-  }
-  bool Blob(int col, std::string* out) const {
-    if (stmt_.ColumnType(col) != SQLITE_BLOB) return Bad(col, "is not a BLOB");
-    *out = std::string(stmt_.ColumnBlob(col));
-    return true;
-  }
-  // A typed text's exact bytes at `bytes_col`, its UTF-8 reading at `text_col`.
-  bool TypedText(int text_col, int bytes_col, std::string* out) const {
-    std::string text;
-    if (!Text(text_col, &text) || !Blob(bytes_col, out)) return false;
-    if (text != common::ValidUtf8(*out)) return Bad(text_col, "is not the reading of its bytes");
-    return true;
-  }
-  // NULL reads as the empty text.
-  bool OptionalText(int col, std::string* out) const {
-    if (IsNull(col)) {
-      out->clear();
-      return true;
-    }
-    return Text(col, out);
-  }
-  SqlError* error() const { return e_; }
-  const Statement& statement() const { return stmt_; }
-  bool Bad(int col, const std::string& what) const {
-    const char* column = stmt_.ColumnName(col);
-    *e_ = Damaged(std::string(table_) + "." + (column != nullptr ? column : "?") + " " + what);
-    return false;
-  }
-
- private:
-  const Statement& stmt_;
-  std::string_view table_;
-  SqlError* e_;
-};
-
-// Runs `sql` and calls `row` for each result row; false on the first failure.
-template <typename F>
-bool ForEachRow(sqlite3* db, std::string_view table, std::string_view sql, SqlError* e, F row) {
-  Statement stmt;
-  if (!stmt.Prepare(db, sql, e)) return false;
-  return stmt.EachRow(e, [&] { return row(Row(stmt, table, e)); });
 }
 
 bool ReadVersion(sqlite3* db, std::int64_t* version, bool* has_tables, SqlError* e) {
@@ -350,39 +258,6 @@ bool ReadTotals(sqlite3* db, int iterations, std::vector<CommodityAmounts>* tota
          gather.Complete(*totals, e);
 }
 
-// One commodity's array row: the commodity at `col`, then the element type
-// and size, n, the figures and the BLOB.
-bool ReadArray(const Row& row, int col, int iterations, CommodityAmounts* column) {
-  std::string type, why;
-  std::int64_t size = 0, n = 0, zeros = 0;
-  float min = 0.0f, max = 0.0f;
-  const int type_col = col + 1, size_col = col + 2, n_col = col + 3, sum_col = col + 4,
-            zeros_col = col + 5, min_col = col + 6, max_col = col + 7, bytes_col = col + 8;
-  if (!row.Int(col, 1, common::kCommodities, &column->code) || !row.Text(type_col, &type) ||
-      !row.Int(size_col, 0, INT32_MAX, &size) || !row.Int(n_col, 0, INT32_MAX, &n) ||
-      !row.Int(zeros_col, 0, INT32_MAX, &zeros) || !row.Real(min_col, &min) ||
-      !row.Real(max_col, &max)) {
-    return false;
-  }
-  if (type != kAmountElement || size != kAmountElementSize) {
-    return row.Bad(type_col, "is not 4-byte reals");
-  }
-  if (n != iterations) return row.Bad(n_col, "is not the area's iteration count");
-  const Statement& stmt = row.statement();
-  if (stmt.ColumnType(bytes_col) != SQLITE_BLOB) return row.Bad(bytes_col, "is not a BLOB");
-  if (!DecodeAmounts(stmt.ColumnBlob(bytes_col), n, &column->amounts, &why)) {
-    return row.Bad(bytes_col, why);
-  }
-  const ArrayFigures f = FiguresOf(column->amounts);
-  if (stmt.ColumnType(sum_col) != SQLITE_FLOAT || stmt.ColumnDouble(sum_col) != f.sum) {
-    return row.Bad(sum_col, "is not the sum of the amounts");
-  }
-  if (zeros != f.zeros) return row.Bad(zeros_col, "is not the count of zero amounts");
-  if (min != f.min) return row.Bad(min_col, "is not the least amount");
-  if (max != f.max) return row.Bad(max_col, "is not the greatest amount");
-  return true;
-}
-
 constexpr std::string_view kArrayColumns =
     "commodity, element_type, element_size, n, amount_sum, zero_count, amount_min, amount_max, "
     "amounts";
@@ -400,7 +275,7 @@ bool ReadRunArrays(sqlite3* db, int iterations, std::vector<Run>* runs,
                         return row.Bad(0, std::to_string(run_id) + " is not a run");
                       }
                       CommodityAmounts column;
-                      if (!ReadArray(row, 1, iterations, &column)) return false;
+                      if (!ReadAmountArray(row, 1, iterations, &column)) return false;
                       std::vector<CommodityAmounts>& columns = (*runs)[it->second].amounts;
                       if (!columns.empty() && columns.back().code >= column.code) {
                         return row.Bad(1, std::to_string(column.code) + " appears twice");
@@ -417,18 +292,10 @@ bool ReadTotalArrays(sqlite3* db, int iterations, std::vector<CommodityAmounts>*
       "SELECT " + std::string(kArrayColumns) + " FROM totals_amount ORDER BY commodity", e,
       [&](const Row& row) {
         CommodityAmounts column;
-        if (!ReadArray(row, 0, iterations, &column)) return false;
+        if (!ReadAmountArray(row, 0, iterations, &column)) return false;
         totals->push_back(std::move(column));
         return true;
       });
-}
-
-bool IsDigest(std::string_view text) {
-  if (text.size() != 64) return false;
-  for (char c : text) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
 }
 
 // A stored input is believed only when its bytes have the digest it is kept under.
@@ -579,7 +446,9 @@ Outcome Read(sqlite3* db, AreaRecord* out, SqlError* e, std::int64_t* version) {
       v == 1 ? ReadRunAmounts(db, n, &record.runs, index, e) && ReadTotals(db, n, &record.totals, e)
              : ReadRunArrays(db, n, &record.runs, index, e) &&
                    ReadTotalArrays(db, n, &record.totals, e) && ReadInputs(db, &record.inputs, e);
-  if (!amounts || !ReadAreaCounts(db, n, &record.area_counts, e) ||
+  // Economic screenings came with format 3.
+  const bool economics = amounts && (v < 3 || ReadEconomics(db, n, index, &record.economics, e));
+  if (!economics || !ReadAreaCounts(db, n, &record.area_counts, e) ||
       !ReadState(db, index, &record.state, e) || !ReadWarnings(db, &record.warnings, e) ||
       !CheckReferences(db, e)) {
     return Outcome::kRefused;

@@ -10,6 +10,7 @@
 #include "common/valid_utf8.h"
 #include "record/amount_array.h"
 #include "record/count_list.h"
+#include "record/economic_rows.h"
 #include "record/schema.h"
 #include "record/sha256.h"
 #include "record/write_failure.h"
@@ -397,7 +398,11 @@ bool RecordWriter::ReplaceAll(const AreaRecord& record, std::string* err) {
     }
     ok = ok && InsertAmounts(db_, std::nullopt, record.totals, n, &e) &&
          ReplaceAreaCounts(db_, record.area_counts, &e) && ReplaceState(db_, record.state, &e) &&
-         AppendWarnings(db_, record.warnings, &e) && CheckForeignKeys(db_, &e) && txn.Commit(&e);
+         AppendWarnings(db_, record.warnings, &e);
+    for (std::size_t i = 0; ok && i < record.economics.size(); ++i) {
+      ok = InsertEconomicScenario(db_, record.economics[i], n, &e);
+    }
+    ok = ok && CheckForeignKeys(db_, &e) && txn.Commit(&e);
   }
   SqlError on;
   if (!db_.Exec("PRAGMA foreign_keys = ON", &on) && ok) {
@@ -467,6 +472,17 @@ bool RecordWriter::RecordTractId(const std::string& tract_id, std::string* err) 
   stmt.BindText(1, tract_id);
   if (stmt.Next(&e) != Statement::Step::kDone) return Fail(e, err);
   return true;
+}
+
+bool RecordWriter::RecordEconomics(const EconomicScenario& scenario, std::string* err) {
+  if (!Current(err)) return false;
+  SqlError e;
+  Transaction txn(db_);
+  int n = 0;
+  const bool ok = txn.Begin(&e) && ReadIterations(db_, &n, &e) &&
+                  DeleteEconomicScenario(db_, scenario.name, &e) &&
+                  InsertEconomicScenario(db_, scenario, n, &e) && txn.Commit(&e);
+  return ok || Fail(e, err);
 }
 
 }  // namespace record

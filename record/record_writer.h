@@ -14,6 +14,8 @@
 //                      the digest of the totals file under its temporary name.
 //   RecordTotalsRenamed  option 4, after the rename: the staged digest becomes
 //                      the totals file's digest.
+//   RecordEconomics    kestone: the economic screening under one scenario,
+//                      replacing an earlier one of the same name.
 // Every failure sets `err` to the one line
 // "<name>: <CAUSE> - THE AREA CANNOT BE RESUMED" and leaves the record as it
 // was before the call.
@@ -67,8 +69,8 @@ class RecordWriter {
   /// format (a record of an older format is thereby upgraded), user_version
   /// and application_id set, the area row, the commodity table, the inputs,
   /// every run with its counts and amounts, the totals, the area counts
-  /// whose probability or frequency is not 0, the resume state and the
-  /// warnings; every foreign key is checked before the commit.
+  /// whose probability or frequency is not 0, the resume state, the
+  /// warnings and the economic screenings; every foreign key is checked before the commit.
   bool ReplaceAll(const AreaRecord& record, std::string* err);
 
   /// Adds the completed `run` (its row, every row of run.counts, its listed
@@ -94,6 +96,11 @@ class RecordWriter {
 
   /// Sets the area's tract id.
   bool RecordTractId(const std::string& tract_id, std::string* err);
+
+  /// kestone: replaces the economic screening of the scenario named
+  /// scenario.name (its rows deleted, `scenario` inserted) in one
+  /// transaction; the runs its scopes name must be in the record.
+  bool RecordEconomics(const EconomicScenario& scenario, std::string* err);
 
  private:
   bool Ready(std::string* err);

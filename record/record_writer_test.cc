@@ -122,11 +122,14 @@ TEST_F(RecordWriterTest, ColumnsHoldWhatTheirNamesSay) {
   EXPECT_THAT(SqlRows(db, "PRAGMA user_version"), ElementsAre("3"));
   EXPECT_THAT(SqlRows(db, "PRAGMA application_id"), ElementsAre("1263752270"));  // 0x4B53544E
   EXPECT_THAT(SqlRows(db, "PRAGMA journal_mode"), ElementsAre("wal"));
-  EXPECT_THAT(SqlRows(db,
-                      "SELECT name, wr FROM pragma_table_list "
-                      "WHERE schema = 'main' AND strict = 1 ORDER BY name"),
-              ElementsAre("area|0", "area_count|0", "commodity|0", "input_file|0", "resume_state|0",
-                          "run|0", "run_amount|0", "run_count|1", "totals_amount|0", "warning|0"));
+  EXPECT_THAT(
+      SqlRows(db,
+              "SELECT name, wr FROM pragma_table_list "
+              "WHERE schema = 'main' AND strict = 1 ORDER BY name"),
+      ElementsAre("area|0", "area_count|0", "commodity|0", "economic_amount|0", "economic_factor|1",
+                  "economic_index|1", "economic_price|1", "economic_scenario|0", "economic_scope|0",
+                  "input_file|0", "resume_state|0", "run|0", "run_amount|0", "run_count|1",
+                  "totals_amount|0", "warning|0"));
   EXPECT_THAT(SqlRows(db,
                       "SELECT name FROM pragma_table_info('run_amount') WHERE pk > 0 "
                       "ORDER BY pk"),
@@ -517,11 +520,13 @@ TEST_F(RecordWriterTest, ReplaceAllLeavesOnlyTheRecordsOwnSchema) {
           "CREATE TABLE \"later \"\"table\"\"\" (x); CREATE VIEW v AS SELECT * FROM run; "
           "CREATE TRIGGER t AFTER INSERT ON warning BEGIN DELETE FROM warning; END;");
   ASSERT_TRUE(writer_.ReplaceAll(sample_, &err)) << err;
-  EXPECT_THAT(SqlRows(Path(),
-                      "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema "
-                      "WHERE type IN ('table', 'view', 'trigger') ORDER BY name)"),
-              ElementsAre("area area_count commodity input_file resume_state run run_amount "
-                          "run_count totals_amount warning"));
+  EXPECT_THAT(
+      SqlRows(Path(),
+              "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema "
+              "WHERE type IN ('table', 'view', 'trigger') ORDER BY name)"),
+      ElementsAre("area area_count commodity economic_amount economic_factor "
+                  "economic_index economic_price economic_scenario economic_scope "
+                  "input_file resume_state run run_amount run_count totals_amount warning"));
   AreaRecord expected = sample_;
   expected.area_counts = {{2, 0.5f, 2}, {5, 0.5f, 1}};
   EXPECT_EQ(expected, Load());

@@ -298,7 +298,91 @@ CREATE TABLE warning (
   warning_id INTEGER PRIMARY KEY,
   message    TEXT NOT NULL
 ) STRICT;
--- Economic screening results.
+-- Economic screening results: each scenario once by name, its cost
+-- indices, prices and price factors, and per factor and scope (a run, or the
+-- totals of the added runs when run_id is NULL) the per-iteration arrays.
+CREATE TABLE economic_scenario (
+  scenario_id     INTEGER PRIMARY KEY,
+  name            TEXT NOT NULL UNIQUE,
+  text            TEXT NOT NULL,
+  sha256          TEXT NOT NULL,
+  program_version TEXT NOT NULL,
+  screened_at     TEXT NOT NULL,
+  totals_sha256   TEXT,
+  currency        TEXT NOT NULL,
+  money_year      INTEGER NOT NULL,
+  discount_rate   REAL NOT NULL,
+  hurdle          REAL NOT NULL,
+  unpriced        TEXT NOT NULL CHECK (json_valid(unpriced))
+) STRICT;
+CREATE TABLE economic_index (
+  scenario_id INTEGER NOT NULL REFERENCES economic_scenario (scenario_id),
+  cost        TEXT NOT NULL CHECK (cost IN ('capital', 'operating')),
+  year        INTEGER NOT NULL,
+  value       REAL NOT NULL,
+  PRIMARY KEY (scenario_id, cost, year)
+) STRICT, WITHOUT ROWID;
+CREATE TABLE economic_price (
+  scenario_id INTEGER NOT NULL REFERENCES economic_scenario (scenario_id),
+  entry       INTEGER NOT NULL,
+  commodity   INTEGER NOT NULL REFERENCES commodity (code),
+  models      TEXT NOT NULL CHECK (json_valid(models)),
+  price       REAL NOT NULL,
+  unit        TEXT NOT NULL,
+  recovery    REAL NOT NULL,
+  payable     REAL NOT NULL,
+  charge      REAL NOT NULL,
+  basis       TEXT NOT NULL,
+  PRIMARY KEY (scenario_id, entry)
+) STRICT, WITHOUT ROWID;
+CREATE TABLE economic_factor (
+  scenario_id  INTEGER NOT NULL REFERENCES economic_scenario (scenario_id),
+  factor_index INTEGER NOT NULL,
+  price_factor REAL NOT NULL,
+  PRIMARY KEY (scenario_id, factor_index)
+) STRICT, WITHOUT ROWID;
+CREATE TABLE economic_scope (
+  scope_id          INTEGER PRIMARY KEY,
+  scenario_id       INTEGER NOT NULL,
+  factor_index      INTEGER NOT NULL,
+  run_id            INTEGER REFERENCES run (run_id),
+  n                 INTEGER NOT NULL,
+  count_type        TEXT NOT NULL,
+  count_size        INTEGER NOT NULL,
+  deposit_sum       INTEGER NOT NULL,
+  economic_sum      INTEGER NOT NULL,
+  extrapolated_sum  INTEGER NOT NULL,
+  no_ore_sum        INTEGER NOT NULL,
+  npv_type          TEXT NOT NULL,
+  npv_size          INTEGER NOT NULL,
+  npv_total         REAL NOT NULL,
+  deposits          BLOB NOT NULL,
+  economic_deposits BLOB NOT NULL,
+  extrapolated      BLOB NOT NULL,
+  no_ore            BLOB NOT NULL,
+  npv_sum           BLOB NOT NULL,
+  UNIQUE (scenario_id, factor_index, run_id),
+  FOREIGN KEY (scenario_id, factor_index) REFERENCES economic_factor (scenario_id, factor_index),
+  CHECK (count_type = 'i4' AND count_size = 4 AND npv_type = 'f8' AND npv_size = 8),
+  CHECK (length(deposits) = count_size * n AND length(economic_deposits) = count_size * n AND
+         length(extrapolated) = count_size * n AND length(no_ore) = count_size * n AND
+         length(npv_sum) = npv_size * n)
+) STRICT;
+CREATE TABLE economic_amount (
+  scope_id     INTEGER NOT NULL REFERENCES economic_scope (scope_id),
+  commodity    INTEGER NOT NULL REFERENCES commodity (code),
+  element_type TEXT NOT NULL,
+  element_size INTEGER NOT NULL,
+  n            INTEGER NOT NULL,
+  amount_sum   REAL NOT NULL,
+  zero_count   INTEGER NOT NULL,
+  amount_min   REAL NOT NULL,
+  amount_max   REAL NOT NULL,
+  amounts      BLOB NOT NULL,
+  PRIMARY KEY (scope_id, commodity),
+  CHECK (element_type = 'f4' AND element_size = 4),
+  CHECK (length(amounts) = element_size * n)
+) STRICT;
 -- Region records.
 )sql";
 
@@ -308,9 +392,12 @@ constexpr std::array<std::string_view, 9> kTables1 = {"area",       "commodity",
 constexpr std::array<std::string_view, 10> kTables2 = {
     "area",       "commodity",     "input_file", "run",          "run_count",
     "run_amount", "totals_amount", "area_count", "resume_state", "warning"};
-constexpr std::array<std::string_view, 10> kTables3 = {
-    "area",       "commodity",     "input_file", "run",          "run_count",
-    "run_amount", "totals_amount", "area_count", "resume_state", "warning"};
+constexpr std::array<std::string_view, 16> kTables3 = {
+    "area", "commodity", "input_file", "run", "run_count", "run_amount", "totals_amount",
+    "area_count", "resume_state", "warning",
+    // Economic screening results.
+    "economic_scenario", "economic_index", "economic_price", "economic_factor", "economic_scope",
+    "economic_amount"};
 
 }  // namespace
 

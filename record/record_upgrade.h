@@ -10,14 +10,14 @@
 #include "record/area_record.h"
 #include "record/record_writer.h"
 
-namespace assess {
+namespace record {
 
 /// Upgrades the record `record_name` in folder `dir`, open in `writer`, when
 /// writer.found_version() is older than the latest format, from `held`.
 /// `note` receives the line for standard error, or stays empty when the
 /// record was current. false with `line` the one failure line.
-bool UpgradeRecord(record::RecordWriter& writer, const std::string& dir,
-                   const std::string& short_name, const std::string& record_name,
-                   const record::AreaRecord& held, std::string* note, std::string* line);
+bool UpgradeRecord(RecordWriter& writer, const std::string& dir, const std::string& short_name,
+                   const std::string& record_name, const AreaRecord& held, std::string* note,
+                   std::string* line);
 
-}  // namespace assess
+}  // namespace record

@@ -1,4 +1,4 @@
-#include "assess/area_backup.h"
+#include "record/area_backup.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,15 +10,15 @@
 #include <string_view>
 #include <utility>
 
-#include "assess/area_files.h"
 #include "common/atomic_file.h"
 #include "common/fault_point.h"
 #include "common/file_open.h"
 #include "common/system_cause.h"
+#include "record/area_files.h"
 #include "record/record_file.h"
 #include "record/write_failure.h"
 
-namespace assess {
+namespace record {
 namespace {
 
 // Backup numbers of more than this many digits are not counted: the next
@@ -158,9 +158,9 @@ bool CopyForBackup(const std::string& dir, const std::string& name, const std::s
       *cause = common::SystemCause(errno);
     } else {
       ::close(fd);
-      record::SqlError e;
-      ok = record::CopyRecord(from, *temp, &e);  // removes the temporary when it fails
-      if (!ok) *cause = record::FailureCause(e);
+      SqlError e;
+      ok = CopyRecord(from, *temp, &e);  // removes the temporary when it fails
+      if (!ok) *cause = FailureCause(e);
     }
   } else {
     int err = 0;
@@ -291,4 +291,4 @@ std::string BackupLine(const std::string& short_name, int number) {
   return "EARLIER AREA " + short_name + " KEPT AS BACKUP ~" + std::to_string(number) + "~";
 }
 
-}  // namespace assess
+}  // namespace record

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace assess {
+namespace record {
 
 /// The files of area `short_name` in folder `dir` that a backup copies, in
 /// the order it copies them: <short>, <short>.TOT, <short>.PRT, the model
@@ -45,4 +45,4 @@ bool BackUpRecord(const std::string& dir, const std::string& short_name,
 /// "EARLIER AREA <short> KEPT AS BACKUP ~<number>~".
 std::string BackupLine(const std::string& short_name, int number);
 
-}  // namespace assess
+}  // namespace record

@@ -1,4 +1,4 @@
-#include "assess/area_backup.h"
+#include "record/area_backup.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include "record/test_record.h"
 #include "tests/support/temp_dir.h"
 
-namespace assess {
+namespace record {
 namespace {
 
 using ::testing::ElementsAre;
@@ -28,10 +28,10 @@ std::vector<std::string> Listing(const support::TempDir& dir) {
 
 // A record with one row, made with plain SQL and left in WAL mode.
 void MakeRecord(const std::string& path, const std::string& requester) {
-  record::ExecSql(path,
-                  "PRAGMA journal_mode=WAL; CREATE TABLE area (requester TEXT);"
-                  "INSERT INTO area VALUES ('" +
-                      requester + "')");
+  ExecSql(path,
+          "PRAGMA journal_mode=WAL; CREATE TABLE area (requester TEXT);"
+          "INSERT INTO area VALUES ('" +
+              requester + "')");
 }
 
 TEST(AreaBackup, EveryFileOfTheAreaUnderTheNextNumber) {
@@ -72,9 +72,9 @@ TEST(AreaBackup, EveryFileOfTheAreaUnderTheNextNumber) {
   for (const char* name : {"TRACT4", "TRACT4.TOT", "TRACT4.PRT", "TRACT4.21", "TRACT4.7"}) {
     EXPECT_EQ(dir.Read(name), dir.Read(std::string(name) + ".~4~")) << name;
   }
-  EXPECT_THAT(record::SqlRows(dir.File("TRACT4.db.~4~"), "SELECT requester FROM area"),
+  EXPECT_THAT(SqlRows(dir.File("TRACT4.db.~4~"), "SELECT requester FROM area"),
               testing::ElementsAre("J. SMITH"));
-  EXPECT_THAT(record::SqlRows(dir.File("TRACT4.db"), "SELECT requester FROM area"),
+  EXPECT_THAT(SqlRows(dir.File("TRACT4.db"), "SELECT requester FROM area"),
               testing::ElementsAre("J. SMITH"));
 
   // The next backup takes the next number.
@@ -186,7 +186,7 @@ TEST(AreaBackup, TheRecordAloneTakesTheNextNumber) {
   struct stat st;
   ASSERT_EQ(0, ::stat(dir.File("TRACT4.db.~5~").c_str(), &st));
   EXPECT_EQ(0640u, st.st_mode & 0777);
-  EXPECT_THAT(record::SqlRows(dir.File("TRACT4.db.~5~"), "SELECT requester FROM area"),
+  EXPECT_THAT(SqlRows(dir.File("TRACT4.db.~5~"), "SELECT requester FROM area"),
               ::testing::ElementsAre("J. SMITH"));
   EXPECT_FALSE(dir.Exists("TRACT4.~5~"));
 
@@ -198,4 +198,4 @@ TEST(AreaBackup, TheRecordAloneTakesTheNextNumber) {
 }
 
 }  // namespace
-}  // namespace assess
+}  // namespace record
