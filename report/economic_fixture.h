@@ -36,7 +36,7 @@ inline record::EconomicScenario Scenario(const std::string& name, std::vector<do
   e.name = name;
   e.text = "name = \"" + name + "\"\n";
   e.sha256 = std::string(64, 'e');
-  e.program_version = "kestone 1.0.0";
+  e.program_version = "1.0.0";
   e.screened_at = "2026-03-15T08:00:00+01:00";
   e.totals_sha256 = "totals-1";
   e.currency = "USD";
@@ -48,7 +48,7 @@ inline record::EconomicScenario Scenario(const std::string& name, std::vector<do
   record::EconomicPrice copper;
   copper.commodity = 2;
   copper.price = 9149;
-  copper.unit = "per metric ton";
+  copper.unit = "metric_ton";
   copper.recovery = 0.87;
   copper.payable = 0.965;
   copper.basis = "2024 annual average, nominal";

@@ -36,7 +36,7 @@ std::string Basis(const ScenarioSummary& s) {
   const record::EconomicScenario& b = s.basis;
   std::string out = "<table class=\"facts\">\n";
   out += Fact("Scenario file", "<code class=\"hash\">SHA-256 " + E(b.sha256) + "</code>");
-  out += Fact("Screened", E(b.screened_at) + " by " + E(b.program_version));
+  out += Fact("Screened", E(b.screened_at) + " (program " + E(b.program_version) + ")");
   out += Fact("Money", E(b.currency) + " of " + std::to_string(b.money_year));
   out += Fact("Discount rate, hurdle", ShortestDouble(b.discount_rate) + ", " +
                                            ShortestDouble(b.hurdle) + " " + E(b.currency));
@@ -58,7 +58,7 @@ std::string Basis(const ScenarioSummary& s) {
       std::string models;
       for (int m : p.models) models += (models.empty() ? "" : ", ") + std::to_string(m);
       out += "<tr>" + Cell(Name(p.commodity)) + Cell(models.empty() ? "all others" : models) +
-             NumCell(ShortestDouble(p.price)) + Cell(E(b.currency + " " + p.unit)) +
+             NumCell(ShortestDouble(p.price)) + Cell(E(b.currency + " per " + p.unit)) +
              NumCell(ShortestDouble(p.recovery)) + NumCell(ShortestDouble(p.payable)) +
              NumCell(ShortestDouble(p.charge)) + Cell(E(p.basis)) + "</tr>\n";
     }

@@ -40,7 +40,7 @@ void Basis(std::vector<std::string>& lines, const ScenarioSummary& s) {
   lines.push_back("");
   AddWrapped(lines, "ECONOMIC SCREENING ", b.name);
   AddWrapped(lines, "  SHA-256 ", b.sha256);
-  AddWrapped(lines, "  SCREENED ", b.screened_at + " BY " + b.program_version);
+  AddWrapped(lines, "  SCREENED ", b.screened_at + " (PROGRAM " + b.program_version + ")");
   AddWrapped(lines, "  MONEY ",
              Money(b) + "   DISCOUNT RATE " + ShortestDouble(b.discount_rate) + "   HURDLE " +
                  ShortestDouble(b.hurdle));
@@ -52,7 +52,7 @@ void Basis(std::vector<std::string>& lines, const ScenarioSummary& s) {
     if (!models.empty()) models += ")";
     AddWrapped(lines, "  PRICE ",
                std::string(common::CommodityName(p.commodity)) + models + " " +
-                   ShortestDouble(p.price) + " " + b.currency + " " + p.unit + ", RECOVERY " +
+                   ShortestDouble(p.price) + " " + b.currency + " PER " + p.unit + ", RECOVERY " +
                    ShortestDouble(p.recovery) + ", PAYABLE " + ShortestDouble(p.payable) +
                    ", CHARGE " + ShortestDouble(p.charge) + "; BASIS: " + p.basis);
   }
