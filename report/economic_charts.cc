@@ -47,7 +47,8 @@ struct Drawn {
 
 // The chart of `curves`, the band of `band` (an index into curves, or none).
 svg::Chart Exceedance(const std::string& title, int n, const std::string& axis,
-                      const std::string& unit, std::vector<Drawn>& curves, int band) {
+                      const std::string& unit, std::vector<Drawn>& curves, int band,
+                      const std::string& band_of) {
   double lo = std::numeric_limits<double>::infinity(), hi = 0.0;
   for (Drawn& d : curves) {
     d.curve = MakeExceedanceCurve(d.series->sorted, Ranks(d.series->summary));
@@ -79,7 +80,7 @@ svg::Chart Exceedance(const std::string& title, int n, const std::string& axis,
     const Drawn& d = curves[band];
     chart.Band(left, right, d.stroke.color, 0.16, d.name + ": 95 % intervals of the amounts");
     chart.LegendBox(d.stroke.color, 0.16,
-                    "95 % interval of the amount at each probability (" + d.name + ")");
+                    "95 % interval of the amount at each probability " + band_of);
   }
   for (const Drawn& d : curves) {
     const Summary& s = d.series->summary;
@@ -122,12 +123,15 @@ std::vector<RenderedChart> EconomicCharts(const AreaSummary& area, const Scenari
       who = "run " + std::to_string(run.run_id) + " (model " + std::to_string(run.model) + ")";
     }
     const std::string prefix = "econ" + std::to_string(index + 1) + "-" + scope_id;
-    const std::string lead = area.area.short_name + " " + who + ", " + s.basis.name + ": ";
+    // The scenario's name, which may be long, goes into the legend, which
+    // wraps: a title does not.
+    const std::string lead = area.area.short_name + " " + who + ": ";
     // The band of price factor 1, else of the first factor.
     std::size_t banded = 0;
     for (std::size_t f = 0; f < scopes.size(); ++f) {
       if (scopes[f]->price_factor == 1.0) banded = f;
     }
+    const std::string band_of = "at price factor " + ShortestDouble(scopes[banded]->price_factor);
     for (std::size_t k = 0; k < first.commodities.size(); ++k) {
       const int code = first.commodities[k].code;
       std::vector<Drawn> curves;
@@ -135,28 +139,31 @@ std::vector<RenderedChart> EconomicCharts(const AreaSummary& area, const Scenari
       thick.width = 2.4;
       curves.push_back({"In place", &first.commodities[k].in_place, thick, {}});
       for (std::size_t f = 0; f < scopes.size(); ++f) {
-        curves.push_back({"Economic at price factor " + ShortestDouble(scopes[f]->price_factor),
+        curves.push_back({"Economic, " + s.basis.name + ", price factor " +
+                              ShortestDouble(scopes[f]->price_factor),
                           &scopes[f]->commodities[k].economic,
                           FactorStroke(f),
                           {}});
       }
       const std::string title =
           lead + "economic and in-place " + std::string(common::CommodityName(code));
-      charts.push_back(Rendered(prefix + "-c" + std::to_string(code), title,
-                                Exceedance(title, n, "Amount, metric tons (logarithmic scale)", "t",
-                                           curves, static_cast<int>(banded) + 1)));
+      charts.push_back(
+          Rendered(prefix + "-c" + std::to_string(code), title,
+                   Exceedance(title, n, "Amount, metric tons (logarithmic scale)", "t", curves,
+                              static_cast<int>(banded) + 1, "of the economic amount " + band_of)));
     }
     std::vector<Drawn> npv;
     for (std::size_t f = 0; f < scopes.size(); ++f) {
-      npv.push_back({"Price factor " + ShortestDouble(scopes[f]->price_factor),
+      npv.push_back({s.basis.name + ", price factor " + ShortestDouble(scopes[f]->price_factor),
                      &scopes[f]->npv,
                      FactorStroke(f),
                      {}});
     }
     const std::string title = lead + "sum of the economic deposits' NPVs";
-    charts.push_back(Rendered(prefix + "-npv", title,
-                              Exceedance(title, n, "Sum of NPVs, " + money + " (logarithmic scale)",
-                                         s.basis.currency, npv, static_cast<int>(banded))));
+    charts.push_back(
+        Rendered(prefix + "-npv", title,
+                 Exceedance(title, n, "Sum of NPVs, " + money + " (logarithmic scale)",
+                            s.basis.currency, npv, static_cast<int>(banded), band_of)));
   }
   return charts;
 }
