@@ -79,8 +79,7 @@ svg::Chart Exceedance(const std::string& title, int n, const std::string& axis,
     }
     const Drawn& d = curves[band];
     chart.Band(left, right, d.stroke.color, 0.16, d.name + ": 95 % intervals of the amounts");
-    chart.LegendBox(d.stroke.color, 0.16,
-                    "95 % interval of the amount at each probability " + band_of);
+    chart.LegendBox(d.stroke.color, 0.16, band_of);
   }
   for (const Drawn& d : curves) {
     const Summary& s = d.series->summary;
@@ -131,7 +130,7 @@ std::vector<RenderedChart> EconomicCharts(const AreaSummary& area, const Scenari
     for (std::size_t f = 0; f < scopes.size(); ++f) {
       if (scopes[f]->price_factor == 1.0) banded = f;
     }
-    const std::string band_of = "at price factor " + ShortestDouble(scopes[banded]->price_factor);
+    const std::string factor = ShortestDouble(scopes[banded]->price_factor);
     for (std::size_t k = 0; k < first.commodities.size(); ++k) {
       const int code = first.commodities[k].code;
       std::vector<Drawn> curves;
@@ -147,10 +146,12 @@ std::vector<RenderedChart> EconomicCharts(const AreaSummary& area, const Scenari
       }
       const std::string title =
           lead + "economic and in-place " + std::string(common::CommodityName(code));
-      charts.push_back(
-          Rendered(prefix + "-c" + std::to_string(code), title,
-                   Exceedance(title, n, "Amount, metric tons (logarithmic scale)", "t", curves,
-                              static_cast<int>(banded) + 1, "of the economic amount " + band_of)));
+      charts.push_back(Rendered(
+          prefix + "-c" + std::to_string(code), title,
+          Exceedance(
+              title, n, "Amount, metric tons (logarithmic scale)", "t", curves,
+              static_cast<int>(banded) + 1,
+              "95 % interval of the economic amount at each probability, price factor " + factor)));
     }
     std::vector<Drawn> npv;
     for (std::size_t f = 0; f < scopes.size(); ++f) {
@@ -160,10 +161,11 @@ std::vector<RenderedChart> EconomicCharts(const AreaSummary& area, const Scenari
                      {}});
     }
     const std::string title = lead + "sum of the economic deposits' NPVs";
-    charts.push_back(
-        Rendered(prefix + "-npv", title,
-                 Exceedance(title, n, "Sum of NPVs, " + money + " (logarithmic scale)",
-                            s.basis.currency, npv, static_cast<int>(banded), band_of)));
+    charts.push_back(Rendered(
+        prefix + "-npv", title,
+        Exceedance(title, n, "Sum of NPVs, " + money + " (logarithmic scale)", s.basis.currency,
+                   npv, static_cast<int>(banded),
+                   "95 % interval of the sum at each probability, price factor " + factor)));
   }
   return charts;
 }
