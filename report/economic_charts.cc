@@ -7,6 +7,7 @@
 #include "report/exceedance_curve.h"
 #include "report/number_form.h"
 #include "report/svg_chart.h"
+#include "report/text_escape.h"
 
 namespace report {
 namespace {
@@ -109,7 +110,9 @@ std::vector<RenderedChart> EconomicCharts(const AreaSummary& area, const Scenari
                                           std::size_t index) {
   std::vector<RenderedChart> charts;
   const int n = area.area.iterations;
-  const std::string money = s.basis.currency + " of " + std::to_string(s.basis.money_year);
+  // The record's texts made valid UTF-8 before they reach the SVG.
+  const std::string name = ValidUtf8(s.basis.name), currency = ValidUtf8(s.basis.currency);
+  const std::string money = currency + " of " + std::to_string(s.basis.money_year);
   for (int run_id : ChartedScopes(s)) {
     const std::vector<const EconomicScopeSummary*> scopes = ScopesOf(s, run_id);
     const EconomicScopeSummary& first = *scopes.front();
@@ -138,11 +141,11 @@ std::vector<RenderedChart> EconomicCharts(const AreaSummary& area, const Scenari
       thick.width = 2.4;
       curves.push_back({"In place", &first.commodities[k].in_place, thick, {}});
       for (std::size_t f = 0; f < scopes.size(); ++f) {
-        curves.push_back({"Economic, " + s.basis.name + ", price factor " +
-                              ShortestDouble(scopes[f]->price_factor),
-                          &scopes[f]->commodities[k].economic,
-                          FactorStroke(f),
-                          {}});
+        curves.push_back(
+            {"Economic, " + name + ", price factor " + ShortestDouble(scopes[f]->price_factor),
+             &scopes[f]->commodities[k].economic,
+             FactorStroke(f),
+             {}});
       }
       const std::string title =
           lead + "economic and in-place " + std::string(common::CommodityName(code));
@@ -155,7 +158,7 @@ std::vector<RenderedChart> EconomicCharts(const AreaSummary& area, const Scenari
     }
     std::vector<Drawn> npv;
     for (std::size_t f = 0; f < scopes.size(); ++f) {
-      npv.push_back({s.basis.name + ", price factor " + ShortestDouble(scopes[f]->price_factor),
+      npv.push_back({name + ", price factor " + ShortestDouble(scopes[f]->price_factor),
                      &scopes[f]->npv,
                      FactorStroke(f),
                      {}});
@@ -163,8 +166,8 @@ std::vector<RenderedChart> EconomicCharts(const AreaSummary& area, const Scenari
     const std::string title = lead + "sum of the economic deposits' NPVs";
     charts.push_back(Rendered(
         prefix + "-npv", title,
-        Exceedance(title, n, "Sum of NPVs, " + money + " (logarithmic scale)", s.basis.currency,
-                   npv, static_cast<int>(banded),
+        Exceedance(title, n, "Sum of NPVs, " + money + " (logarithmic scale)", currency, npv,
+                   static_cast<int>(banded),
                    "95 % interval of the sum at each probability, price factor " + factor)));
   }
   return charts;
