@@ -149,17 +149,18 @@ bool Store(const std::string& dir, const Area& area, const record::EconomicScena
   }
   record::RecordWriter writer;
   std::string line, note;
-  if (writer.Open(area.record_path, name, &line) != record::WriterOpen::kOpen ||
-      !record::UpgradeRecord(writer, dir, area.short_name, name, area.record, &note, &line)) {
-    err << line << "\n";
-    return false;
-  }
-  if (!note.empty()) err << note << std::endl;
-  if (!writer.RecordEconomics(screening, &line)) {
+  const auto not_stored = [&] {
     err << name << ": " << record::FailureCause(writer.last_error())
         << " - THE SCREENING IS NOT STORED\n";
     return false;
+  };
+  if (writer.Open(area.record_path, name, &line) != record::WriterOpen::kOpen) return not_stored();
+  if (!record::UpgradeRecord(writer, dir, area.short_name, name, area.record, &note, &line)) {
+    err << line << "\n";  // the upgrade's own line, as kestonb gives it
+    return false;
   }
+  if (!note.empty()) err << note << std::endl;
+  if (!writer.RecordEconomics(screening, &line)) return not_stored();
   const bool totals = !screening.totals_sha256.empty();
   out << name << ": SCENARIO \"" << screening.name << "\" STORED ("
       << Counted(screening.price_factors.size(), "PRICE FACTOR", "PRICE FACTORS") << ", "

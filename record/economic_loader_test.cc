@@ -165,7 +165,8 @@ TEST_F(EconomicLoaderTest, ScreeningsThatBreakARuleAreDamaged) {
 }
 
 // The edges: totals screened before a later addition changed them are
-// stale, not damaged, whatever they hold; names of 255 bytes; price factor 0.
+// stale, not damaged, whatever they hold; names of 255 bytes; price factor
+// 0; a run made after the screening.
 TEST_F(EconomicLoaderTest, ScreeningsAtTheEdgesOfTheRulesLoad) {
   const char* edits[] = {
       "UPDATE economic_scenario SET totals_sha256 = replace(hex(zeroblob(32)), '0', '2'); "
@@ -173,6 +174,9 @@ TEST_F(EconomicLoaderTest, ScreeningsAtTheEdgesOfTheRulesLoad) {
       "amount_max = 3500000.0 WHERE commodity = 19 AND scope_id = 3",
       "UPDATE economic_scenario SET name = replace(hex(zeroblob(127)), '0', 'N') || 'N'",
       "UPDATE economic_factor SET price_factor = 0 WHERE factor_index = 1",
+      // Run 2 made after the screening: no scope of it.
+      "DELETE FROM economic_amount WHERE scope_id IN (2, 5); "
+      "DELETE FROM economic_scope WHERE scope_id IN (2, 5)",
       "UPDATE economic_scope SET no_ore = X'000000000400000000000000', no_ore_sum = 4 "
       "WHERE scope_id = 5",
   };

@@ -350,15 +350,20 @@ bool ScopeHolds(const EconomicScope& scope, const std::vector<CommodityAmounts>*
 }
 
 // Per price factor, in the scenario's order: a scope for each run by run_id,
-// then the totals' (run_id 0) exactly when totals were screened.
+// then the totals' (run_id 0) exactly when totals were screened. The runs
+// screened are the record's first ones: runs made after the screening have
+// no scope.
 bool Scopes(const AreaRecord& record, const EconomicScenario& s, const std::string& of,
             Rules& rules) {
   const bool totals = !s.totals_sha256.empty();
-  const std::size_t per = record.runs.size() + (totals ? 1 : 0);
-  if (s.scopes.size() != per * s.price_factors.size()) {
+  const std::size_t factors = s.price_factors.size();
+  const std::size_t per = factors > 0 ? s.scopes.size() / factors : 0;
+  if (factors == 0 || s.scopes.size() % factors != 0 || per < (totals ? 1u : 0u) ||
+      per - (totals ? 1 : 0) > record.runs.size()) {
     return rules.Fail("economic_scope" + of + " does not hold one scope per price factor and run" +
                       (totals ? " and the totals" : ""));
   }
+  const std::size_t screened = per - (totals ? 1 : 0);
   // The stored totals are of the screened totals only while no addition
   // changed them since.
   const bool current = totals && s.totals_sha256 == record.state.totals_sha256;
@@ -366,7 +371,7 @@ bool Scopes(const AreaRecord& record, const EconomicScenario& s, const std::stri
   for (std::size_t i = 0; i < s.scopes.size(); ++i) {
     const EconomicScope& scope = s.scopes[i];
     const std::size_t r = i % per;
-    const bool is_totals = r == record.runs.size();
+    const bool is_totals = r == screened;
     const int run_id = is_totals ? 0 : record.runs[r].run_id;
     const std::string where =
         (is_totals ? std::string(" of the totals") : " of run " + std::to_string(run_id)) + of;

@@ -27,6 +27,7 @@
 //   prices positive, recovery and payable 0 to 1, charges 0 or more, units
 //   and bases printable; unpriced codes 1 to 46 in order; price factors
 //   finite and 0 or more; per factor, in order, one scope per run by run_id
+//   for the record's first runs (runs made after the screening have none)
 //   and one for the totals exactly when totals_sha256 is set; in every scope
 //   economic, extrapolated and no-ore counts at most its deposits, NPV sums
 //   finite, economic amounts at most the in-place amounts of the run (or of

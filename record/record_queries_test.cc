@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "record/record_writer.h"
+#include "record/test_economics.h"
 #include "record/test_record.h"
 #include "tests/support/temp_dir.h"
 
@@ -65,6 +66,13 @@ TEST(RecordQueries, TheDocumentedExamplesAnswerAsDescribed) {
   r.runs[0].parameter_sha256 = kParDigest;
   r.runs[0].tntable_sha256 = kTableDigest;
   r.inputs = {{kTableDigest, "Z=0.5\n"}, {kDefDigest, "17 CU\n"}, {kParDigest, "PAR\n\n"}};
+  // A screening whose totals a later addition made stale; under factor 1,
+  // run 2's economic copper is 0.5, 0, 0 of its 0.5, 0, 1.25 in place.
+  EconomicScenario screening = SampleEconomics();
+  screening.name = "example 2024";
+  screening.totals_sha256 = std::string(64, '9');
+  screening.scopes[1].amounts.insert(screening.scopes[1].amounts.begin(), {2, {0.5f, 0.0f, 0.0f}});
+  r.economics = {screening};
   RecordWriter writer;
   std::string err;
   const std::string db = dir.File("TRACT4.db");
@@ -114,6 +122,29 @@ TEST(RecordQueries, TheDocumentedExamplesAnswerAsDescribed) {
        " ORDER BY f.sha256;\n",
        {std::string(kParDigest) + "|5", std::string(kDefDigest) + "|6",
         std::string(kTableDigest) + "|6"}},
+      // The sample screening's counts; mean NPV sums 24e6 / 3 and 125.5 / 3.
+      {"SELECT f.price_factor, coalesce(s.run_id, 'TOTALS') AS scope,\n"
+       "       s.economic_sum, s.deposit_sum, s.npv_total / s.n AS mean_npv_sum\n"
+       "  FROM economic_scenario AS e\n"
+       "  JOIN economic_scope AS s USING (scenario_id)\n"
+       "  JOIN economic_factor AS f USING (scenario_id, factor_index)\n"
+       " WHERE e.name = 'example 2024'\n"
+       " ORDER BY s.factor_index, s.run_id IS NULL, s.run_id;\n",
+       {"1.0|1|3|9|8000000.0", "1.0|2|1|4|41.8333333333333", "1.0|TOTALS|3|9|8000000.0",
+        "0.5|1|0|9|0.0", "0.5|2|0|4|0.0", "0.5|TOTALS|0|9|0.0"}},
+      // Means 0.5 / 3 and 1.75 / 3.
+      {"SELECT f.price_factor, s.run_id, a.amount_sum / a.n AS economic_mean,\n"
+       "       r.amount_sum / r.n AS in_place_mean\n"
+       "  FROM economic_scope AS s\n"
+       "  JOIN economic_factor AS f USING (scenario_id, factor_index)\n"
+       "  JOIN economic_amount AS a USING (scope_id)\n"
+       "  JOIN run_amount AS r ON r.run_id = s.run_id AND r.commodity = a.commodity\n"
+       " WHERE a.commodity = (SELECT code FROM commodity WHERE name = 'COPPER');\n",
+       {"1.0|2|0.166666666666667|0.583333333333333"}},
+      {"SELECT name, screened_at FROM economic_scenario\n"
+       " WHERE totals_sha256 IS NOT (SELECT totals_sha256 FROM resume_state)\n"
+       "   AND totals_sha256 IS NOT NULL;\n",
+       {"example 2024|1994-03-04T10:00:00+01:00"}},
   };
   for (const Example& example : examples) {
     EXPECT_NE(std::string::npos, guide.find(example.sql)) << "not in docs/record.md:\n"

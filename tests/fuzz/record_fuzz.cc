@@ -5,7 +5,10 @@
 //
 // Seeds (tests/fuzz/corpus/record/) are records written by the record writer
 // with 512-byte pages: r1 to r3 of format 1; r4 of format 2, from a batch
-// plan of two runs of 3 iterations, then `PRAGMA page_size=512; VACUUM`.
+// plan of two runs of 3 iterations, then `PRAGMA page_size=512; VACUUM`; r5
+// of format 3 with an economic screening: r4 upgraded and screened by
+// `kestone` under the scenario of econ/test_scenario.h, then
+// `PRAGMA journal_mode=DELETE; PRAGMA page_size=512; VACUUM`.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -40,6 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const record::CommodityAmounts& column : run.amounts) {
         if (column.amounts.size() != static_cast<std::size_t>(loaded.area.iterations)) {
           __builtin_trap();
+        }
+      }
+    }
+    const auto n = static_cast<std::size_t>(loaded.area.iterations);
+    for (const record::EconomicScenario& scenario : loaded.economics) {
+      for (const record::EconomicScope& scope : scenario.scopes) {
+        if (scope.deposits.size() != n || scope.economic_deposits.size() != n ||
+            scope.npv_sum.size() != n) {
+          __builtin_trap();
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+          if (scope.economic_deposits[k] > scope.deposits[k]) __builtin_trap();
         }
       }
     }
