@@ -81,6 +81,11 @@ std::string Basis(const ScenarioSummary& s) {
         names + "</p>\n";
   }
   for (const std::string& w : s.warnings) out += "<p class=\"warning\">" + E(w) + "</p>\n";
+  if (!s.unscreened_runs.empty()) {
+    std::string runs;
+    for (int r : s.unscreened_runs) runs += (runs.empty() ? "" : ", ") + std::to_string(r);
+    out += "<p class=\"warning\">Runs not screened (made after the screening): " + runs + ".</p>\n";
+  }
   if (s.totals_stale) {
     out +=
         "<p class=\"warning\">The totals were screened before the latest addition to them "

@@ -93,7 +93,11 @@ std::string Basis(const ScenarioSummary& s) {
   }
   out += "],\n     " + Key("npv_meaning") + JsonString(kNpvMeaning);
   out += ",\n     " + Key("totals_stale") + (s.totals_stale ? "true" : "false");
-  out += ", " + Key("area_digests") + "[";
+  out += ", " + Key("unscreened_runs") + "[";
+  for (std::size_t i = 0; i < s.unscreened_runs.size(); ++i) {
+    out += (i ? ", " : "") + std::to_string(s.unscreened_runs[i]);
+  }
+  out += "], " + Key("area_digests") + "[";
   for (std::size_t i = 0; i < s.digests.size(); ++i) {
     out += std::string(i ? ", " : "") + "{" + Key("area") + Str(s.digests[i].first) + ", " +
            Key("sha256") + Str(s.digests[i].second) + "}";

@@ -196,6 +196,12 @@ bool SummarizeEconomics(const AreaSummary& area, const std::vector<record::Econo
                                            in_place->commodities, std::move(amounts), deposits,
                                            economic, extrapolated, no_ore, scope.npv_sum));
     }
+    for (const record::Run& run : area.runs) {
+      const bool screened =
+          std::any_of(scenario.scopes.begin(), scenario.scopes.end(),
+                      [&run](const record::EconomicScope& e) { return e.run_id == run.run_id; });
+      if (!screened) s.unscreened_runs.push_back(run.run_id);
+    }
     // Price factors in the scenario's order; within one, the totals first and
     // the runs ascending, as the in-place tables.
     const auto factor_rank = [&scenario](double f) {

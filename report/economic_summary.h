@@ -67,6 +67,8 @@ struct ScenarioSummary {
   /// the runs by run_id.
   std::vector<EconomicScopeSummary> scopes;
   bool totals_stale = false;
+  /// The area's runs without a scope in the screening: made after it.
+  std::vector<int> unscreened_runs;
   /// For a sum of areas: each holding area's name with its scenario digest,
   /// the areas without the scenario, and the warnings of the sum.
   std::vector<std::pair<std::string, std::string>> digests;

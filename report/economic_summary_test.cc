@@ -101,6 +101,21 @@ TEST(EconomicSummaryTest, StaleTotalsAreLeftOutAndMarked) {
   EXPECT_EQ((std::vector<int>{1}), ScopeRunIds(s.econ[0]));
 }
 
+// A run made after the screening: no scope of it, and the totals it was
+// added to are stale.
+TEST(EconomicSummaryTest, ARunMadeAfterTheScreeningIsListed) {
+  record::AreaRecord r = fixture::EconomicArea();
+  fixture::AddRun(r, 28, true, {fixture::Amounts(2, {1, 1, 1, 1, 1, 1, 1, 1})});
+  r.totals[0].amounts = {1, 11, 21, 31, 41, 51, 61, 71};
+  r.state.totals_sha256 = "totals-2";
+  const Summarized s = Of(std::move(r));
+  ASSERT_TRUE(s.ok) << s.error;
+  EXPECT_EQ((std::vector<int>{2}), s.econ[0].unscreened_runs);
+  EXPECT_TRUE(s.econ[0].totals_stale);
+  EXPECT_EQ((std::vector<int>{1}), ScopeRunIds(s.econ[0]));
+  EXPECT_TRUE(Of(fixture::EconomicArea()).econ[0].unscreened_runs.empty());
+}
+
 TEST(EconomicSummaryTest, NoDepositsHasNoFraction) {
   record::AreaRecord r = fixture::EconomicArea();
   for (record::EconomicScope& scope : r.economics[0].scopes) {

@@ -74,6 +74,11 @@ void Basis(std::vector<std::string>& lines, const ScenarioSummary& s) {
     AddWrapped(lines, "  NOT IN THE SUM (NO SUCH SCENARIO OR STALE TOTALS): ", names);
   }
   for (const std::string& w : s.warnings) AddWrapped(lines, "WARNING: ", w);
+  if (!s.unscreened_runs.empty()) {
+    std::string runs;
+    for (int r : s.unscreened_runs) runs += (runs.empty() ? "" : ", ") + std::to_string(r);
+    AddWrapped(lines, "  RUNS NOT SCREENED (MADE AFTER THE SCREENING): ", runs);
+  }
   if (s.totals_stale) {
     AddWrapped(lines, "WARNING: ",
                "THE TOTALS WERE SCREENED BEFORE THE LATEST ADDITION TO THEM AND ARE NOT "

@@ -75,6 +75,14 @@ TEST(EconomicTextTest, StaleTotalsAreListedNotReported) {
   EXPECT_TRUE(Has(lines, "ECONOMIC, BASE, PRICE FACTOR 1: RUN 1, MODEL 17 (METRIC TONS)"));
 }
 
+TEST(EconomicTextTest, ARunMadeAfterTheScreeningIsListed) {
+  record::AreaRecord r = fixture::EconomicArea();
+  fixture::AddRun(r, 28, false, {fixture::Amounts(2, {1, 1, 1, 1, 1, 1, 1, 1})});
+  const std::vector<std::string> lines = Lines(std::move(r));
+  EXPECT_TRUE(Has(lines, "  RUNS NOT SCREENED (MADE AFTER THE SCREENING): 2"));
+  EXPECT_FALSE(Has(lines, "ECONOMIC, BASE, PRICE FACTOR 1: RUN 2, MODEL 28 (METRIC TONS)"));
+}
+
 TEST(EconomicTextTest, NothingWithoutScreenings) {
   record::AreaRecord r = fixture::EconomicArea();
   r.economics.clear();
