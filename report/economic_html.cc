@@ -35,7 +35,11 @@ std::string Index(const std::vector<std::pair<int, double>>& t) {
 std::string Basis(const ScenarioSummary& s) {
   const record::EconomicScenario& b = s.basis;
   std::string out = "<table class=\"facts\">\n";
-  out += Fact("Scenario file", "<code class=\"hash\">SHA-256 " + E(b.sha256) + "</code>");
+  // A sum's basis is that of its first area; each area's digest follows.
+  out += Fact("Scenario file", "<code class=\"hash\">SHA-256 " + E(b.sha256) + "</code>" +
+                                   (s.digests.empty() ? ""
+                                                      : " (of " + E(s.digests.front().first) +
+                                                            ", the first area of the sum)"));
   out += Fact("Screened", E(b.screened_at) + " (program " + E(b.program_version) + ")");
   out += Fact("Money", E(b.currency) + " of " + std::to_string(b.money_year));
   out += Fact("Discount rate, hurdle", ShortestDouble(b.discount_rate) + ", " +
