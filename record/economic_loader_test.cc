@@ -154,6 +154,23 @@ TEST_F(EconomicLoaderTest, ScreeningsThatBreakARuleAreDamaged) {
        "WHERE scope_id = 2",
        "economic_scope of scenario 1 does not hold one scope per price factor and run and the "
        "totals"},
+      // Run 1's counts: two iterations of 2 deposits, one of 5.
+      {"UPDATE economic_scope SET deposits = X'050000000500000002000000', deposit_sum = 12 "
+       "WHERE scope_id = 1",
+       "economic_scope.deposits of run 1 of scenario 1 do not match the run's deposit counts"},
+      {"UPDATE economic_scope SET deposits = X'020000000500000003000000', deposit_sum = 10 "
+       "WHERE scope_id = 3",
+       "economic_scope.deposits of the totals of scenario 1 are not the added runs' at iteration "
+       "3"},
+      // NPV sums 5, 125.5, 0 (struct.pack('<3d', ...)) where iteration 1 has none economic.
+      {"UPDATE economic_scope SET npv_sum = X'00000000000014400000000000605F400000000000000000', "
+       "npv_total = 130.5 WHERE scope_id = 2",
+       "economic_scope of run 2 of scenario 1 has an NPV sum or economic amount without an "
+       "economic deposit at iteration 1"},
+      {"INSERT INTO economic_amount VALUES (4, 19, 'f4', 4, 3, 1000000.0, 2, 0.0, 1000000.0, "
+       "X'002474490000000000000000')",
+       "economic_scope of run 1 of scenario 1 has an NPV sum or economic amount without an "
+       "economic deposit at iteration 1"},
       {"UPDATE economic_scenario SET totals_sha256 = NULL",
        "economic_scope of scenario 1 does not hold one scope per price factor and run"},
       {"UPDATE economic_scope SET run_id = NULL WHERE scope_id = 2",

@@ -324,6 +324,15 @@ bool ScopeHolds(const EconomicScope& scope, const std::vector<CommodityAmounts>*
     if (!std::isfinite(scope.npv_sum[k])) {
       return rules.Fail("economic_scope.npv_sum" + of + " is not finite");
     }
+    const bool amounts = std::any_of(
+        scope.amounts.begin(), scope.amounts.end(),
+        [&](const CommodityAmounts& c) { return c.amounts.size() == n && c.amounts[k] != 0.0f; });
+    if (scope.economic_deposits[k] == 0 && (scope.npv_sum[k] != 0 || amounts)) {
+      return rules.Fail("economic_scope" + of +
+                        " has an NPV sum or economic amount without an economic deposit at "
+                        "iteration " +
+                        std::to_string(k + 1));
+    }
   }
   int last_code = 0;
   for (const CommodityAmounts& column : scope.amounts) {
@@ -344,6 +353,46 @@ bool ScopeHolds(const EconomicScope& scope, const std::vector<CommodityAmounts>*
                           " at iteration " + std::to_string(k + 1) +
                           " is above the in-place amount");
       }
+    }
+  }
+  return true;
+}
+
+// A run's scope has its deposits in every iteration: as many iterations with
+// d deposits as its count table says. The current totals' scope has the
+// added runs' deposits, iteration by iteration.
+bool DepositsAgree(const AreaRecord& record, const EconomicScenario& s, std::size_t first,
+                   std::size_t r, std::size_t screened, bool current, const std::string& where,
+                   Rules& rules) {
+  const EconomicScope& scope = s.scopes[first + r];
+  if (r < screened) {
+    const std::vector<CountRow>& counts = record.runs[r].counts;
+    std::vector<int> seen(counts.size());
+    for (std::int32_t d : scope.deposits) {
+      if (d < 0 || static_cast<std::size_t>(d) >= seen.size()) break;
+      ++seen[static_cast<std::size_t>(d)];
+    }
+    for (std::size_t d = 0; d < counts.size(); ++d) {
+      if (seen[d] != counts[d].frequency) {
+        return rules.Fail("economic_scope.deposits" + where +
+                          " do not match the run's deposit counts");
+      }
+    }
+    return true;
+  }
+  // An added run without a scope (made after the screening) leaves the sum unknown.
+  for (std::size_t k = screened; k < record.runs.size(); ++k) {
+    if (record.runs[k].added_at) return true;
+  }
+  if (!current) return true;
+  for (std::size_t k = 0; k < scope.deposits.size(); ++k) {
+    std::int64_t sum = 0;
+    for (std::size_t q = 0; q < screened; ++q) {
+      if (record.runs[q].added_at) sum += s.scopes[first + q].deposits[k];
+    }
+    if (sum != scope.deposits[k]) {
+      return rules.Fail("economic_scope.deposits" + where +
+                        " are not the added runs' at iteration " + std::to_string(k + 1));
     }
   }
   return true;
@@ -386,6 +435,13 @@ bool Scopes(const AreaRecord& record, const EconomicScenario& s, const std::stri
     const std::vector<CommodityAmounts>* in_place =
         is_totals ? (current ? &record.totals : nullptr) : &record.runs[r].amounts;
     if (!ScopeHolds(scope, in_place, n, where, rules)) return false;
+  }
+  for (std::size_t i = 0; i < s.scopes.size(); ++i) {
+    const std::size_t r = i % per;
+    const std::string where = (r == screened ? std::string(" of the totals")
+                                             : " of run " + std::to_string(record.runs[r].run_id)) +
+                              of;
+    if (!DepositsAgree(record, s, i - r, r, screened, current, where, rules)) return false;
   }
   return true;
 }

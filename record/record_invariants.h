@@ -30,9 +30,11 @@
 //   for the record's first runs (runs made after the screening have none)
 //   and one for the totals exactly when totals_sha256 is set; in every scope
 //   economic, extrapolated and no-ore counts at most its deposits, NPV sums
-//   finite, economic amounts at most the in-place amounts of the run (or of
-//   the totals, when totals_sha256 is the record's current one) up to the
-//   rounding of 4-byte sums (2^-22 of the amount per deposit).
+//   finite and 0 and economic amounts 0 where no deposit is economic, a
+//   run's deposits those of its count table, the current totals' deposits
+//   the added runs', economic amounts at most the in-place amounts of the
+//   run (or of the totals, when totals_sha256 is the record's current one)
+//   up to the rounding of 4-byte sums (2^-22 of the amount per deposit).
 //
 // Probabilities may pass 1 by the few units in the last place that the
 // rescaling of a fixed p0 leaves (quantiles 0, 1, 1 with p0 0 give
