@@ -13,6 +13,8 @@
 namespace report {
 namespace {
 
+constexpr double kLargestNpvSum = 1e30;
+
 const CommoditySeries* FindSeries(const std::vector<CommoditySeries>& list, int code) {
   for (const CommoditySeries& c : list) {
     if (c.code == code) return &c;
@@ -50,8 +52,10 @@ bool ScopeValid(const record::EconomicScenario& s, const record::EconomicScope& 
       *error = where + ": THE COUNTS OF ITERATION " + std::to_string(i + 1) + " DO NOT FIT";
       return false;
     }
-    if (!std::isfinite(scope.npv_sum[i])) {
-      *error = where + ": THE NPV SUM OF ITERATION " + std::to_string(i + 1) + " IS NOT A NUMBER";
+    // Beyond any economy's money in any currency, and far from overflowing
+    // the statistics' sums of squares.
+    if (!(std::fabs(scope.npv_sum[i]) <= kLargestNpvSum)) {
+      *error = where + ": THE NPV SUM OF ITERATION " + std::to_string(i + 1) + " IS OUT OF RANGE";
       return false;
     }
   }
@@ -121,9 +125,8 @@ EconomicScopeSummary MakeEconomicScope(int run_id, int run_index, double price_f
     c.economic = MakeSeries(code, std::move(values));
     const CommoditySeries* p = FindSeries(in_place, code);
     c.in_place = p ? *p : MakeSeries(code, std::vector<double>(static_cast<std::size_t>(n), 0.0));
-    if (c.in_place.summary.mean != 0.0) {
-      c.share = c.economic.summary.mean / c.in_place.summary.mean;
-    }
+    const double share = c.economic.summary.mean / c.in_place.summary.mean;
+    if (c.in_place.summary.mean != 0.0 && std::isfinite(share)) c.share = share;
     s.commodities.push_back(std::move(c));
   }
   for (int i = 0; i < n; ++i) {

@@ -9,7 +9,7 @@
 //                     every iteration when the screening lists none), the
 //                     same Summary as the in-place amounts (statistics.h)
 //   share             economic mean / in-place mean, per commodity; absent
-//                     when the in-place mean is 0
+//                     when the in-place mean is 0 (or the ratio overflows)
 //   fraction economic (sum of the economic deposits) / (sum of the deposits)
 //                     over all iterations; absent when there is no deposit.
 //                     It differs from the share: big deposits hold most metal
@@ -18,7 +18,7 @@
 //                     Wilson interval (statistics.h)
 //   NPV sum           the Summary of the per-iteration sums of the economic
 //                     deposits' NPVs, in the scenario's currency of its
-//                     money year
+//                     money year (a record with one beyond 1e30 is refused)
 //   extrapolated, no ore  totals over the iterations
 //
 // A totals scope screened under other totals than the area's latest (the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -147,10 +148,14 @@ TEST(EconomicSummaryTest, RefusesScreeningsThatDoNotHoldTogether) {
        [](record::EconomicScenario& e) { e.scopes[0].economic_deposits[2] = 3; }},
       {"SCENARIO BASE, RUN 1, PRICE FACTOR 1: THE COUNTS OF ITERATION 1 DO NOT FIT",
        [](record::EconomicScenario& e) { e.scopes[0].deposits[0] = -1; }},
-      {"SCENARIO BASE, RUN 1, PRICE FACTOR 1: THE NPV SUM OF ITERATION 2 IS NOT A NUMBER",
+      {"SCENARIO BASE, RUN 1, PRICE FACTOR 1: THE NPV SUM OF ITERATION 2 IS OUT OF RANGE",
        [](record::EconomicScenario& e) {
          e.scopes[0].npv_sum[1] = std::numeric_limits<double>::infinity();
        }},
+      {"SCENARIO BASE, RUN 1, PRICE FACTOR 1: THE NPV SUM OF ITERATION 3 IS OUT OF RANGE",
+       [](record::EconomicScenario& e) { e.scopes[0].npv_sum[2] = std::nan(""); }},
+      {"SCENARIO BASE, RUN 1, PRICE FACTOR 1: THE NPV SUM OF ITERATION 8 IS OUT OF RANGE",
+       [](record::EconomicScenario& e) { e.scopes[0].npv_sum[7] = -2e30; }},
       {"SCENARIO BASE, RUN 1, PRICE FACTOR 2: THE SCENARIO HAS NO SUCH PRICE FACTOR",
        [](record::EconomicScenario& e) { e.scopes[0].price_factor = 2; }},
       {"SCENARIO BASE, RUN 7, PRICE FACTOR 1: THE AREA HAS NO SUCH RUN",
