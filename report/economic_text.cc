@@ -1,6 +1,7 @@
 #include "report/economic_text.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "common/tables.h"
 #include "report/number_form.h"
@@ -21,6 +22,13 @@ std::string Upper(std::string s) {
 
 std::string Right(const std::string& s, std::size_t width) {
   return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+// A share (economic / in-place mean, near 0 to 1 in any sound record) in
+// four decimals, a wild one of a damaged record in four digits.
+std::string Share(const std::optional<double>& v) {
+  if (!v) return "-";
+  return std::fabs(*v) < 1e4 ? Fixed(*v, 4) : Significant(*v, 4);
 }
 
 std::string Index(const std::vector<std::pair<int, double>>& table) {
@@ -105,7 +113,7 @@ void ScopeSection(std::vector<std::string>& lines, const AreaSummary& area,
   std::string shares;
   for (const EconomicCommodity& c : scope.commodities) {
     shares += (shares.empty() ? "" : ", ") + std::string(common::CommodityName(c.code)) + " " +
-              (c.share ? Fixed(*c.share, 4) : std::string("-"));
+              Share(c.share);
   }
   if (!shares.empty()) AddWrapped(lines, "ECONOMIC SHARE OF THE MEAN: ", shares);
   AddWrapped(lines, "DEPOSITS ",
@@ -131,7 +139,7 @@ void Sensitivity(std::vector<std::string>& lines, const AreaSummary& area, const
       "PRICE SENSITIVITY, " + s.basis.name + ": " + EconomicScopeName(area, *scopes.front()));
   lines.push_back("      FACTOR  FRACTION ECONOMIC  P(AT LEAST ONE ECONOMIC)");
   for (const EconomicScopeSummary* f : scopes) {
-    lines.push_back(Right(ShortestDouble(f->price_factor), 12) +
+    lines.push_back(Right(Significant(f->price_factor, 6), 12) +
                     Right(f->fraction_economic ? Fixed(*f->fraction_economic, 4) : "-", 19) +
                     Right(Fixed(f->p_economic, 4), 26));
   }
@@ -146,9 +154,9 @@ void Sensitivity(std::vector<std::string>& lines, const AreaSummary& area, const
         head.clear();
       }
       lines.push_back(head + std::string(12 - head.size(), ' ') +
-                      Right(ShortestDouble(scopes[i]->price_factor), 12) +
+                      Right(Significant(scopes[i]->price_factor, 6), 12) +
                       Right(Significant(c.economic.summary.mean, 4), 19) +
-                      Right(c.share ? Fixed(*c.share, 4) : "-", 11));
+                      Right(Share(c.share), 11));
     }
   }
 }
