@@ -205,4 +205,45 @@ TEST_F(KestonrEconomicEndToEndTest, TwoScreenedAreasCombined) {
                        "COMBINED\nTOTALS\n"));
 }
 
+// A run added after the screening: the totals it changed are stale, listed
+// and not reported, until kestone screens the area again.
+TEST_F(KestonrEconomicEndToEndTest, TotalsScreenedBeforeTheLatestAdditionAreStale) {
+  support::TempDir dir;
+  for (const char* name :
+       {"TNTABLE.DAT", "17.DEF", "28.DEF", "MOD17.PAR", "MOD28.PAR", "s.toml", "econ.toml"}) {
+    dir.Write(name, dir_->Read(name));
+  }
+  ASSERT_EQ(0, Program(dir.path(), "kestonb", "--batch econ.toml").status);
+  ASSERT_EQ(0, Program(dir.path(), "kestone", "s.toml ECON").status);
+  std::string plan = dir.Read("econ.toml");
+  plan.replace(plan.find("seed = 777\n"), 11, "seed = 777\nresume = true\n");
+  dir.Write("more.toml", plan + "\n[[run]]\nmodel = 17\nquantiles = [0, 1, 2]\n");
+  const RunResult added = Program(dir.path(), "kestonb", "--batch more.toml");
+  ASSERT_EQ(0, added.status) << added.err;
+
+  RunResult r = Program(dir.path(), "kestonr", "--format text,csv,json ECON");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("\n  RUNS NOT SCREENED (MADE AFTER THE SCREENING): 3\n"));
+  EXPECT_NE(std::string::npos,
+            r.out.find("\nWARNING: THE TOTALS WERE SCREENED BEFORE THE LATEST ADDITION TO THEM"));
+  EXPECT_EQ(std::string::npos, r.out.find(": AREA TOTALS (METRIC TONS)"));
+  const auto rows = Rows(dir.Read("ECON-report/ECON-economic.csv"));
+  EXPECT_FALSE(rows.empty());
+  for (const auto& row : rows) {
+    EXPECT_EQ("run", row.at("scope"));
+    EXPECT_NE("3", row.at("run"));
+  }
+  nlohmann::json doc = nlohmann::json::parse(dir.Read("ECON-report/ECON-summary.json"));
+  EXPECT_TRUE(doc["areas"][0]["economics"][0]["totals_stale"]);
+  EXPECT_EQ(nlohmann::json::array({3}), doc["areas"][0]["economics"][0]["unscreened_runs"]);
+
+  ASSERT_EQ(0, Program(dir.path(), "kestone", "s.toml ECON").status);
+  r = Program(dir.path(), "kestonr", "--format text,json ECON");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(std::string::npos, r.out.find("SCREENED BEFORE THE LATEST ADDITION"));
+  doc = nlohmann::json::parse(dir.Read("ECON-report/ECON-summary.json"));
+  EXPECT_FALSE(doc["areas"][0]["economics"][0]["totals_stale"]);
+  EXPECT_TRUE(doc["areas"][0]["economics"][0]["unscreened_runs"].empty());
+}
+
 }  // namespace
