@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include <algorithm>
+
 #include "common/short_name.h"
 
 namespace report {
@@ -32,7 +34,7 @@ bool ParseFormats(const std::string& list, Formats& formats, std::string* error)
   }
 }
 
-enum LongOnly { kVersion = 256, kMap, kMapId, kMapValue };
+enum LongOnly { kVersion = 256, kMap, kMapId, kMapValue, kMapScenario };
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -44,6 +46,7 @@ constexpr option kLongOptions[] = {
     {"map", required_argument, nullptr, kMap},
     {"map-id", required_argument, nullptr, kMapId},
     {"map-value", required_argument, nullptr, kMapValue},
+    {"map-scenario", required_argument, nullptr, kMapScenario},
     {nullptr, 0, nullptr, 0},
 };
 constexpr const char* kShortOptions = "+:hC:o:f:c:t:";
@@ -141,6 +144,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options* options, st
         }
         o.map_value = value;
         break;
+      case kMapScenario:
+        if (value.empty() || std::any_of(value.begin(), value.end(), [](char ch) {
+              return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f;
+            })) {
+          *error = Usage("--map-scenario needs a scenario name without control characters");
+          return false;
+        }
+        o.map_scenario = value;
+        break;
       case ':':
         *error = Usage("option " + Offending(words, optind, optopt) + " needs a value");
         return false;
@@ -163,6 +175,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options* options, st
   }
   if (o.map.empty() && (o.map_id != "tract_id" || o.map_value != "mean")) {
     *error = Usage("--map-id and --map-value need --map");
+    return false;
+  }
+  if (o.map.empty() && !o.map_scenario.empty()) {
+    *error = Usage("--map-scenario needs --map");
     return false;
   }
   if (!o.table.empty() && !o.output.empty()) {

@@ -4,7 +4,8 @@
 //   kestonr [options] --combine NAME SHORT SHORT...
 //   kestonr [-C DIR] --table OUT.csv SHORT...
 //   kestonr [options] --combine NAME --map TRACTS.geojson [--map-id PROPERTY]
-//           [--map-value mean|at_least_50|density] SHORT SHORT...
+//           [--map-value mean|at_least_50|density] [--map-scenario NAME]
+//           SHORT SHORT...
 //   kestonr -h|--help | --version
 // Options may stand anywhere among the short names ("--format=csv" or
 // "--format csv"); "--" ends them. LIST is a comma list of text, csv, json
@@ -31,6 +32,7 @@ struct Options {
   std::string map;                  ///< --map TRACTS.geojson (relative to -C); empty without it
   std::string map_id = "tract_id";  ///< --map-id: the features' property holding the tract id
   std::string map_value = "mean";   ///< --map-value: mean, at_least_50 or density
+  std::string map_scenario;         ///< --map-scenario: a screening's name; empty without it
   bool help = false, version = false;
 };
 

@@ -25,6 +25,12 @@ TEST(CommandLineTest, OptionsAndAreas) {
   EXPECT_EQ((std::vector<std::string>{"A", "b_2", "C-3"}), o.areas);
   EXPECT_EQ("ALL", o.combine);
 
+  ASSERT_TRUE(ParseCommandLine(
+      {"--combine", "R", "--map", "t.geojson", "--map-scenario", "Example 2024, base", "A", "B"},
+      &o, &error))
+      << error;
+  EXPECT_EQ("Example 2024, base", o.map_scenario);
+
   ASSERT_TRUE(ParseCommandLine({"A", "--version"}, &o, &error));
   EXPECT_TRUE(o.version);
   ASSERT_TRUE(ParseCommandLine({"--bad", "--help"}, &o, &error));
@@ -57,6 +63,14 @@ TEST(CommandLineTest, UsageErrors) {
        "kestonr: invalid short name ../A (1 to 8 letters, digits, _ or -) (see kestonr --help)"},
       {{"--combine", "ALL", "A"},
        "kestonr: --combine needs two or more areas (see kestonr --help)"},
+      {{"--combine", "R", "--map", "t.geojson", "--map-scenario", "BAD\x1b[2J", "A", "B"},
+       "kestonr: --map-scenario needs a scenario name without control characters (see kestonr "
+       "--help)"},
+      {{"--combine", "R", "--map", "t.geojson", "--map-scenario=", "A", "B"},
+       "kestonr: --map-scenario needs a scenario name without control characters (see kestonr "
+       "--help)"},
+      {{"--combine", "R", "--map-scenario", "BASE", "A", "B"},
+       "kestonr: --map-scenario needs --map (see kestonr --help)"},
       {{"--combine", "A.B", "A", "B"},
        "kestonr: invalid short name A.B for --combine (see kestonr --help)"},
       {{"--", "-A"},

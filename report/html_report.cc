@@ -149,11 +149,13 @@ std::string RunsSection(const AreaSummary& area) {
 
 }  // namespace
 
-std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>& charts) {
+std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>& charts,
+                       const std::vector<PageSection>& sections) {
   const bool combined = !area.combined.empty();
   std::string out;
   std::size_t size = 16384;
   for (const RenderedChart& c : charts) size += c.svg.size() + c.legend.size() + 200;
+  for (const PageSection& p : sections) size += p.html.size() + 100;
   out.reserve(size);
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -188,6 +190,9 @@ std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>
   out += "<nav>\n<h2>Contents</h2>\n<ul>\n";
   if (!combined) out += "<li><a href=\"#runs\">Model runs</a></li>\n";
   out += "<li><a href=\"#summary\">Summary tables</a></li>\n";
+  for (const PageSection& p : sections) {
+    out += "<li><a href=\"#" + p.id + "\">" + E(p.heading) + "</a></li>\n";
+  }
   for (const RenderedChart& c : charts) {
     out += "<li><a href=\"#" + c.id + "\">" + E(c.heading) + "</a></li>\n";
   }
@@ -213,6 +218,7 @@ std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>
   }
   for (const Scope& scope : area.scopes) out += SummaryTable(area, scope);
   out += "</section>\n";
+  for (const PageSection& p : sections) out += p.html;
 
   out += "<section id=\"charts\">\n<h2>Charts</h2>\n";
   for (const RenderedChart& c : charts) {

@@ -12,7 +12,15 @@
 
 namespace report {
 
-/// The page of `area` with its rendered `charts` (AreaCharts), in that order.
-std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>& charts);
+/// A section of the page after the summary tables (e.g. the economic
+/// screenings): its anchor, its title in the contents and its HTML.
+struct PageSection {
+  std::string id, heading, html;
+};
+
+/// The page of `area` with its rendered `charts` (AreaCharts), in that order,
+/// and `sections` after the summary tables.
+std::string HtmlReport(const AreaSummary& area, const std::vector<RenderedChart>& charts,
+                       const std::vector<PageSection>& sections = {});
 
 }  // namespace report

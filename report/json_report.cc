@@ -62,7 +62,7 @@ void Summaries(std::string& out, const AreaSummary& area, bool& first) {
 
 }  // namespace
 
-std::string SummaryJson(const AreaSummary& area) {
+std::string SummaryJson(const AreaSummary& area, const std::string& more) {
   const bool combined = !area.combined.empty();
   // A sum of areas has no request, start or program of its own.
   const auto own = [combined](const std::string& text) {
@@ -110,7 +110,9 @@ std::string SummaryJson(const AreaSummary& area) {
   out += ",\n   " + Key("summaries") + "[";
   bool first = true;
   Summaries(out, area, first);
-  out += "]}\n]}\n";
+  out += "]";
+  if (!more.empty()) out += ",\n   " + more;
+  out += "}\n]}\n";
   return out;
 }
 

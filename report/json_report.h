@@ -35,7 +35,8 @@ namespace report {
 
 inline constexpr int kSummaryFormatVersion = 1;
 
-/// The JSON document of one area, ending with a line feed.
-std::string SummaryJson(const AreaSummary& area);
+/// The JSON document of one area, ending with a line feed; `more`, when not
+/// empty, is one more member of the area object (e.g. "economics").
+std::string SummaryJson(const AreaSummary& area, const std::string& more = "");
 
 }  // namespace report

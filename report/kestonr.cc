@@ -1,6 +1,7 @@
 #include "report/kestonr.h"
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 #include "common/file_open.h"
@@ -12,9 +13,17 @@
 #include "report/combine.h"
 #include "report/command_line.h"
 #include "report/csv_report.h"
+#include "report/economic_charts.h"
+#include "report/economic_combine.h"
+#include "report/economic_csv.h"
+#include "report/economic_html.h"
+#include "report/economic_json.h"
+#include "report/economic_summary.h"
+#include "report/economic_text.h"
 #include "report/html_report.h"
 #include "report/json_report.h"
 #include "report/map_join.h"
+#include "report/map_scenario.h"
 #include "report/output_files.h"
 #include "report/svg_chart.h"
 #include "report/text_report.h"
@@ -49,11 +58,14 @@ constexpr const char* kHelp =
     "                    (default: tract_id)\n"
     "  --map-value V     what the maps show: mean (default), at_least_50, or\n"
     "                    density (the mean per 1,000 km2)\n"
+    "  --map-scenario S  with --map: add each tract's economic mean per commodity\n"
+    "                    under the kestone scenario S at price factor 1\n"
     "  -h, --help        this text;  --version  the version\n"
     "\n"
     "text goes to standard output; per area the files SHORT-summary.json,\n"
     "SHORT-summary.csv, SHORT-iterations.csv, SHORT-report.html and one .svg\n"
-    "file per chart.\n"
+    "file per chart; for an area screened by kestone also SHORT-economic.csv\n"
+    "and the economic tables and charts in the others.\n"
     "Exit status: 0; 2 for a usage error, an unreadable record or refused areas;\n"
     "1 when an output file cannot be written or NAME.db is there already.\n";
 
@@ -65,7 +77,7 @@ struct Failure {
 // The record of `short_name`: its exact name, else the one that matches
 // without regard to case.
 bool LoadArea(const Options& o, const std::string& short_name, const RecordLoader& load,
-              AreaSummary* area, Failure* failure) {
+              AreaSummary* area, std::vector<ScenarioSummary>* econ, Failure* failure) {
   const std::string name = record::RecordFileName(short_name);
   record::AreaRecord record;
   std::string error;
@@ -79,7 +91,7 @@ bool LoadArea(const Options& o, const std::string& short_name, const RecordLoade
       *failure = {2, error};
       return false;
   }
-  if (!SummarizeArea(short_name, std::move(record), area, &error)) {
+  if (!SummarizeAreaAndEconomics(short_name, std::move(record), area, econ, &error)) {
     *failure = {2, name + ": " + error};
     return false;
   }
@@ -89,8 +101,10 @@ bool LoadArea(const Options& o, const std::string& short_name, const RecordLoade
 // The tract polygons of --map joined to the areas: read and checked before
 // anything is written; every unmatched feature or area is a line on
 // standard error and a warning on the combined page.
-bool JoinMap(const Options& o, const std::vector<MapArea>& areas, JoinedMap* map, std::ostream& err,
-             Failure* failure) {
+bool JoinMap(const Options& o, const std::vector<MapArea>& areas,
+             const std::vector<AreaSummary>& screened,
+             const std::vector<std::vector<ScenarioSummary>>& econ, JoinedMap* map,
+             std::ostream& err, Failure* failure) {
   const std::string path = common::PathIn(o.dir, o.map);
   std::string contents, error;
   if (common::ReadFileAt(path, o.map, contents, &error) != common::OpenStatus::kOk) {
@@ -105,7 +119,14 @@ bool JoinMap(const Options& o, const std::vector<MapArea>& areas, JoinedMap* map
   const MapValue value = o.map_value == "density"       ? MapValue::kDensity
                          : o.map_value == "at_least_50" ? MapValue::kAtLeast50
                                                         : MapValue::kMean;
-  if (!JoinTracts(areas, tracts, value, map, &error)) {
+  AreaProperties economic;
+  if (!o.map_scenario.empty() &&
+      !EconomicMapProperties(o.map_scenario, screened, econ, &economic, &error)) {
+    *failure = {2, "--map-scenario: " + error};
+    return false;
+  }
+  if (!JoinTracts(areas, tracts, value, map, &error,
+                  o.map_scenario.empty() ? nullptr : &economic)) {
     *failure = {2, o.map + ": " + error};
     return false;
   }
@@ -113,17 +134,24 @@ bool JoinMap(const Options& o, const std::vector<MapArea>& areas, JoinedMap* map
   return true;
 }
 
-bool WriteFiles(const std::string& dir, const AreaSummary& area, const Formats& formats,
+bool WriteFiles(const std::string& dir, const AreaSummary& area,
+                const std::vector<ScenarioSummary>& econ, const Formats& formats,
                 const JoinedMap* map, Failure* failure) {
   const std::string& base = area.name;
   RemoveStaleReportTemporaries(dir, base);
   OutputFiles files(dir);
   std::string error;
   bool ok = true;
-  if (formats.json) ok = files.Add(base + "-summary.json", SummaryJson(area), &error);
+  if (formats.json) {
+    ok = files.Add(base + "-summary.json", SummaryJson(area, EconomicJsonMember(area, econ)),
+                   &error);
+  }
   if (ok && formats.csv) {
     ok = files.Add(base + "-summary.csv", SummaryCsv(area), &error) &&
          files.Add(base + "-iterations.csv", IterationsCsv(area), &error);
+  }
+  if (ok && formats.csv && !econ.empty()) {
+    ok = files.Add(base + "-economic.csv", EconomicCsv(area, econ), &error);
   }
   if (ok && map != nullptr) ok = files.Add(base + "-map.geojson", map->geojson, &error);
   if (ok && formats.html) {
@@ -133,7 +161,19 @@ bool WriteFiles(const std::string& dir, const AreaSummary& area, const Formats& 
         charts.push_back({"map-c" + std::to_string(m.code), m.title, m.svg, "", m.svg});
       }
     }
-    ok = files.Add(base + "-report.html", HtmlReport(area, charts), &error);
+    std::vector<std::vector<RenderedChart>> econ_charts;
+    for (std::size_t k = 0; k < econ.size(); ++k) {
+      econ_charts.push_back(EconomicCharts(area, econ[k], k));
+    }
+    std::vector<PageSection> sections;
+    if (!econ.empty()) {
+      sections.push_back(
+          {"economic", "Economic screening", EconomicHtmlSection(area, econ, econ_charts)});
+    }
+    ok = files.Add(base + "-report.html", HtmlReport(area, charts, sections), &error);
+    for (const std::vector<RenderedChart>& list : econ_charts) {
+      charts.insert(charts.end(), list.begin(), list.end());
+    }
     for (std::size_t i = 0; ok && i < charts.size(); ++i) {
       ok = files.Add(base + "-" + charts[i].id + ".svg", svg::Standalone(charts[i].file), &error);
     }
@@ -153,7 +193,8 @@ int Fail(std::ostream& err, const Failure& f) {
 // The reports of `areas` (one combined area, or each area named): the
 // --table file alone, or each area's files and the text on `out`. `region`,
 // staged, goes to its name once the files are in place.
-int WriteReports(const Options& o, const std::vector<AreaSummary>& areas, const JoinedMap* map,
+int WriteReports(const Options& o, const std::vector<AreaSummary>& areas,
+                 const std::vector<std::vector<ScenarioSummary>>& econ, const JoinedMap* map,
                  StagedRegion* region, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   std::string error;
@@ -176,7 +217,9 @@ int WriteReports(const Options& o, const std::vector<AreaSummary>& areas, const 
       if (!std::filesystem::is_directory(dir, ec)) {
         return Fail(err, {1, dir + ": FOLDER CANNOT BE CREATED"});
       }
-      if (!WriteFiles(dir, area, o.formats, map, &failure)) return Fail(err, failure);
+      if (!WriteFiles(dir, area, econ[&area - areas.data()], o.formats, map, &failure)) {
+        return Fail(err, failure);
+      }
     }
   }
   if (region != nullptr && !region->Commit(&error)) return Fail(err, {1, error});
@@ -184,6 +227,7 @@ int WriteReports(const Options& o, const std::vector<AreaSummary>& areas, const 
     for (std::size_t i = 0; i < areas.size(); ++i) {
       if (i > 0) out << '\n';
       for (const std::string& line : TextReport(areas[i])) out << line << '\n';
+      for (const std::string& line : EconomicTextReport(areas[i], econ[i])) out << line << '\n';
     }
     out.flush();
     if (!out) return Fail(err, {1, "STANDARD OUTPUT: CANNOT BE WRITTEN"});
@@ -214,6 +258,10 @@ int RunCombine(const Options& o, const RecordAccess& access, std::ostream& out, 
   Combination combination(o.combine);
   combination.Reserve(o.areas.size());
   std::vector<MapArea> map_areas;
+  // The economic sums, and for --map-scenario the members' screened totals.
+  std::optional<EconomicSum> economic_sum;
+  std::vector<AreaSummary> screened;
+  std::vector<std::vector<ScenarioSummary>> screened_econ;
   Failure failure{0, ""};
   for (const std::string& short_name : o.areas) {
     const std::string name = record::RecordFileName(short_name);
@@ -230,24 +278,49 @@ int RunCombine(const Options& o, const RecordAccess& access, std::ostream& out, 
     for (const MemberVisitor& visit : visitors) {
       if (!visit(short_name, member, &error)) return Fail(err, {2, name + ": " + error});
     }
-    if (with_map) {
+    if (!economic_sum) economic_sum.emplace(member.area.iterations);
+    if (with_map || !member.economics.empty()) {
+      // The totals alone are summed and joined: the runs and their
+      // screenings are left out.
       AreaSummary summary;
+      std::vector<ScenarioSummary> econ;
       const std::vector<record::RegionPart> leaves = member.leaves;
-      member.runs.clear();  // the totals alone are joined
-      if (!SummarizeArea(short_name, std::move(member), &summary, &error)) {
+      member.runs.clear();
+      for (record::EconomicScenario& scenario : member.economics) {
+        std::erase_if(scenario.scopes,
+                      [](const record::EconomicScope& scope) { return scope.run_id != 0; });
+      }
+      if (!SummarizeAreaAndEconomics(short_name, std::move(member), &summary, &econ, &error)) {
         return Fail(err, {2, name + ": " + error});
       }
-      map_areas.push_back(MapAreaOf(summary, leaves));
+      economic_sum->Add(summary, econ);
+      if (with_map) map_areas.push_back(MapAreaOf(summary, leaves));
+      if (with_map && !o.map_scenario.empty()) {
+        screened.push_back(std::move(summary));
+        screened_econ.push_back(std::move(econ));
+      }
+    } else {
+      AreaSummary named;  // listed among the areas without a screening
+      named.name = short_name;
+      economic_sum->Add(named, {});
     }
     common::SafePoint();
   }
   JoinedMap map;
-  if (with_map && !JoinMap(o, map_areas, &map, err, &failure)) return Fail(err, failure);
+  if (with_map && !JoinMap(o, map_areas, screened, screened_econ, &map, err, &failure)) {
+    return Fail(err, failure);
+  }
   AreaSummary combined;
   std::vector<std::string> warnings;
   if (!combination.Finish(&combined, &error, &warnings)) return Fail(err, {2, error});
   for (const std::string& w : warnings) err << w << '\n';
   for (const std::string& line : map.unmatched) combined.warnings.push_back("Map: " + line);
+  std::vector<std::vector<ScenarioSummary>> econ(1);
+  if (economic_sum) {
+    std::vector<std::string> econ_warnings;
+    econ[0] = economic_sum->Finish(&econ_warnings);
+    for (const std::string& w : econ_warnings) err << w << '\n';
+  }
 
   StagedRegion region;
   if (with_region) {
@@ -261,8 +334,8 @@ int RunCombine(const Options& o, const RecordAccess& access, std::ostream& out, 
     }
   }
   const std::vector<AreaSummary> areas = {std::move(combined)};
-  const int status =
-      WriteReports(o, areas, with_map ? &map : nullptr, with_region ? &region : nullptr, out, err);
+  const int status = WriteReports(o, areas, econ, with_map ? &map : nullptr,
+                                  with_region ? &region : nullptr, out, err);
   if (status == 0 && with_region) {
     err << common::PathIn(region_dir, region_name) << ": REGION RECORD WRITTEN ("
         << combination.members().size() << " MEMBERS, " << combination.leaf_count() << " AREAS)\n";
@@ -291,12 +364,15 @@ int RunUnguarded(const std::vector<std::string>& args, const RecordAccess& acces
 
   // Every record is read and checked before anything is written.
   std::vector<AreaSummary> areas(o.areas.size());
+  std::vector<std::vector<ScenarioSummary>> econ(o.areas.size());
   Failure failure{0, ""};
   for (std::size_t i = 0; i < o.areas.size(); ++i) {
-    if (!LoadArea(o, o.areas[i], access.load, &areas[i], &failure)) return Fail(err, failure);
+    if (!LoadArea(o, o.areas[i], access.load, &areas[i], &econ[i], &failure)) {
+      return Fail(err, failure);
+    }
     common::SafePoint();
   }
-  return WriteReports(o, areas, nullptr, nullptr, out, err);
+  return WriteReports(o, areas, econ, nullptr, nullptr, out, err);
 }
 
 }  // namespace

@@ -63,14 +63,14 @@ MapArea MapAreaOf(const AreaSummary& area, const std::vector<record::RegionPart>
 }
 
 bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& tracts, MapValue value,
-                JoinedMap* out, std::string* err) {
+                JoinedMap* out, std::string* err, const AreaProperties* extra) {
   std::vector<MapArea> joined;
   for (const AreaSummary& a : areas) joined.push_back(MapAreaOf(a));
-  return JoinTracts(joined, tracts, value, out, err);
+  return JoinTracts(joined, tracts, value, out, err, extra);
 }
 
 bool JoinTracts(const std::vector<MapArea>& areas, const TractPolygons& tracts, MapValue value,
-                JoinedMap* out, std::string* err) {
+                JoinedMap* out, std::string* err, const AreaProperties* extra) {
   *out = JoinedMap{};
   std::map<std::string, const MapArea*> by_id;
   std::set<int> codes;
@@ -135,6 +135,18 @@ bool JoinTracts(const std::vector<MapArea>& areas, const TractPolygons& tracts, 
           props[p + "mean_per_1000km2"] = Density(summary.mean, km2(area, f));
         } else {
           props[p + "mean_per_1000km2"] = nullptr;
+        }
+      }
+      if (extra != nullptr) {
+        const auto more = extra->find(area->name);
+        if (more != extra->end()) {
+          for (const auto& [key, v] : more->second) {
+            if (v) {
+              props[key] = *v;
+            } else {
+              props[key] = nullptr;
+            }
+          }
         }
       }
     }

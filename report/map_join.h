@@ -17,6 +17,8 @@
 // caller writes on standard error and the page shows. Nothing is dropped
 // silently.
 
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,11 +57,16 @@ std::string TractIdOf(const std::string& short_name, const std::string& tract_id
 /// region's areas (none for an area).
 MapArea MapAreaOf(const AreaSummary& area, const std::vector<record::RegionPart>& leaves = {});
 
-/// Joins `areas` to `tracts`. false with `err` when two areas have the same
-/// tract id.
+/// More numeric properties of the features matched to an area, by the
+/// area's name: (property, value or null) in order.
+using AreaProperties =
+    std::map<std::string, std::vector<std::pair<std::string, std::optional<double>>>>;
+
+/// Joins `areas` to `tracts`, adding `extra` to the matched features'
+/// properties. false with `err` when two areas have the same tract id.
 bool JoinTracts(const std::vector<MapArea>& areas, const TractPolygons& tracts, MapValue value,
-                JoinedMap* out, std::string* err);
+                JoinedMap* out, std::string* err, const AreaProperties* extra = nullptr);
 bool JoinTracts(const std::vector<AreaSummary>& areas, const TractPolygons& tracts, MapValue value,
-                JoinedMap* out, std::string* err);
+                JoinedMap* out, std::string* err, const AreaProperties* extra = nullptr);
 
 }  // namespace report

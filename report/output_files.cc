@@ -20,7 +20,8 @@ void RemoveStaleReportTemporaries(const std::string& dir, const std::string& bas
     const std::string target = name.substr(1, name.size() - 1 - kSuffix);
     const std::string part = target.substr(base.size());
     const bool ours = part == "-summary.json" || part == "-summary.csv" ||
-                      part == "-iterations.csv" || part == "-report.html" || part.ends_with(".svg");
+                      part == "-iterations.csv" || part == "-economic.csv" ||
+                      part == "-report.html" || part.ends_with(".svg");
     if (ours && common::IsTemporaryName(name, target)) targets.insert(target);
   }
   for (const std::string& target : targets) fs.RemoveStaleTemporaries(common::PathIn(dir, target));

@@ -16,7 +16,8 @@ namespace report {
 
 /// Removes the stale temporary files (left by a killed kestonr) of every file
 /// kestonr writes for area `base` in `dir`: "<base>-summary.json",
-/// "<base>-summary.csv", "<base>-iterations.csv", "<base>-report.html" and
+/// "<base>-summary.csv", "<base>-iterations.csv", "<base>-economic.csv",
+/// "<base>-report.html" and
 /// every "<base>-<chart>.svg", whether this run writes them again or not.
 /// A temporary whose writer lives (its lock held) stays.
 void RemoveStaleReportTemporaries(const std::string& dir, const std::string& base,

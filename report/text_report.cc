@@ -53,12 +53,12 @@ struct NumberColumn {
   }
 };
 
-std::vector<NumberColumn> NumberColumns(const Scope& scope) {
+std::vector<NumberColumn> NumberColumns(const std::vector<TableRow>& rows) {
   constexpr std::size_t kColumns = kLevels.size() + 1;
   std::vector<NumberColumn> columns(kColumns);
   const auto each = [&](const std::function<void(std::size_t, const std::optional<double>&)>& f) {
-    for (const CommoditySeries& c : scope.commodities) {
-      const Summary& s = c.summary;
+    for (const TableRow& row : rows) {
+      const Summary& s = *row.summary;
       for (std::size_t i = 0; i < kLevels.size(); ++i) {
         f(i, s.at_least[i].amount);
         f(i, s.at_least[i].low);
@@ -88,15 +88,27 @@ void ScopeTable(std::vector<std::string>& lines, const std::string& heading, con
     lines.push_back("NO COMMODITY HAS AN AMOUNT");
     return;
   }
-  const std::vector<NumberColumn> columns = NumberColumns(scope);
+  std::vector<TableRow> rows;
+  for (const CommoditySeries& c : scope.commodities) {
+    rows.push_back({"", std::string(common::CommodityName(c.code)), &c.summary});
+  }
+  AmountTable(lines, "COMMODITY", rows);
+}
+
+}  // namespace
+
+void AmountTable(std::vector<std::string>& lines, const std::string& key,
+                 const std::vector<TableRow>& rows) {
+  const std::vector<NumberColumn> columns = NumberColumns(rows);
   lines.push_back("                 AMOUNT REACHED OR EXCEEDED WITH PROBABILITY");
-  std::string head = "COMMODITY   ";
+  std::string head = key + std::string(kName - std::min(kName, key.size()), ' ');
   const char* titles[] = {"0.95", "0.90", "0.50", "0.10", "0.05", "MEAN"};
   for (std::size_t i = 0; i < columns.size(); ++i) head += Right(titles[i], columns[i].width);
   lines.push_back(head + Right("P(NONE)", kProbability));
-  for (const CommoditySeries& c : scope.commodities) {
-    const Summary& s = c.summary;
-    const std::string name(common::CommodityName(c.code));
+  for (const TableRow& r : rows) {
+    const Summary& s = *r.summary;
+    if (!r.before.empty()) lines.push_back(r.before);
+    const std::string& name = r.name;
     std::string row;
     if (name.size() > kName) {
       lines.push_back(name);
@@ -122,8 +134,6 @@ void ScopeTable(std::vector<std::string>& lines, const std::string& heading, con
     lines.push_back(high);
   }
 }
-
-}  // namespace
 
 std::vector<std::string> Wrap(const std::string& prefix, const std::string& text,
                               std::size_t width) {

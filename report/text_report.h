@@ -22,6 +22,20 @@ namespace report {
 /// The report's lines, without line ends; none longer than 80 characters.
 std::vector<std::string> TextReport(const AreaSummary& area);
 
+/// One commodity's (or other amount's) row of a summary table: `before`, a
+/// line of its own above the row when not empty, then `name` and the
+/// summary's five levels, mean and P(none) over its three lines.
+struct TableRow {
+  std::string before;
+  std::string name;
+  const Summary* summary = nullptr;
+};
+
+/// The table of `rows` under its two heading lines, `key` the first
+/// column's title ("COMMODITY"), as the scope tables are laid out.
+void AmountTable(std::vector<std::string>& lines, const std::string& key,
+                 const std::vector<TableRow>& rows);
+
 /// `prefix` + `text` in lines of at most `width` characters, broken at blanks
 /// where possible, continuation lines indented by the prefix's length; the
 /// text's control characters escaped (common/control_escape.h). Linear in

@@ -1,7 +1,8 @@
 """Every JSON file kestonr writes is valid by docs/summary.schema.json
 (python3-jsonschema): the files of real areas that kestonb ran from plans,
 including an area of one iteration with a run not added (nulls, empty
-scopes), and of their sum (--combine). A document with a key missing, a key
+scopes), and of their sum (--combine), two of them screened by kestone under
+the example scenario. A document with a key missing, a key
 unknown or a value out of range is refused, so the schema holds something."""
 
 import copy
@@ -71,6 +72,7 @@ def main():
     validator = jsonschema.Draft202012Validator(schema)
     kestonb = os.path.join(BINARY, "assess", "kestonb")
     kestonr = os.path.join(BINARY, "report", "kestonr")
+    kestone = os.path.join(BINARY, "econ", "kestone")
     failed = False
     with tempfile.TemporaryDirectory() as work:
         models = os.path.join(BINARY, "examples")
@@ -81,6 +83,9 @@ def main():
             with open(os.path.join(work, name), "w", encoding="utf-8") as f:
                 f.write(text)
         run([kestonb, "--batch"] + list(PLANS), work)
+        # NORTH and South screened: their files and their sum carry "economics".
+        shutil.copy(os.path.join(SOURCE, "examples", "economic-example.toml"), work)
+        run([kestone, "economic-example.toml", "NORTH", "South"], work)
         run([kestonr, "--format", "json", "NORTH", "South", "ONE"], work)
         run([kestonr, "--format=json", "--combine", "REGION", "NORTH", "South"], work)
         # The region record the combine wrote, reported alone.
@@ -110,8 +115,16 @@ def main():
         def run_scope_without_run(d):
             rows = [s for s in d["areas"][0]["summaries"] if s["scope"] == "run"]
             rows[0]["run"] = None
+        def economic_key_unknown(d): d["areas"][0]["economics"][0]["scopes"][0]["colour"] = 1
+        def economic_probability_above_one(d):
+            d["areas"][0]["economics"][0]["scopes"][0]["p_economic"] = 1.5
+        def economic_without_scopes(d): del d["areas"][0]["economics"][0]["scopes"]
+        if "economics" not in north["areas"][0]:
+            print("NORTH-summary.json has no economics")
+            failed = True
         for change in (without_version, unknown_key, level_renamed, bad_digest,
-                       run_scope_without_run):
+                       run_scope_without_run, economic_key_unknown,
+                       economic_probability_above_one, economic_without_scopes):
             doc = copy.deepcopy(north)
             change(doc)
             if validator.is_valid(doc):

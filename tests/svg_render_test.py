@@ -1,7 +1,8 @@
 """The standalone SVG charts render in rsvg-convert (librsvg) as they do in
 Chromium: rsvg-convert ignores textLength, so a legend squeezed with it runs
 past the chart's right margin and off its edge. Each chart of a real area
-(the example plan, its porphyry model given a long title) is rendered to PNG
+(the example plan, its porphyry model given a long title, screened under the
+example economic scenario) is rendered to PNG
 and the strip of the legend rows right of the plot's right edge must be white.
 
 The plot's right edge and the legend's first line are read from each SVG
@@ -90,7 +91,10 @@ def main():
         lines[2] = LONG_TITLE
         with open(os.path.join(work, "17.DEF"), "w", encoding="ascii") as f:
             f.write("\n".join(lines))
+        shutil.copy(os.path.join(SOURCE, "examples", "economic-example.toml"), work)
+        # The area screened too, so that its economic charts are drawn.
         for command in (["assess/kestonb", "--batch", "example-plan.toml"],
+                        ["econ/kestone", "economic-example.toml", "EXAMPLE"],
                         ["report/kestonr", "--format", "html", "EXAMPLE"]):
             r = subprocess.run([os.path.join(BINARY, command[0])] + command[1:], cwd=work,
                                capture_output=True, text=True)
@@ -101,6 +105,9 @@ def main():
         charts = sorted(f for f in os.listdir(folder) if f.endswith(".svg"))
         if not charts:
             print("no chart written")
+            sys.exit(1)
+        if not any("-econ1-" in name for name in charts):
+            print(f"no economic chart written: {charts}")
             sys.exit(1)
         long_legend = False
         for name in charts:
