@@ -9,56 +9,14 @@
 #include "common/file_open.h"
 #include "report/economic_fixture.h"
 #include "report/kestonr.h"
+#include "report/kestonr_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace report {
 namespace {
 
-// Records held in memory, each standing behind an empty "<SHORT>.db".
-struct Kestonr {
-  support::TempDir dir;
-  std::map<std::string, record::AreaRecord> records;
-  std::string out, err;
-
-  void Add(record::AreaRecord r) {
-    const std::string file = r.area.short_name + ".db";
-    dir.Write(file, "");
-    records[file] = std::move(r);
-  }
-  int operator()(std::vector<std::string> args) {
-    args.insert(args.begin(), {"-C", dir.path()});
-    std::ostringstream o, e;
-    RecordAccess access;
-    access.load = [this](const std::string& folder, const std::string& name, record::AreaRecord* r,
-                         std::string* error) {
-      std::string path, parent, file;
-      if (common::FindFile(folder, name, path) != common::OpenStatus::kOk) {
-        *error = name + ": NOT FOUND";
-        return record::LoadStatus::kNotFound;
-      }
-      common::SplitPath(path, parent, file);
-      *r = records.at(file);
-      return record::LoadStatus::kLoaded;
-    };
-    // A combine's region record is kept in memory, under its file name.
-    access.write_region = [this](const std::string&, const std::string& name,
-                                 const record::AreaRecord& region, std::string*) {
-      records[name] = region;
-      return true;
-    };
-    access.now = [] { return std::string("2027-01-02T06:00:00+00:00"); };
-    const int status = Run(args, access, o, e);
-    out = o.str();
-    err = e.str();
-    return status;
-  }
-  std::vector<std::string> Files(const std::string& sub) const {
-    std::vector<std::string> names;
-    for (const auto& [name, bytes] : support::FilesIn(dir.File(sub))) names.push_back(name);
-    return names;
-  }
-};
+using Kestonr = InMemoryKestonr;
 
 record::AreaRecord Named(const std::string& name, const std::string& sha256) {
   record::AreaRecord r = fixture::EconomicArea();

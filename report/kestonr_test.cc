@@ -9,6 +9,7 @@
 
 #include "common/file_open.h"
 #include "common/version.h"
+#include "report/kestonr_fixture.h"
 #include "report/record_fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -18,59 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// kestonr on records held in memory: an empty "<SHORT>.db" file in the test
-// folder stands for each, and the loader returns the record of its name.
-struct Kestonr {
-  support::TempDir dir;
-  std::map<std::string, record::AreaRecord> records;  // by file name
-  std::string out, err;
-
-  void Add(const std::string& file, record::AreaRecord r) {
-    dir.Write(file, "");
-    records[file] = std::move(r);
-  }
-
-  int operator()(std::vector<std::string> args) {
-    args.insert(args.begin(), {"-C", dir.path()});
-    std::ostringstream o, e;
-    RecordAccess access;
-    // A region record goes into the map under its file name; its file is the
-    // empty one the combine staged.
-    access.write_region = [this](const std::string&, const std::string& name,
-                                 const record::AreaRecord& region, std::string*) {
-      records[name] = region;
-      return true;
-    };
-    access.now = [] { return std::string("2027-01-02T06:00:00+00:00"); };
-    access.load = [this](const std::string& folder, const std::string& name, record::AreaRecord* r,
-                         std::string* error) {
-      std::string path, parent, file;
-      if (common::FindFile(folder, name, path) != common::OpenStatus::kOk) {
-        *error = name + ": NO ASSESSMENT RECORD - START THE AREA WITH OPTION 1";
-        return record::LoadStatus::kNotFound;
-      }
-      common::SplitPath(path, parent, file);
-      if (file == "THROW.db") throw std::runtime_error("out of memory");
-      const auto it = records.find(file);
-      if (it == records.end()) {
-        *error = file + ": DAMAGED (file is not a database)";
-        return record::LoadStatus::kDamaged;
-      }
-      *r = it->second;
-      return record::LoadStatus::kLoaded;
-    };
-    const int status = Run(args, access, o, e);
-    out = o.str();
-    err = e.str();
-    return status;
-  }
-
-  std::vector<std::string> Files(const std::string& sub = "") const {
-    std::vector<std::string> names;
-    for (const auto& [name, bytes] : support::FilesIn(dir.File(sub))) names.push_back(name);
-    return names;
-  }
-};
+using Kestonr = InMemoryKestonr;
 
 record::AreaRecord Tract(const std::string& name, int iterations, std::vector<float> tonnes,
                          std::int32_t seed) {
