@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/example_models.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,12 +27,7 @@ bool Have(const char* program) {
   return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-void AddModels(const support::TempDir& dir) {
-  const std::string examples = std::string(KESTON_BINARY_DIR) + "/examples/";
-  for (const char* name : {"TNTABLE.DAT", "17.DEF", "MOD17.PAR", "28.DEF", "MOD28.PAR"}) {
-    dir.CopyIn(examples + name, name);
-  }
-}
+void AddModels(const support::TempDir& dir) { support::CopyExampleModels(dir); }
 
 RunResult Kestonb(const support::TempDir& dir, const std::string& before, const std::string& args) {
   return support::RunInDir(dir.path(),

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/example_models.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -100,10 +101,7 @@ class KestoneScreeningTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     area_ = new support::TempDir;
-    for (const char* name : {"TNTABLE.DAT", "17.DEF", "28.DEF"})
-      area_->CopyIn(support::SourcePath("examples/" + std::string(name)), name);
-    for (const char* name : {"MOD17.PAR", "MOD28.PAR"})
-      area_->CopyIn(std::string(KESTON_BINARY_DIR) + "/examples/" + name, name);
+    support::CopyExampleModels(*area_);
     area_->Write("plan.toml", kPlan);
     const RunResult r = support::RunInDir(
         area_->path(), ShellQuote(support::ProgramPath("kestonb")) + " --batch plan.toml");

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/example_models.h"
 #include "tests/support/live_process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -88,10 +89,7 @@ class KestoneStoringTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     area_ = new support::TempDir;
-    for (const char* name : {"TNTABLE.DAT", "17.DEF", "28.DEF", "KESTON.HLP"})
-      area_->CopyIn(support::SourcePath("examples/" + std::string(name)), name);
-    for (const char* name : {"MOD17.PAR", "MOD28.PAR"})
-      area_->CopyIn(std::string(KESTON_BINARY_DIR) + "/examples/" + name, name);
+    support::CopyExampleModels(*area_, {17, 28}, /*with_help=*/true);
     area_->Write("plan.toml", kPlan);
     const RunResult r = RunProgram(area_->path(), "kestonb", "--batch plan.toml");
     ASSERT_EQ(0, r.status) << r.err;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/example_models.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -71,10 +72,7 @@ class KestonrEconomicEndToEndTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new support::TempDir;
-    for (const char* name : {"TNTABLE.DAT", "17.DEF", "28.DEF"})
-      dir_->CopyIn(support::SourcePath("examples/" + std::string(name)), name);
-    for (const char* name : {"MOD17.PAR", "MOD28.PAR"})
-      dir_->CopyIn(std::string(KESTON_BINARY_DIR) + "/examples/" + name, name);
+    support::CopyExampleModels(*dir_);
     dir_->CopyIn(support::SourcePath("examples/economic-example.toml"), "s.toml");
     dir_->Write("econ.toml", Plan("ECON", 777));
     dir_->Write("econ2.toml", Plan("ECON2", 778));

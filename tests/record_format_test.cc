@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/support/example_models.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,11 +26,7 @@ const char* const kAreaFiles[] = {"OLDFMT",     "OLDFMT.17",  "OLDFMT.28",
 const std::string kFixtureDate = "01-02-2027";
 
 void AddModels(const support::TempDir& dir) {
-  const std::string models = std::string(KESTON_BINARY_DIR) + "/examples/";
-  for (const char* name :
-       {"TNTABLE.DAT", "KESTON.HLP", "17.DEF", "MOD17.PAR", "28.DEF", "MOD28.PAR"}) {
-    dir.CopyIn(models + name, name);
-  }
+  support::CopyExampleModels(dir, {17, 28}, /*with_help=*/true);
 }
 
 RunResult RunProgram(const support::TempDir& dir, const std::string& program,

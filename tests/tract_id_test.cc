@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/example_models.h"
 #include "tests/support/plan_texts.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -16,12 +17,7 @@ namespace {
 using support::RunResult;
 using support::ShellQuote;
 
-void AddModels(const support::TempDir& dir) {
-  const std::string models = std::string(KESTON_BINARY_DIR) + "/examples/";
-  for (const char* name : {"TNTABLE.DAT", "17.DEF", "MOD17.PAR"}) {
-    dir.CopyIn(models + name, name);
-  }
-}
+void AddModels(const support::TempDir& dir) { support::CopyExampleModels(dir, {17}); }
 
 RunResult RunOne(const support::TempDir& dir, const std::string& program, const std::string& args,
                  const std::string& input = "") {
