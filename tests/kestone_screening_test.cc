@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/csv_records.h"
 #include "tests/support/example_models.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -42,34 +43,6 @@ std::string Example() {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The fields of one CSV record (RFC 4180; no line ends inside fields here).
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else if (c != '\r') {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-// The header and the records of a CSV file.
-std::vector<std::vector<std::string>> Records(const std::string& csv) {
-  std::vector<std::vector<std::string>> records;
-  std::istringstream in(csv);
-  for (std::string line; std::getline(in, line);) records.push_back(Fields(line));
-  return records;
-}
-
 // Per run: the number of deposits and of those holding some commodity
 // (every commodity of models 17 and 28 has a price in the example), from
 // the CSV of the replayed deposits (one row per deposit and price factor:
@@ -80,7 +53,7 @@ struct Counts {
 
 Counts CsvCounts(const std::string& csv) {
   Counts counts;
-  const auto records = Records(csv);
+  const auto records = support::CsvRecords(csv);
   const std::vector<std::string>& header = records.at(0);
   const std::size_t end = static_cast<std::size_t>(
       std::find(header.begin(), header.end(), "price_factor") - header.begin());
@@ -219,7 +192,7 @@ TEST_F(KestoneScreeningTest, TheDepositsFileHoldsEveryDepositsScreeningUnderEver
   ASSERT_EQ(0, Kestone(plain.path(), "--deposits d.csv ECON").status);
   // Without a scenario: one row per deposit, keyed by run, iteration, deposit.
   std::map<std::vector<std::string>, std::vector<std::string>> unscreened;
-  const auto plain_records = Records(plain.Read("d.csv"));
+  const auto plain_records = support::CsvRecords(plain.Read("d.csv"));
   for (std::size_t n = 1; n < plain_records.size(); ++n) {
     const auto& f = plain_records[n];
     unscreened[{f.at(1), f.at(2), f.at(3)}] = f;
@@ -235,7 +208,7 @@ TEST_F(KestoneScreeningTest, TheDepositsFileHoldsEveryDepositsScreeningUnderEver
     EXPECT_NE(std::string::npos,
               r.out.find("d.csv: " + std::to_string(unscreened.size()) + " DEPOSITS WRITTEN\n"))
         << r.out;
-    const auto records = Records(dir.Read("d.csv"));
+    const auto records = support::CsvRecords(dir.Read("d.csv"));
     std::vector<std::string> header = plain_records.at(0);
     for (const char* column :
          {"price_factor", "depth_m", "method", "mill", "capacity_tpd", "life_years", "capital",

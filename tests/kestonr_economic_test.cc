@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/csv_records.h"
 #include "tests/support/example_models.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -34,38 +35,6 @@ std::string Plan(const std::string& name, int seed) {
 
 RunResult Program(const std::string& dir, const std::string& name, const std::string& args) {
   return support::RunInDir(dir, ShellQuote(support::ProgramPath(name)) + " " + args);
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back();
-    } else if (c != '\r') {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-// The rows of a CSV file as maps from its header's names.
-std::vector<std::map<std::string, std::string>> Rows(const std::string& csv) {
-  std::istringstream in(csv);
-  std::string line;
-  std::getline(in, line);
-  const std::vector<std::string> head = Fields(line);
-  std::vector<std::map<std::string, std::string>> rows;
-  while (std::getline(in, line)) {
-    const std::vector<std::string> f = Fields(line);
-    EXPECT_EQ(head.size(), f.size()) << line;
-    std::map<std::string, std::string> row;
-    for (std::size_t i = 0; i < head.size() && i < f.size(); ++i) row[head[i]] = f[i];
-    rows.push_back(std::move(row));
-  }
-  return rows;
 }
 
 class KestonrEconomicEndToEndTest : public ::testing::Test {
@@ -99,7 +68,7 @@ struct Worked {
 
 Worked WorkedFromDeposits(const std::string& csv) {
   Worked w;
-  for (const auto& row : Rows(csv)) {
+  for (const auto& row : support::CsvRows(csv)) {
     if (row.at("area") != "ECON" || row.at("price_factor") != "1") continue;
     const int i = std::stoi(row.at("iteration")) - 1;
     ++w.deposits[i];
@@ -135,7 +104,7 @@ TEST_F(KestonrEconomicEndToEndTest, EveryFormatHoldsTheScreening) {
   }
   ASSERT_GT(economic, 0);
   std::map<std::string, std::string> cu, npv_row;
-  for (const auto& row : Rows(files.at("ECON-economic.csv"))) {
+  for (const auto& row : support::CsvRows(files.at("ECON-economic.csv"))) {
     if (row.at("scope") != "totals" || row.at("price_factor") != "1") continue;
     if (row.at("code") == "2") cu = row;
     if (row.at("measure") == "npv_sum") npv_row = row;
@@ -176,13 +145,13 @@ TEST_F(KestonrEconomicEndToEndTest, TwoScreenedAreasCombined) {
   // The same scenario file: no digest warning, no area left out.
   EXPECT_EQ(std::string::npos, r.err.find("DIFFER")) << r.err;
   EXPECT_EQ(std::string::npos, r.err.find("NOT IN THE SUM")) << r.err;
-  const auto rows = Rows(dir_->Read("REG-report/REG-economic.csv"));
+  const auto rows = support::CsvRows(dir_->Read("REG-report/REG-economic.csv"));
   std::map<std::string, long long> economic;  // by area, at factor 1, totals
   for (const char* area : {"ECON", "ECON2"}) {
     const RunResult one = Program(dir_->path(), "kestonr", std::string("--format csv ") + area);
     ASSERT_EQ(0, one.status) << one.err;
     for (const auto& row :
-         Rows(dir_->Read(std::string(area) + "-report/" + area + "-economic.csv"))) {
+         support::CsvRows(dir_->Read(std::string(area) + "-report/" + area + "-economic.csv"))) {
       if (row.at("scope") == "totals" && row.at("price_factor") == "1" &&
           row.at("measure") == "npv_sum") {
         economic[area] = std::stoll(row.at("economic_deposits"));
@@ -225,7 +194,7 @@ TEST_F(KestonrEconomicEndToEndTest, TotalsScreenedBeforeTheLatestAdditionAreStal
   EXPECT_NE(std::string::npos,
             r.out.find("\nWARNING: THE TOTALS WERE SCREENED BEFORE THE LATEST ADDITION TO THEM"));
   EXPECT_EQ(std::string::npos, r.out.find(": AREA TOTALS (METRIC TONS)"));
-  const auto rows = Rows(dir.Read("ECON-report/ECON-economic.csv"));
+  const auto rows = support::CsvRows(dir.Read("ECON-report/ECON-economic.csv"));
   EXPECT_FALSE(rows.empty());
   for (const auto& row : rows) {
     EXPECT_EQ("run", row.at("scope"));
