@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "common/csv_field.h"
 #include "common/tables.h"
 
 namespace econ {
@@ -26,16 +27,6 @@ const char* Bool(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string FloatText(float value) {
   std::string text;
   AppendFloat(text, value);
@@ -55,7 +46,7 @@ bool DepositsCsv::Create(const std::string& path, std::string* err) {
     return false;
   }
   buffer_ = "area,run,iteration,deposit,ore_tonnage";
-  for (int code : codes_) buffer_ += "," + CsvField(std::string(common::CommodityName(code)));
+  for (int code : codes_) buffer_ += "," + common::CsvQuoted(common::CommodityName(code));
   if (screened_) {
     buffer_ +=
         ",price_factor,depth_m,method,mill,capacity_tpd,life_years,capital,operating_per_year,"
@@ -67,7 +58,7 @@ bool DepositsCsv::Create(const std::string& path, std::string* err) {
 
 void DepositsCsv::BeginRun(const std::string& short_name, int run_id,
                            std::vector<int> variable_codes) {
-  prefix_ = CsvField(short_name) + "," + std::to_string(run_id) + ",";
+  prefix_ = common::CsvQuoted(short_name) + "," + std::to_string(run_id) + ",";
   column_of_.clear();
   for (int code : variable_codes) {
     const auto at = std::find(codes_.begin(), codes_.end(), code);
@@ -110,7 +101,7 @@ void DepositsCsv::Screened(double factor, double depth_m, const DepositResult& r
     buffer_ += ',';
     AppendDouble(buffer_, value);
   }
-  buffer_ += ',' + CsvField(r.method) + ',' + CsvField(r.mill);
+  buffer_ += ',' + common::CsvQuoted(r.method) + ',' + common::CsvQuoted(r.mill);
   for (double value : {r.capacity_tpd, r.life_years, r.capital, r.operating, r.revenue, r.npv}) {
     buffer_ += ',';
     AppendDouble(buffer_, value);

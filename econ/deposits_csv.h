@@ -70,9 +70,6 @@ class DepositsCsv : public engine::DepositVisitor {
   std::int64_t deposits_ = 0;
 };
 
-/// The text of one CSV field: quoted, with quotes doubled, when it needs it.
-std::string CsvField(const std::string& text);
-
 /// The shortest text that reads back as `value`.
 std::string FloatText(float value);
 

@@ -10,17 +10,6 @@
 namespace econ {
 namespace {
 
-TEST(CsvFieldTest, QuotesOnlyWhatNeedsIt) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"COPPER", "COPPER"},
-      {"A,B", "\"A,B\""},
-      {"SAY \"HI\"", "\"SAY \"\"HI\"\"\""},
-      {"TWO\r\nLINES", "\"TWO\r\nLINES\""},
-      {"", ""},
-  };
-  for (const auto& [text, field] : cases) EXPECT_EQ(field, CsvField(text));
-}
-
 TEST(FloatTextTest, ReadsBackAsTheSameFloat) {
   const float values[] = {0.0f,   1.0f,        0.1f, 1338115328.0f, 3.4028235e38f, 1.17549435e-38f,
                           1e-45f, 16777217.0f, 0.3f};

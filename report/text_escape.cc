@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "common/csv_field.h"
+
 namespace report {
 namespace {
 
@@ -74,15 +76,6 @@ std::string XmlText(std::string_view text) {
   return out;
 }
 
-std::string CsvField(std::string_view text) {
-  const std::string valid = ValidUtf8(text);
-  if (valid.find_first_of(",\"\r\n") == std::string::npos) return valid;
-  std::string out = "\"";
-  for (char ch : valid) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  return out + "\"";
-}
+std::string CsvField(std::string_view text) { return common::CsvQuoted(ValidUtf8(text)); }
 
 }  // namespace report
