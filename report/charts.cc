@@ -1,10 +1,10 @@
 #include "report/charts.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "common/tables.h"
 #include "report/exceedance_curve.h"
+#include "report/exceedance_plot.h"
 #include "report/number_form.h"
 #include "report/svg_chart.h"
 
@@ -39,19 +39,6 @@ svg::Stroke RunStroke(std::size_t index) {
   return s;
 }
 
-std::vector<int> LevelRanksOf(const Summary& s) {
-  std::vector<int> ranks;
-  for (const LevelAmount& a : s.at_least) ranks.push_back(a.ranks.j);
-  return ranks;
-}
-
-std::vector<svg::Point> ToPoints(const std::vector<CurvePoint>& curve) {
-  std::vector<svg::Point> points;
-  points.reserve(curve.size());
-  for (const CurvePoint& p : curve) points.push_back({p.x, p.y});
-  return points;
-}
-
 // One curve of an exceedance chart.
 struct Curve {
   const CommoditySeries* series;
@@ -73,39 +60,21 @@ std::string LevelHover(const std::string& label, const LevelAmount& a) {
 
 // An exceedance chart: `curves[0]` is the one whose band and levels are drawn.
 svg::Chart ExceedanceChart(const std::string& title, int iterations, std::vector<Curve>& curves) {
-  double lo = std::numeric_limits<double>::infinity(), hi = 0.0;
+  std::vector<const ExceedanceCurve*> drawn;
   for (Curve& c : curves) {
     c.points = MakeExceedanceCurve(c.series->sorted, LevelRanksOf(c.series->summary));
-    for (const CurvePoint& p : c.points.points) {
-      lo = std::min(lo, p.x);
-      hi = std::max(hi, p.x);
-    }
+    drawn.push_back(&c.points);
   }
-  for (const BandRow& b : curves.front().points.band) {
-    if (b.low > 0) lo = std::min(lo, b.low);
-    hi = std::max(hi, b.high);
-  }
-  if (!(lo <= hi)) {  // no positive amount to draw
-    lo = 1.0;
-    hi = 10.0;
-  }
-  svg::Chart chart(
-      title, "Probability of at least the amount, " + std::to_string(iterations) + " iterations",
-      svg::LogAxisCovering(lo, hi, "Amount, metric tons (logarithmic scale)"),
-      svg::LinearAxisCovering(0.0, 1.0, "Probability of at least the amount"));
+  svg::Chart chart = ExceedanceFrame(title, iterations, "Amount, metric tons (logarithmic scale)",
+                                     drawn, curves.front().points.band);
 
   const Curve& main = curves.front();
   const std::string who = main.name.substr(0, main.name.find(','));
   const std::vector<BandRow>& band = main.points.band;
   if (!band.empty()) {
-    std::vector<svg::Point> left, right;
-    for (const BandRow& b : band) {
-      left.push_back({b.low, b.y});
-      right.push_back({b.high, b.y});
-    }
-    chart.Band(left, right, main.stroke.color, 0.16,
-               main.name + ": 95 % intervals of the amounts at probabilities " +
-                   Prob(band.back().y) + " to " + Prob(band.front().y));
+    DrawBand(chart, band, main.stroke.color,
+             main.name + ": 95 % intervals of the amounts at probabilities " + Prob(band.back().y) +
+                 " to " + Prob(band.front().y));
     chart.LegendBox(main.stroke.color, 0.16,
                     "95 % interval of the amount at each probability (" + who + ")");
   }

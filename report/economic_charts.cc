@@ -1,10 +1,8 @@
 #include "report/economic_charts.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "common/tables.h"
 #include "report/exceedance_curve.h"
+#include "report/exceedance_plot.h"
 #include "report/number_form.h"
 #include "report/svg_chart.h"
 #include "report/text_escape.h"
@@ -27,18 +25,6 @@ svg::Stroke FactorStroke(std::size_t i) {
   return s;
 }
 
-std::vector<svg::Point> Points(const ExceedanceCurve& c) {
-  std::vector<svg::Point> p;
-  for (const CurvePoint& q : c.points) p.push_back({q.x, q.y});
-  return p;
-}
-
-std::vector<int> Ranks(const Summary& s) {
-  std::vector<int> r;
-  for (const LevelAmount& a : s.at_least) r.push_back(a.ranks.j);
-  return r;
-}
-
 struct Drawn {
   std::string name;
   const CommoditySeries* series;
@@ -50,41 +36,22 @@ struct Drawn {
 svg::Chart Exceedance(const std::string& title, int n, const std::string& axis,
                       const std::string& unit, std::vector<Drawn>& curves, int band,
                       const std::string& band_of) {
-  double lo = std::numeric_limits<double>::infinity(), hi = 0.0;
+  std::vector<const ExceedanceCurve*> drawn;
   for (Drawn& d : curves) {
-    d.curve = MakeExceedanceCurve(d.series->sorted, Ranks(d.series->summary));
-    for (const CurvePoint& p : d.curve.points) {
-      lo = std::min(lo, p.x);
-      hi = std::max(hi, p.x);
-    }
+    d.curve = MakeExceedanceCurve(d.series->sorted, LevelRanksOf(d.series->summary));
+    drawn.push_back(&d.curve);
   }
-  if (band >= 0) {
-    for (const BandRow& b : curves[band].curve.band) {
-      if (b.low > 0) lo = std::min(lo, b.low);
-      hi = std::max(hi, b.high);
-    }
-  }
-  if (!(lo <= hi)) {  // nothing positive to draw
-    lo = 1.0;
-    hi = 10.0;
-  }
-  svg::Chart chart(title,
-                   "Probability of at least the amount, " + std::to_string(n) + " iterations",
-                   svg::LogAxisCovering(lo, hi, axis),
-                   svg::LinearAxisCovering(0.0, 1.0, "Probability of at least the amount"));
+  static const std::vector<BandRow> kNoBand;
+  svg::Chart chart =
+      ExceedanceFrame(title, n, axis, drawn, band >= 0 ? curves[band].curve.band : kNoBand);
   if (band >= 0 && !curves[band].curve.band.empty()) {
-    std::vector<svg::Point> left, right;
-    for (const BandRow& b : curves[band].curve.band) {
-      left.push_back({b.low, b.y});
-      right.push_back({b.high, b.y});
-    }
     const Drawn& d = curves[band];
-    chart.Band(left, right, d.stroke.color, 0.16, d.name + ": 95 % intervals of the amounts");
+    DrawBand(chart, d.curve.band, d.stroke.color, d.name + ": 95 % intervals of the amounts");
     chart.LegendBox(d.stroke.color, 0.16, band_of);
   }
   for (const Drawn& d : curves) {
     const Summary& s = d.series->summary;
-    chart.Line(Points(d.curve), d.stroke,
+    chart.Line(ToPoints(d.curve.points), d.stroke,
                d.name + ": probability of none " + Fixed(s.p_none, 4) + ", mean " +
                    Readable(s.mean, kDigitGroup) + " " + unit);
     chart.LegendLine(d.stroke, d.name + ", mean " + Readable(s.mean, kDigitGroup) + " " + unit +
