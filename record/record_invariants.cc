@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/short_name.h"
 #include "common/tables.h"
 #include "common/tract_id.h"
 #include "record/sha256.h"
@@ -239,6 +240,11 @@ bool Totals(const AreaRecord& record, Rules& rules) {
   return true;
 }
 
+bool Printable(std::string_view text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
 std::string Identity(const RegionPart& part) {
   return part.short_name + " started " + part.created_at;
 }
@@ -252,6 +258,14 @@ bool Part(std::string_view table, std::size_t position, const RegionPart& part, 
   if (!rules.Text(std::string(table) + ".short_name" + of, part.short_name) ||
       !rules.Text(std::string(table) + ".created_at" + of, part.created_at)) {
     return false;
+  }
+  // Both reach terminals and pages in the combine's lines: a member is an
+  // area or region named on a command line, started at a time kestonb wrote.
+  if (!common::IsShortNameText(part.short_name)) {
+    return rules.Fail(std::string(table) + ".short_name" + of + " is not a short name");
+  }
+  if (!Printable(part.created_at)) {
+    return rules.Fail(std::string(table) + ".created_at" + of + " holds a control character");
   }
   const std::string problem = common::TractIdProblem(part.tract_id);
   if (!problem.empty()) return rules.Fail(std::string(table) + ".tract_id" + of + ": " + problem);
@@ -318,10 +332,6 @@ bool Region(const AreaRecord& record, Rules& rules) {
 }
 
 // A text that reaches a terminal or a report as it is: no control bytes.
-bool Printable(std::string_view text) {
-  return std::none_of(text.begin(), text.end(),
-                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
-}
 
 bool ScenarioTexts(const EconomicScenario& s, const std::string& of, Rules& rules) {
   if (s.name.empty()) return rules.Fail("economic_scenario.name is empty");
